@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/object/World.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/time/Duration.h"
 #include "engine/timer/TimerSystem.h"
 
 namespace engine {
@@ -35,13 +36,10 @@ void Component::StopRoutine(RoutineHandle handle) {
 
 void Component::StopAllRoutines() { Engine::Current().routines().StopAll(*this); }
 
-namespace {
-int64_t ToNs(float seconds) { return seconds > 0 ? static_cast<int64_t>(static_cast<double>(seconds) * 1e9 + 0.5) : 0; }
-}  // namespace
 
 TimerHandle Component::Invoke(float delaySeconds, std::function<void()> fn) {
   if (destroyed_ || !fn) return {};
-  return Engine::Current().timers().Add(id(), ToNs(delaySeconds), 0, std::move(fn));
+  return Engine::Current().timers().Add(id(), SecondsToNs(delaySeconds), 0, std::move(fn));
 }
 
 TimerHandle Component::InvokeRepeating(float firstSeconds, float periodSeconds, std::function<void()> fn) {
@@ -50,7 +48,7 @@ TimerHandle Component::InvokeRepeating(float firstSeconds, float periodSeconds, 
     Debug::LogError("InvokeRepeating on '" + name() + "' needs a period above 0 seconds");
     return {};
   }
-  return Engine::Current().timers().Add(id(), ToNs(firstSeconds), ToNs(periodSeconds), std::move(fn));
+  return Engine::Current().timers().Add(id(), SecondsToNs(firstSeconds), SecondsToNs(periodSeconds), std::move(fn));
 }
 
 void Component::CancelInvoke(TimerHandle handle) { Engine::Current().timers().Cancel(handle); }

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "engine/routine/WaitNode.h"
+#include "engine/time/Duration.h"
 
 namespace engine {
 
@@ -142,14 +143,21 @@ class EndOfFrame : public detail::WaitAwaiter<detail::WaitKind::EndOfFrame> {};
 // `seconds` past the time of the frame in which it began waiting. Never in the frame it began.
 class Seconds : public detail::WaitAwaiter<detail::WaitKind::Seconds> {
  public:
-  explicit Seconds(double seconds) { node_.delayNs = ToNs(seconds); }
-  static int64_t ToNs(double seconds) { return seconds > 0 ? static_cast<int64_t>(seconds * 1e9 + 0.5) : 0; }
+  template <class T>
+    requires std::is_arithmetic_v<T>
+  explicit Seconds(T seconds) {
+    node_.delayNs = SecondsToNs(seconds);
+  }
 };
 
 // As Seconds, in unscaled time.
 class RealSeconds : public detail::WaitAwaiter<detail::WaitKind::RealSeconds> {
  public:
-  explicit RealSeconds(double seconds) { node_.delayNs = Seconds::ToNs(seconds); }
+  template <class T>
+    requires std::is_arithmetic_v<T>
+  explicit RealSeconds(T seconds) {
+    node_.delayNs = SecondsToNs(seconds);
+  }
 };
 
 // Goes on at once when the condition holds already; else checks it once a frame, after Update.

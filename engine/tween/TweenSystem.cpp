@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
+#include "engine/time/Duration.h"
 #include "engine/time/TimeState.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -17,7 +18,7 @@ TweenHandle TweenSystem::Add(ObjectId target, std::unique_ptr<TweenProperty> pro
   t.target = target;
   t.property = std::move(property);
   t.createdNs = time_.timeNs;
-  t.durationNs = seconds > 0 ? static_cast<int64_t>(static_cast<double>(seconds) * 1e9 + 0.5) : 0;
+  t.durationNs = SecondsToNs(seconds);
   t.frame = time_.frameCount;
   tweens_.push_back(std::move(t));
   return TweenHandle(tweens_.back().id);
@@ -103,7 +104,7 @@ TweenHandle& TweenHandle::SetLoops(int count, LoopType type) {
   return *this;
 }
 TweenHandle& TweenHandle::SetDelay(float seconds) {
-  if (auto* t = Live(id_)) t->delayNs = seconds > 0 ? static_cast<int64_t>(static_cast<double>(seconds) * 1e9 + 0.5) : 0;
+  if (auto* t = Live(id_)) t->delayNs = SecondsToNs(seconds);
   return *this;
 }
 TweenHandle& TweenHandle::SetUnscaled(bool unscaled) {

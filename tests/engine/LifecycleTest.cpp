@@ -34,9 +34,13 @@ class Events : public Component {
   }
 };
 
+// Outlives every engine, since hooks write to it during shutdown.
+std::vector<std::string> g_log;
+
 class Lifecycle : public EngineTest {
  protected:
-  std::vector<std::string> log;
+  void SetUp() override { g_log.clear(); }
+  std::vector<std::string>& log = g_log;
   Events* Make(const std::string& name, GameObject* parent = nullptr) {
     GameObject* go = GameObject::Create(name);
     if (parent) go->transform().SetParent(&parent->transform());
