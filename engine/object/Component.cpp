@@ -27,7 +27,14 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     Debug::LogWarning("Routine couldn't be started because the object '" + name() + "' is inactive or destroyed");
     return {};  // the routine's frame is destroyed with `routine`
   }
-  return Engine::Current().routines().Start(*this, std::move(routine));
+  World& world = Engine::Current().world();
+  RoutineHandle handle;
+  {
+    World::HookScope running(world);  // its code may destroy this very component
+    handle = Engine::Current().routines().Start(*this, std::move(routine));
+  }
+  world.CollectIfSafe();
+  return handle;
 }
 
 void Component::StopRoutine(RoutineHandle handle) {

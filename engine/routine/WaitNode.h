@@ -64,9 +64,16 @@ class WaitList {
     n->Unlink();
     return n;
   }
-  // Moves every node of this list to the end of `dst`, keeping their order.
+  // Moves every node of this list to the end of `dst`, keeping their order. Constant time.
   void MoveAllTo(WaitList& dst) {
-    while (WaitNode* n = PopFront()) dst.PushBack(*n);
+    if (empty()) return;
+    WaitNode* first = head_.next_;
+    WaitNode* last = head_.prev_;
+    first->prev_ = dst.head_.prev_;
+    dst.head_.prev_->next_ = first;
+    last->next_ = &dst.head_;
+    dst.head_.prev_ = last;
+    head_.prev_ = head_.next_ = &head_;
   }
   size_t size() const {
     size_t n = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/object/Component.h"
+#include "engine/object/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
 #include "tests/support/EngineTest.h"
@@ -53,6 +54,13 @@ class Host : public Component {
     Guard g;
     StopAllRoutines();
     ++steps;  // runs on to its next wait, as a routine's own code does
+    co_await NextFrame{};
+    ++steps;  // never
+  }
+  Routine DestroysItsOwner() {
+    Guard g;
+    DestroyImmediate(gameObject());
+    ++steps;  // the component's memory is still there until the frame ends
     co_await NextFrame{};
     ++steps;  // never
   }
@@ -156,6 +164,14 @@ TEST_F(Routines, ARoutineStoppingItselfRunsToItsNextWaitAndEnds) {
   EXPECT_EQ(Guard::live, 0);
   StepFrames(2);
   EXPECT_EQ(host->steps, 1);
+}
+
+TEST_F(Routines, ARoutineDestroyingItsOwnObjectEndsAtItsNextWait) {
+  Ref<Host> ref(host);
+  host->StartRoutine(host->DestroysItsOwner());
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(Guard::live, 0);
+  StepFrames(2);
 }
 
 TEST_F(Routines, RealSecondsIgnoreTimeScale) {
