@@ -10,6 +10,10 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # engine: JSON
   libboost-json1.81-dev
+  # engine: HTTP (transport and the loopback test server)
+  libcurl4-openssl-dev libcpp-httplib-dev
+  # engine: images and MPEG audio
+  libstb-dev libmpg123-dev
 )
 
 missing=()
