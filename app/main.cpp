@@ -25,9 +25,9 @@ class Narrator : public Component {
 
  protected:
   void Start() override {
-    const int launches = Prefs::GetInt("GameLaunchCount") + 1;
-    Prefs::SetInt("GameLaunchCount", launches);
-    Debug::Log("[" + SceneManager::GetActiveScene().name + "] started (launch " + std::to_string(launches) + ")");
+    const int shown = Prefs::GetInt("DemoPagesShown") + 1;
+    Prefs::SetInt("DemoPagesShown", shown);
+    Debug::Log("[" + SceneManager::GetActiveScene().name + "] started (page shown " + std::to_string(shown) + " times so far)");
     Tweens::Scale(*gameObject(), {1.2f, 1.2f, 1.2f}, 0.4f).SetLoops(-1, LoopType::PingPong);
     InvokeRepeating(0.5f, 0.5f, [this] {
       Debug::Log("  pulse scale " + std::to_string(transform()->localScale().x));

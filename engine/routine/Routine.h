@@ -139,25 +139,29 @@ class NextFrame : public detail::WaitAwaiter<detail::WaitKind::NextFrame> {};
 // Resumes at the end of this frame, after LateUpdate and rendering.
 class EndOfFrame : public detail::WaitAwaiter<detail::WaitKind::EndOfFrame> {};
 
-// Resumes in the first frame whose game time (scaled; it stands still at time scale 0) is at least
-// `seconds` past the time of the frame in which it began waiting. Never in the frame it began.
-class Seconds : public detail::WaitAwaiter<detail::WaitKind::Seconds> {
+namespace detail {
+template <WaitKind Kind>
+class TimedWait : public WaitAwaiter<Kind> {
  public:
   template <class T>
     requires std::is_arithmetic_v<T>
-  explicit Seconds(T seconds) {
-    node_.delayNs = SecondsToNs(seconds);
+  explicit TimedWait(T seconds) {
+    this->node_.delayNs = SecondsToNs(seconds);
   }
+};
+}  // namespace detail
+
+// Resumes in the first frame whose game time (scaled; it stands still at time scale 0) is at least
+// `seconds` past the time of the frame in which it began waiting. Never in the frame it began.
+class Seconds : public detail::TimedWait<detail::WaitKind::Seconds> {
+ public:
+  using TimedWait::TimedWait;
 };
 
 // As Seconds, in unscaled time.
-class RealSeconds : public detail::WaitAwaiter<detail::WaitKind::RealSeconds> {
+class RealSeconds : public detail::TimedWait<detail::WaitKind::RealSeconds> {
  public:
-  template <class T>
-    requires std::is_arithmetic_v<T>
-  explicit RealSeconds(T seconds) {
-    node_.delayNs = SecondsToNs(seconds);
-  }
+  using TimedWait::TimedWait;
 };
 
 // Goes on at once when the condition holds already; else checks it once a frame, after Update.
