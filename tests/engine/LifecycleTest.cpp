@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/object/Component.h"
+#include "engine/object/FindObjects.h"
 #include "engine/object/Ref.h"
 #include "tests/support/EngineTest.h"
 
@@ -141,6 +142,19 @@ TEST_F(Lifecycle, FindByNameAndPathSeesOnlyActiveObjects) {
   EXPECT_EQ(GameObject::Find("LoadingUI"), nullptr);
   EXPECT_EQ(canvas->transform().Find("LoadingUI"), &loading->transform());  // a transform path finds inactive ones
   EXPECT_EQ(canvas->transform().Find("Nope/LoadingUI"), nullptr);
+}
+
+TEST_F(Lifecycle, FindObjectsOfTypeSkipsInactiveAndDestroyedUnlessAsked) {
+  Events* a = Make("a");
+  Events* b = Make("b");
+  Events* c = Make("c");
+  b->gameObject()->SetActive(false);
+  DestroyImmediate(c);
+  EXPECT_EQ(FindObjectsOfType<Events>(), (std::vector<Events*>{a}));
+  EXPECT_EQ(FindObjectsOfType<Events>(true), (std::vector<Events*>{a, b}));
+  EXPECT_EQ(FindObjectOfType<Events>(), a);
+  DestroyImmediate(a->gameObject());
+  EXPECT_EQ(FindObjectOfType<Events>(), nullptr);
 }
 
 TEST_F(Lifecycle, ReparentingKeepsWorldPositionAndRefusesCycles) {
