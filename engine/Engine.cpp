@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/RandomSource.h"
+#include "engine/core/Screen.h"
+#include "engine/input/InputSystem.h"
 #include "engine/object/World.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -43,6 +45,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 
   time_ = std::make_unique<TimeState>();
   clock_ = MakeClock(options_);
+  screen_ = std::make_unique<ScreenState>();
+  input_ = std::make_unique<InputSystem>();
   random_ = std::make_unique<RandomSource>(options_.seed ? *options_.seed : std::random_device{}());
   prefs_ = std::make_unique<PrefsStore>(options_.dataFolder / "prefs.json");
   prefs_->Load();
@@ -108,7 +112,8 @@ void Engine::RunHooks(FrameHook point) {
 //     frame applies from here.
 //  2. Scene loads and unloads asked for earlier take effect: the old scene's objects are destroyed, the
 //     new one is built and gets Awake/OnEnable, then activeSceneChanged(previous, next).
-//  3. Input: pointer and touch hooks.
+//  3. Input: queued pointer and key events settle into this frame's state (one press or release per frame),
+//     then the pointer hooks run (press, release, click).
 //  4. Network completions and work posted from other threads: their routines resume in this frame.
 //  5. Start for every component that is enabled and has not started, before its first Update.
 //  6. Update.
@@ -129,6 +134,7 @@ void Engine::Step() {
   time_->timeNs += time_->deltaNs;
 
   scenes_->PerformDue();
+  input_->Update();
   RunHooks(FrameHook::Input);
   RunHooks(FrameHook::Network);
   {

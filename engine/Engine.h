@@ -13,6 +13,7 @@
 namespace engine {
 
 class Clock;
+class InputSystem;
 class MainThreadQueue;
 class PrefsStore;
 class RandomSource;
@@ -21,6 +22,7 @@ class SceneSystem;
 class TimerSystem;
 class TweenSystem;
 class World;
+struct ScreenState;
 struct TimeState;
 
 struct EngineOptions {
@@ -67,6 +69,8 @@ class Engine {
   RandomSource& random() { return *random_; }
   const TimeState& time() const { return *time_; }
   Clock& clock() { return *clock_; }
+  InputSystem& input() { return *input_; }
+  ScreenState& screen() { return *screen_; }
 
  private:
   void RunHooks(FrameHook point);
@@ -74,6 +78,8 @@ class Engine {
   EngineOptions options_;
   std::unique_ptr<TimeState> time_;
   std::unique_ptr<Clock> clock_;
+  std::unique_ptr<ScreenState> screen_;
+  std::unique_ptr<InputSystem> input_;
   std::unique_ptr<RandomSource> random_;
   std::unique_ptr<PrefsStore> prefs_;
   std::shared_ptr<MainThreadQueue> mainThread_;

@@ -26,6 +26,10 @@ class GameObject final : public Object {
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
+  // "Untagged" unless set; the main camera carries "MainCamera".
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
@@ -71,6 +75,7 @@ class GameObject final : public Object {
   void ActivateAttached(Component& component);
 
   std::string name_;
+  std::string tag_ = "Untagged";
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   SceneData* scene_ = nullptr;  // set on root objects only

@@ -17,19 +17,6 @@
 namespace engine {
 namespace {
 
-// Runs one hook; an exception ends up in the log instead of unwinding through the engine.
-template <class F>
-void CallHook(World& world, Component& c, const char* hook, F&& f) {
-  World::HookScope scope(world);
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Debug::LogError(std::string("Exception in ") + hook + " of '" + c.name() + "': " + e.what());
-  } catch (...) {
-    Debug::LogError(std::string("Exception in ") + hook + " of '" + c.name() + "'");
-  }
-}
-
 void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
   out.push_back(&root);
   for (Transform* child : root.transform().children()) CollectSubtree(*child->gameObject(), out);
@@ -41,6 +28,8 @@ void EraseOne(std::vector<T*>& v, T* item) {
 }
 
 }  // namespace
+
+std::string HookOwnerName(const Component& c) { return c.name(); }
 
 World::World(Engine& engine) : engine_(engine) {}
 World::~World() = default;
@@ -77,17 +66,17 @@ void World::Sync(Component& c) {
   if (!c.awoken_) {
     if (!go.activeInHierarchy_) return;
     c.awoken_ = true;
-    CallHook(*this, c, "Awake", [&] { c.Awake(); });
+    CallHook(c, "Awake", [&] { c.Awake(); });
     if (c.destroyed_) return;
   }
   const bool want = c.enabled_ && go.activeInHierarchy_;
   if (want && !c.enableNotified_) {
     c.enableNotified_ = true;
-    CallHook(*this, c, "OnEnable", [&] { c.OnEnable(); });
+    CallHook(c, "OnEnable", [&] { c.OnEnable(); });
     if (!c.started_ && !c.destroyed_) pendingStart_.emplace_back(&c);
   } else if (!want && c.enableNotified_) {
     c.enableNotified_ = false;
-    CallHook(*this, c, "OnDisable", [&] { c.OnDisable(); });
+    CallHook(c, "OnDisable", [&] { c.OnDisable(); });
   }
   // Deactivating the object ends its routines; disabling only the component does not.
   if (!c.destroyed_ && !go.activeInHierarchy_ && c.routines_) engine_.routines().StopAll(c);
@@ -199,7 +188,7 @@ void World::DestroyObjectNow(GameObject& object) {
       Component& c = *go->components_[i];
       if (c.enableNotified_) {
         c.enableNotified_ = false;
-        CallHook(*this, c, "OnDisable", [&] { c.OnDisable(); });
+        CallHook(c, "OnDisable", [&] { c.OnDisable(); });
       }
     }
   }
@@ -218,7 +207,7 @@ void World::DestroyComponentNow(Component& c) {
   HookScope scope(*this);
   if (c.enableNotified_) {
     c.enableNotified_ = false;
-    CallHook(*this, c, "OnDisable", [&] { c.OnDisable(); });
+    CallHook(c, "OnDisable", [&] { c.OnDisable(); });
   }
   EndComponent(c);
   garbage_ = true;
@@ -229,7 +218,7 @@ void World::EndComponent(Component& c) {
   c.destroyed_ = true;
   engine_.routines().StopAll(c);
   engine_.timers().CancelAll(c.id());
-  if (c.awoken_) CallHook(*this, c, "OnDestroy", [&] { c.OnDestroy(); });
+  if (c.awoken_) CallHook(c, "OnDestroy", [&] { c.OnDestroy(); });
   engine_.routines().StopAll(c);  // in case OnDestroy started one
   c.MarkDestroyed();
 }
@@ -323,7 +312,7 @@ void World::RunStarts() {
       Component* c = ref.get();
       if (!c || c->started_ || !c->enableNotified_) continue;
       c->started_ = true;
-      CallHook(*this, *c, "Start", [&] { c->Start(); });
+      CallHook(*c, "Start", [&] { c->Start(); });
     }
   }
 }
@@ -333,7 +322,7 @@ void World::RunUpdates() {
   for (size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
     if (c->destroyed_ || !c->started_ || !c->enableNotified_) continue;
-    CallHook(*this, *c, "Update", [&] { c->Update(); });
+    CallHook(*c, "Update", [&] { c->Update(); });
   }
 }
 
@@ -342,7 +331,7 @@ void World::RunLateUpdates() {
   for (size_t i = 0; i < count; ++i) {
     Component* c = components_[i];
     if (c->destroyed_ || !c->started_ || !c->enableNotified_) continue;
-    CallHook(*this, *c, "LateUpdate", [&] { c->LateUpdate(); });
+    CallHook(*c, "LateUpdate", [&] { c->LateUpdate(); });
   }
 }
 

@@ -9,11 +9,13 @@
 //   builder are in place before Awake).
 // - Destroying marks objects dead at once (Refs read empty, hooks stop) but frees memory only at a safe point,
 //   never under code that is still running on the stack.
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/object/Ref.h"
 
 namespace engine {
@@ -59,6 +61,10 @@ class World {
   // Frees the memory of destroyed objects unless code is running inside a hook.
   void CollectIfSafe();
 
+  // Runs one hook of `c`; an exception ends up in the log instead of unwinding through the engine.
+  template <class F>
+  void CallHook(Component& c, const char* hook, F&& f);
+
   // Counts hook calls on the stack; memory is only freed when none is.
   class HookScope {
    public:
@@ -92,5 +98,19 @@ class World {
   int hookDepth_ = 0;
   bool garbage_ = false;
 };
+
+std::string HookOwnerName(const Component& c);
+
+template <class F>
+void World::CallHook(Component& c, const char* hook, F&& f) {
+  HookScope scope(*this);
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string("Exception in ") + hook + " of '" + HookOwnerName(c) + "': " + e.what());
+  } catch (...) {
+    Debug::LogError(std::string("Exception in ") + hook + " of '" + HookOwnerName(c) + "'");
+  }
+}
 
 }  // namespace engine

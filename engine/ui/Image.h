@@ -1,16 +1,16 @@
 #pragma once
-// A UI picture with a colour; its alpha is what fades animate.
-#include "engine/math/Color.h"
-#include "engine/object/Component.h"
+// A UI picture; its alpha is what fades animate.
+#include <memory>
+
+#include "engine/ui/Graphic.h"
 
 namespace engine {
 
-class Image : public Component {
- public:
-  Color color = Color::white();
+class Sprite;
 
-  float alpha() const { return color.a; }
-  void SetAlpha(float a) { color.a = a; }
+class Image : public Graphic {
+ public:
+  std::shared_ptr<Sprite> sprite;
 };
 
 }  // namespace engine

@@ -3,7 +3,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/input/InputSystem.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/render/Camera.h"
 #include "engine/time/Time.h"
+#include "engine/ui/RectTransform.h"
 
 namespace testing_support {
 
@@ -54,6 +58,35 @@ bool EngineHarness::RunUntil(const std::function<bool()>& pred, double limitSeco
     engine_->Step();
   }
   return true;
+}
+
+engine::Vector2 EngineHarness::ScreenPointOf(engine::GameObject& object) {
+  if (auto* rt = object.GetComponent<engine::RectTransform>(); rt && rt->canvas())
+    return rt->GetScreenRect().center();
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) throw std::logic_error("no main camera to find '" + object.name() + "' on screen");
+  engine::Vector3 world = object.transform().position();
+  if (auto* c = object.GetComponent<engine::Collider2D>()) world = object.transform().TransformPoint({c->offset.x, c->offset.y, 0});
+  const engine::Vector3 s = camera->WorldToScreenPoint(world);
+  return {s.x, s.y};
+}
+
+void EngineHarness::Press(engine::GameObject& object) {
+  engine_->input().PointerDown(ScreenPointOf(object));
+  engine_->Step();
+}
+
+void EngineHarness::Release(engine::GameObject& object) {
+  engine_->input().PointerUp(ScreenPointOf(object));
+  engine_->Step();
+}
+
+void EngineHarness::Tap(engine::GameObject& object) {
+  const engine::Vector2 p = ScreenPointOf(object);
+  engine_->input().PointerDown(p);
+  engine_->input().PointerUp(p);
+  engine_->Step();
+  engine_->Step();
 }
 
 }  // namespace testing_support

@@ -47,6 +47,13 @@ class EngineHarness {
   void RunFor(double seconds);
   // Steps until pred holds (checked before each frame); false if it did not within `limitSeconds`.
   bool RunUntil(const std::function<bool()>& pred, double limitSeconds = 10.0);
+  // Pointer helpers: the screen position of an object (centre of its UI rectangle, else of its 2D collider
+  // seen through the main camera), and a press, release or tap there, each settling in the next frame.
+  static engine::Vector2 ScreenPointOf(engine::GameObject& object);
+  void Press(engine::GameObject& object);
+  void Release(engine::GameObject& object);
+  void Tap(engine::GameObject& object);
+
   // Shuts the engine down in order (as the app does when it quits).
   void Shutdown() { engine_.reset(); }
 
@@ -65,6 +72,9 @@ class EngineTest : public ::testing::Test {
   bool RunUntil(const std::function<bool()>& pred, double limitSeconds = 10.0) {
     return harness_->RunUntil(pred, limitSeconds);
   }
+  void Press(engine::GameObject& object) { harness_->Press(object); }
+  void Release(engine::GameObject& object) { harness_->Release(object); }
+  void Tap(engine::GameObject& object) { harness_->Tap(object); }
   // Replaces the harness, e.g. to set a build list.
   void Restart(HarnessOptions options) {
     harness_.reset();

@@ -1,0 +1,30 @@
+#pragma once
+// Pointer and key state for the current frame, settled once a frame at the input point. The desktop mouse
+// (or the first finger) is pointer 0 and also reads as the first touch. Positions are screen pixels with
+// the origin at the bottom left.
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;
+  TouchPhase phase = TouchPhase::Began;
+};
+
+enum class KeyCode { Escape };  // the back key
+
+class Input {
+ public:
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonUp(int button);
+  static Vector3 mousePosition();
+  static int touchCount();
+  static Touch GetTouch(int index);
+  static bool GetKeyDown(KeyCode key);
+};
+
+}  // namespace engine
