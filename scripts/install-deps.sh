@@ -14,6 +14,8 @@ PACKAGES=(
   libcurl4-openssl-dev libcpp-httplib-dev
   # engine: images and MPEG audio
   libstb-dev libmpg123-dev
+  # engine: video
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
 )
 
 missing=()
