@@ -1,0 +1,22 @@
+#pragma once
+// Where the app reaches the platform services of this run. The player or a test installs them; otherwise a
+// desktop default is made on first use. Everything installed is dropped when the next engine starts.
+// Main thread only.
+#include <memory>
+
+#include "platform/system/SystemService.h"
+#include "platform/toast/ToastService.h"
+
+namespace platform {
+
+class Services {
+ public:
+  static SystemService& system();
+  static ToastService& toast();
+
+  // nullptr goes back to the desktop default.
+  static void SetSystem(std::shared_ptr<SystemService> service);
+  static void SetToast(std::shared_ptr<ToastService> service);
+};
+
+}  // namespace platform
