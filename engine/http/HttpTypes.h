@@ -1,0 +1,74 @@
+#pragma once
+// Plain data of an HTTP request and its result, shared by the request API and the transports.
+#include <concepts>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+enum class HttpMethod { Get, Post };
+
+// What the caller wants back. Text and Bytes both deliver the raw body; Texture and AudioClip are not
+// decoded yet and fail at once.
+enum class HttpDownload { Text, Bytes, Texture, AudioClip };
+
+enum class HttpResultKind { Success, ConnectionError, HttpError };
+
+struct HttpHeader {
+  std::string name;
+  std::string value;
+  friend bool operator==(const HttpHeader&, const HttpHeader&) = default;
+};
+
+// One field of a form POST; integers are sent as decimal text.
+struct FormField {
+  std::string name;
+  std::string value;
+
+  FormField(std::string n, std::string v) : name(std::move(n)), value(std::move(v)) {}
+  FormField(std::string n, const char* v) : name(std::move(n)), value(v) {}
+  template <std::integral T>
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>)
+  FormField(std::string n, T v) : name(std::move(n)), value(std::to_string(v)) {}
+  friend bool operator==(const FormField&, const FormField&) = default;
+};
+
+struct HttpOptions {
+  std::vector<HttpHeader> headers;  // sent in this order
+  int timeoutSeconds = 0;           // for the whole request, in whole seconds; 0: none
+  HttpDownload download = HttpDownload::Text;
+};
+
+struct HttpRequest {
+  HttpMethod method = HttpMethod::Get;
+  std::string url;
+  std::vector<HttpHeader> headers;
+  std::vector<FormField> form;  // POST only, in the order given
+  std::string body;             // the form, URL-encoded
+  int timeoutSeconds = 0;
+  HttpDownload download = HttpDownload::Text;
+};
+
+// Error texts of a ConnectionError (the real transport):
+//   server closed the connection without any response  "Received no data in response"
+//   time-out                                           "Request timeout"
+//   connection refused                                 "Cannot connect to destination host"
+//   unknown host                                       "Cannot resolve destination host"
+//   no transport installed                             "no transport"
+//   anything else                                      libcurl's own error text
+// An HttpError (status >= 400) keeps status and body; its text is the status line ("HTTP/1.1 404 Not Found"),
+// or "HTTP error <status>" when the server sent no reason.
+struct HttpResult {
+  HttpResultKind kind = HttpResultKind::ConnectionError;
+  int status = 0;  // 0 when no response arrived
+  std::string error;
+  std::string body;
+
+  bool ok() const { return kind == HttpResultKind::Success; }
+};
+
+const char* ToString(HttpMethod method);
+
+}  // namespace engine

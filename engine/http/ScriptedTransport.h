@@ -1,0 +1,71 @@
+#pragma once
+// A transport for tests: answers chosen per URL, completing at a chosen frame or after a chosen game time,
+// and a record of every request. A URL without an answer completes in the next frame with a
+// ConnectionError, so a forgotten answer fails a test instead of hanging it.
+//
+//   auto scripted = std::make_unique<ScriptedTransport>();
+//   ScriptedTransport& net = *scripted;
+//   Http::Install(std::move(scripted));
+//   net.Answer("http://h/list", ScriptedAnswer::Ok("[]").AfterFrames(3));
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/http/HttpTransport.h"
+
+namespace engine {
+
+struct ScriptedAnswer {
+  HttpResult result{HttpResultKind::Success, 200, {}, {}};
+  bool never = false;              // the request stays in flight until cancelled
+  int afterFrames = 1;             // frames after the one it was made in
+  std::optional<int64_t> atFrame;  // an absolute frame count instead
+  std::optional<double> afterSeconds;  // seconds of game time instead
+
+  static ScriptedAnswer Ok(std::string body);
+  // Success below 400, HttpError ("HTTP error <status>") from 400 on; the body is kept either way.
+  static ScriptedAnswer Status(int status, std::string body = {});
+  static ScriptedAnswer ConnectionError(std::string errorText);
+  static ScriptedAnswer Never();
+
+  ScriptedAnswer& AfterFrames(int frames);
+  ScriptedAnswer& AtFrame(int64_t frame);
+  ScriptedAnswer& AfterSeconds(double gameSeconds);
+};
+
+struct RecordedRequest {
+  HttpRequest request;
+  int64_t frame = 0;  // frame count when it was made
+};
+
+class ScriptedTransport : public HttpTransport {
+ public:
+  // Every later request to exactly this URL gets this answer (replacing an earlier one).
+  void Answer(std::string url, ScriptedAnswer answer);
+
+  const std::vector<RecordedRequest>& requests() const { return requests_; }
+
+  TransferId Start(HttpRequest request, Completion done) override;
+  void Cancel(TransferId id) override;
+  void Poll() override;
+  size_t inFlight() const override { return pending_.size(); }
+
+ private:
+  struct Pending {
+    TransferId id;
+    HttpResult result;
+    bool never;
+    std::optional<int64_t> dueFrame;
+    std::optional<int64_t> dueTimeNs;
+    Completion done;
+  };
+
+  std::unordered_map<std::string, ScriptedAnswer> answers_;
+  std::vector<RecordedRequest> requests_;
+  std::vector<Pending> pending_;  // in start order, so same-frame completions keep it
+  TransferId nextId_ = 1;
+};
+
+}  // namespace engine
