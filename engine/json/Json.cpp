@@ -4,6 +4,7 @@
 #include <boost/json/serialize.hpp>
 #include <charconv>
 #include <cmath>
+#include <type_traits>
 
 namespace engine::json {
 
@@ -17,11 +18,20 @@ std::optional<boost::json::value> Parse(std::string_view text) {
 }
 
 namespace {
+// Shortest round-trip digits; plain decimal between 1e-6 and 1e21 (as JSON writers usually print), an
+// exponent only outside that range.
 template <class T>
 std::string ShortestText(T value) {
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  return ec == std::errc{} ? std::string(buf, end) : std::string("0");
+  char buf[400];
+  std::to_chars_result r;
+  if constexpr (std::is_floating_point_v<T>) {
+    const double a = std::fabs(static_cast<double>(value));
+    const auto format = (a == 0 || (a >= 1e-6 && a < 1e21)) ? std::chars_format::fixed : std::chars_format::scientific;
+    r = std::to_chars(buf, buf + sizeof buf, value, format);
+  } else {
+    r = std::to_chars(buf, buf + sizeof buf, value);
+  }
+  return r.ec == std::errc{} ? std::string(buf, r.ptr) : std::string("0");
 }
 }  // namespace
 

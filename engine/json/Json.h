@@ -2,6 +2,7 @@
 // The two things every JSON user here needs on top of Boost.JSON: parsing that gives "absent" for invalid
 // text instead of an exception, and number text in plain decimal form ("2.5", not "2.5E0").
 #include <boost/json/value.hpp>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@ std::optional<boost::json::value> Parse(std::string_view text);
 std::string NumberText(double value);
 std::string NumberText(float value);
 std::string NumberText(int64_t value);
+inline std::string NumberText(int value) { return NumberText(static_cast<int64_t>(value)); }
 
 // Compact JSON text; numbers use NumberText.
 std::string Serialize(const boost::json::value& value);
