@@ -158,7 +158,7 @@ void CurlTransport::Impl::TakeRequests() {
   for (auto& t : adds) {
     const TransferId id = t->id;
     if (!Configure(*t) || curl_multi_add_handle(multi, t->easy) != CURLM_OK) {
-      HttpResult r{HttpResultKind::ConnectionError, 0, "Cannot start the transfer", {}};
+      HttpResult r = HttpResult::ConnectionFailure("Cannot start the transfer");
       std::lock_guard lock(mutex);
       done.push_back({id, std::move(r)});
       continue;

@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/http/HttpService.h"
 #include "engine/http/UrlEncode.h"
+#include "engine/media/AudioClip.h"
+#include "engine/media/Texture.h"
 
 namespace engine {
 
@@ -19,10 +21,6 @@ HttpOperation::~HttpOperation() {
 }
 
 bool HttpOperation::await_ready() {
-  if (request_.download == HttpDownload::Texture || request_.download == HttpDownload::AudioClip) {
-    FailNow("download kind not supported yet");
-    return true;
-  }
   auto service = HttpService::Current();
   if (!service) {
     FailNow("no transport");
@@ -43,12 +41,36 @@ void HttpOperation::await_suspend(std::coroutine_handle<detail::RoutinePromise> 
 
 void HttpOperation::FailNow(std::string error) {
   Debug::LogError(std::string("HTTP ") + ToString(request_.method) + " " + request_.url + " failed: " + error);
-  result_ = {HttpResultKind::ConnectionError, 0, std::move(error), {}};
+  result_ = HttpResult::ConnectionFailure(std::move(error));
 }
+
+namespace {
+// Turns a successful body into the picture or sound asked for.
+void Decode(const HttpRequest& request, HttpResult& r) {
+  if (!r.ok()) return;
+  if (request.download == HttpDownload::Texture) {
+    if (auto t = Texture::Decode(r.body)) {
+      r.texture = std::make_shared<Texture>(std::move(*t));
+      return;
+    }
+    r.kind = HttpResultKind::DataProcessingError;
+    r.error = "Cannot decode the downloaded picture";
+  } else if (request.download == HttpDownload::AudioClip) {
+    // Named after the last path segment of its address, as a file would be.
+    std::string_view name = request.url;
+    name = name.substr(0, name.find_first_of("?#"));
+    name = name.substr(name.find_last_of('/') + 1);
+    if ((r.audioClip = AudioClip::FromMpeg(std::string_view(r.body), std::string(name)))) return;
+    r.kind = HttpResultKind::DataProcessingError;
+    r.error = "Cannot decode the downloaded sound";
+  }
+}
+}  // namespace
 
 void HttpOperation::Complete(HttpResult result) {
   transfer_ = 0;
   if (auto service = service_.lock()) service->Untrack(*this);
+  Decode(request_, result);
   if (!result.ok())
     Debug::LogWarning(std::string("HTTP ") + ToString(request_.method) + " " + request_.url +
                       " failed: " + result.error);

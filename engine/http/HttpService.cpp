@@ -50,7 +50,7 @@ void HttpService::FailAll() {
     waiting_.erase(waiting_.begin());
     transport_->Cancel(op->transfer_);
     op->transfer_ = 0;
-    op->Complete({HttpResultKind::ConnectionError, 0, "transport removed", {}});
+    op->Complete(HttpResult::ConnectionFailure("transport removed"));
   }
 }
 

@@ -2,19 +2,24 @@
 // Plain data of an HTTP request and its result, shared by the request API and the transports.
 #include <concepts>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace engine {
 
+class AudioClip;
+class Texture;
+
 enum class HttpMethod { Get, Post };
 
-// What the caller wants back. Text and Bytes both deliver the raw body; Texture and AudioClip are not
-// decoded yet and fail at once.
+// What the caller wants back. Text and Bytes both deliver the raw body; Texture (PNG or JPEG) and AudioClip
+// (MPEG audio) also decode a successful body into `texture` or `audioClip`.
 enum class HttpDownload { Text, Bytes, Texture, AudioClip };
 
-enum class HttpResultKind { Success, ConnectionError, HttpError };
+// DataProcessingError: the transfer succeeded but its body is not the picture or sound that was asked for.
+enum class HttpResultKind { Success, ConnectionError, HttpError, DataProcessingError };
 
 struct HttpHeader {
   std::string name;
@@ -58,6 +63,8 @@ struct HttpRequest {
 //   unknown host                                       "Cannot resolve destination host"
 //   no transport installed                             "no transport"
 //   anything else                                      libcurl's own error text
+// A DataProcessingError keeps status and body; its text is "Cannot decode the downloaded picture" or
+// "Cannot decode the downloaded sound".
 // An HttpError (status >= 400) keeps status and body; its text is the status line ("HTTP/1.1 404 Not Found"),
 // or "HTTP error <status>" when the server sent no reason.
 struct HttpResult {
@@ -65,8 +72,21 @@ struct HttpResult {
   int status = 0;  // 0 when no response arrived
   std::string error;
   std::string body;
+  std::shared_ptr<Texture> texture;      // for HttpDownload::Texture
+  std::shared_ptr<AudioClip> audioClip;  // for HttpDownload::AudioClip
 
   bool ok() const { return kind == HttpResultKind::Success; }
+  static HttpResult Failure(HttpResultKind kind, int status, std::string error, std::string body = {}) {
+    HttpResult r;
+    r.kind = kind;
+    r.status = status;
+    r.error = std::move(error);
+    r.body = std::move(body);
+    return r;
+  }
+  static HttpResult ConnectionFailure(std::string error) {
+    return Failure(HttpResultKind::ConnectionError, 0, std::move(error));
+  }
 };
 
 const char* ToString(HttpMethod method);

@@ -30,7 +30,7 @@ ScriptedAnswer ScriptedAnswer::Status(int status, std::string body) {
 
 ScriptedAnswer ScriptedAnswer::ConnectionError(std::string errorText) {
   ScriptedAnswer a;
-  a.result = {HttpResultKind::ConnectionError, 0, std::move(errorText), {}};
+  a.result = HttpResult::ConnectionFailure(std::move(errorText));
   return a;
 }
 
@@ -75,7 +75,7 @@ TransferId ScriptedTransport::Start(HttpRequest request, Completion done) {
     else p.dueFrame = a.atFrame ? *a.atFrame : frame + a.afterFrames;
   } else {
     Debug::LogWarning("ScriptedTransport: no answer for " + request.url);
-    p.result = {HttpResultKind::ConnectionError, 0, "no scripted answer for " + request.url, {}};
+    p.result = HttpResult::ConnectionFailure("no scripted answer for " + request.url);
     p.dueFrame = frame + 1;
   }
   requests_.push_back({std::move(request), frame});

@@ -18,7 +18,7 @@
 namespace engine {
 
 struct ScriptedAnswer {
-  HttpResult result{HttpResultKind::Success, 200, {}, {}};
+  HttpResult result = HttpResult::Failure(HttpResultKind::Success, 200, {});  // a plain 200 unless told otherwise
   bool never = false;              // the request stays in flight until cancelled
   int afterFrames = 1;             // frames after the one it was made in
   std::optional<int64_t> atFrame;  // an absolute frame count instead

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/core/Log.h"
 #include "engine/http/Http.h"
+#include "engine/media/AudioClip.h"
+#include "engine/media/Texture.h"
 #include "engine/object/GameObject.h"
 #include "tests/engine/http/HttpTestSupport.h"
 #include "tests/support/EngineTest.h"
@@ -194,13 +199,38 @@ TEST_F(ScriptedHttp, UninstallingFailsTheRequestsStillWaiting) {
   EXPECT_EQ(Http::transport(), nullptr);
 }
 
-TEST_F(ScriptedHttp, UndecodedDownloadKindsFailAtOnce) {
+TEST_F(ScriptedHttp, PictureAndSoundDownloadsAreDecodedOrFailAsDataProcessing) {
+  Texture picture(3, 2);
+  picture.SetPixel(2, 1, {10, 20, 30, 255});
+  const auto png = picture.EncodeToPNG();
+  std::ifstream mp3(std::string(HTTP_TEST_FIXTURES) + "/tone_tagged.mp3", std::ios::binary);
+  const std::string sound((std::istreambuf_iterator<char>(mp3)), {});
+  ASSERT_FALSE(sound.empty());
+  net->Answer("http://h/ok.png", ScriptedAnswer::Ok(std::string(png.begin(), png.end())));
+  net->Answer("http://h/bad.png", ScriptedAnswer::Ok("<html>not a picture</html>"));
+  net->Answer("http://h/voice.mp3?v=2", ScriptedAnswer::Ok(sound));
+  net->Answer("http://h/bad.mp3", ScriptedAnswer::Ok("nope"));
+  net->Answer("http://h/missing.png", ScriptedAnswer::Status(404, "gone"));
   Client* c = NewClient();
-  net->Answer("http://h/img.png", ScriptedAnswer::Ok("png"));
-  c->StartRoutine(c->Get("http://h/img.png", Options({}, 0, HttpDownload::Texture)));
-  ASSERT_EQ(c->results.size(), 1u);
-  EXPECT_EQ(c->results[0].kind, HttpResultKind::ConnectionError);
-  EXPECT_TRUE(net->requests().empty());
+  c->StartRoutine(c->Get("http://h/ok.png", Options({}, 0, HttpDownload::Texture)));
+  c->StartRoutine(c->Get("http://h/bad.png", Options({}, 0, HttpDownload::Texture)));
+  c->StartRoutine(c->Get("http://h/voice.mp3?v=2", Options({}, 0, HttpDownload::AudioClip)));
+  c->StartRoutine(c->Get("http://h/bad.mp3", Options({}, 0, HttpDownload::AudioClip)));
+  c->StartRoutine(c->Get("http://h/missing.png", Options({}, 0, HttpDownload::Texture)));
+  LogCapture log;
+  Step();
+  ASSERT_EQ(c->results.size(), 5u);
+  ASSERT_TRUE(c->results[0].texture);
+  EXPECT_EQ(c->results[0].texture->width(), 3);
+  EXPECT_EQ(c->results[0].texture->GetPixel(2, 1), (Rgba32{10, 20, 30, 255}));
+  EXPECT_EQ(c->results[1].kind, HttpResultKind::DataProcessingError);
+  EXPECT_FALSE(c->results[1].texture);
+  ASSERT_TRUE(c->results[2].audioClip);
+  EXPECT_EQ(c->results[2].audioClip->name(), "voice.mp3");
+  EXPECT_NEAR(c->results[2].audioClip->length(), 0.5, 1e-3);
+  EXPECT_EQ(c->results[3].kind, HttpResultKind::DataProcessingError);
+  EXPECT_EQ(c->results[4].kind, HttpResultKind::HttpError);  // not decoded: the transfer itself failed
+  EXPECT_TRUE(log.Contains("Cannot decode the downloaded picture"));
 }
 
 class CountedTransport : public ScriptedTransport {
