@@ -1,0 +1,41 @@
+#pragma once
+// A catalogue item (a cartoon or other web content) and its chapters.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+struct AnimationChapterData {
+  int32_t id = 0;
+  // The parent item; the game-data reader leaves it 0.
+  int32_t animation_id = 0;
+  std::optional<std::string> title;
+  std::optional<std::string> icon;
+  std::optional<std::string> url;
+  // Shown after the title.
+  std::optional<std::string> number;
+};
+
+struct AnimationData {
+  int32_t id = 0;
+  // Names the item's list entry.
+  int32_t animation_id = 0;
+  std::optional<std::string> title;
+  std::optional<std::string> icon;
+  // Opened when the item has no chapters.
+  std::optional<std::string> url;
+  bool HaveChapter = false;
+  std::optional<std::string> number;
+  // Position in each category, parallel to categories_id.
+  std::vector<int32_t> orders_id;
+  std::vector<int32_t> categories_id;
+  std::vector<int32_t> category;
+  // Position in, and id of, the category being shown; set when a category is opened.
+  int32_t MyOrder = 0;
+  int32_t MyCategory = 0;
+  std::vector<AnimationChapterData> AnimatioChapternData;
+};
+
+}  // namespace velmora

@@ -1,0 +1,289 @@
+// The JSON-to-record half of ValuesPasser.
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/json/Json.h"
+#include "engine/prefs/PrefsStore.h"
+#include "hub/JsonConversions.h"
+#include "hub/PrefsKeys.h"
+#include "hub/ValuesPasser.h"
+
+namespace velmora {
+namespace {
+
+using boost::json::value;
+
+// Reads the keys of one mapping. The first key that is missing where it is required, or that a strict
+// conversion cannot read, marks the whole mapping as failed; later reads then only give defaults.
+class Reader {
+ public:
+  Reader(const value& json, std::string_view operation) : json_(json), operation_(operation) {}
+
+  bool ok() const { return ok_; }
+  bool Has(std::string_view key) const { return conv::Find(json_, key) != nullptr; }
+
+  // Required keys.
+  std::optional<std::string> Text(std::string_view key) {
+    const value* v = Required(key);
+    return v ? conv::Text(*v) : std::nullopt;
+  }
+  int32_t Trunc(std::string_view key) {
+    const value* v = Required(key);
+    return v ? conv::Trunc(*v) : 0;
+  }
+  int32_t Parse(std::string_view key) {
+    const value* v = Required(key);
+    return v ? Strict(key, conv::Parse(*v)) : 0;
+  }
+  bool ParseBool(std::string_view key) {
+    const value* v = Required(key);
+    return v ? Strict(key, conv::ParseBool(*v)) : false;
+  }
+  std::vector<std::string> TextList(std::string_view key) {
+    const value* v = Required(key);
+    return v ? conv::TextList(*v) : std::vector<std::string>{};
+  }
+
+  // Optional keys: a missing key leaves the field as it is.
+  void Text(std::string_view key, std::optional<std::string>& field) const {
+    if (const value* v = conv::Find(json_, key)) field = conv::Text(*v);
+  }
+  void Trunc(std::string_view key, int32_t& field) const {
+    if (const value* v = conv::Find(json_, key)) field = conv::Trunc(*v);
+  }
+  void Flag(std::string_view key, bool& field) const {
+    if (const value* v = conv::Find(json_, key)) field = conv::Flag(*v);
+  }
+  // Present but unreadable still fails the mapping: the strict conversion has no default.
+  void Parse(std::string_view key, int32_t& field) {
+    if (const value* v = conv::Find(json_, key)) field = Strict(key, conv::Parse(*v));
+  }
+  // Each element of the array under `key` mapped by `map`, in order; empty when the key is missing.
+  template <class T, class Map>
+  std::vector<T> List(std::string_view key, Map map) const {
+    std::vector<T> out;
+    const value* v = conv::Find(json_, key);
+    if (!v || !v->is_array()) return out;
+    out.reserve(v->get_array().size());
+    for (const value& item : v->get_array()) out.push_back(map(item));
+    return out;
+  }
+
+ private:
+  const value* Required(std::string_view key) {
+    const value* v = conv::Find(json_, key);
+    if (!v) Fail(key, "is missing");
+    return v;
+  }
+  template <class T>
+  T Strict(std::string_view key, std::optional<T> parsed) {
+    if (!parsed) {
+      Fail(key, "cannot be read");
+      return T{};
+    }
+    return *parsed;
+  }
+  // Names the key only: values may be private (passwords, tokens).
+  void Fail(std::string_view key, std::string_view why) {
+    if (ok_)
+      engine::Debug::LogWarning("ValuesPasser." + std::string(operation_) + ": key \"" + std::string(key) + "\" " +
+                                std::string(why));
+    ok_ = false;
+  }
+
+  const value& json_;
+  std::string_view operation_;
+  bool ok_ = true;
+};
+
+template <class T>
+std::optional<T> IfOk(const Reader& r, T record) {
+  if (!r.ok()) return std::nullopt;
+  return record;
+}
+
+bool IsNumberOne(const value& v) {
+  switch (v.kind()) {
+    case boost::json::kind::int64: return v.get_int64() == 1;
+    case boost::json::kind::uint64: return v.get_uint64() == 1;
+    case boost::json::kind::double_: return v.get_double() == 1.0;
+    default: return false;
+  }
+}
+
+// Shortest decimal text of a number, empty for zero; a value that is not a number counts as zero.
+std::string EpisodeNumberText(const value& v) {
+  switch (v.kind()) {
+    case boost::json::kind::int64:
+      return v.get_int64() == 0 ? std::string() : engine::json::NumberText(v.get_int64());
+    case boost::json::kind::uint64: return v.get_uint64() == 0 ? std::string() : std::to_string(v.get_uint64());
+    case boost::json::kind::double_: {
+      const double d = v.get_double();
+      return d == 0.0 ? std::string() : engine::json::NumberText(d);
+    }
+    default: return std::string();
+  }
+}
+
+}  // namespace
+
+std::optional<App> ValuesPasser::GetApp(const value& json) {
+  Reader r(json, "GetApp");
+  App app;
+  app.ID = r.Text("id");
+  app.Version = r.Text("ver");
+  app.ForceVersion = r.Trunc("force_ver");
+  app.Title = r.Text("title");
+  app.CustomTitles = r.TextList("custom_titles");
+  return IfOk(r, std::move(app));
+}
+
+std::optional<Base> ValuesPasser::GetBase(const value& json) {
+  Reader r(json, "GetBase");
+  Base base;
+  base.Grade = r.Text("grade");
+  base.Categories = r.TextList("categories");
+  return IfOk(r, std::move(base));
+}
+
+AppBaseUser ValuesPasser::GetBaseAppDataFromJson(const value&) { return AppBaseUser{}; }
+
+CourseItem ValuesPasser::GetCourseItemFromJson(const value& json) {
+  Reader r(json, "GetCourseItemFromJson");
+  CourseItem item;
+  r.Trunc("course_id", item.CourseID);
+  r.Trunc("order", item.Order);
+  r.Text("name", item.Name);
+  r.Text("image_name", item.ImageName);
+  r.Flag("is_locked", item.IsLocked);
+  item.CourseLessons = r.List<CourseLessonItem>("course_lessons", GetCourseLessonItemFromJson);
+  r.Flag("is_new", item.IsNew);
+  return item;
+}
+
+CourseLessonItem ValuesPasser::GetCourseLessonItemFromJson(const value& json) {
+  Reader r(json, "GetCourseLessonItemFromJson");
+  CourseLessonItem item;
+  r.Trunc("lesson_id", item.LessonID);
+  r.Trunc("order", item.Order);
+  r.Text("name", item.Name);
+  r.Text("image_name", item.ImageName);
+  r.Flag("is_locked", item.IsLocked);
+  item.LessonActivities = r.List<LessonActivityItem>("lesson_activities", GetLessonActivityItemFromJson);
+  r.Flag("is_new", item.IsNew);
+  return item;
+}
+
+LessonActivityItem ValuesPasser::GetLessonActivityItemFromJson(const value& json) {
+  Reader r(json, "GetLessonActivityItemFromJson");
+  LessonActivityItem item;
+  r.Trunc("activity_id", item.ActivityID);
+  r.Trunc("order", item.Order);
+  r.Text("name", item.Name);
+  r.Text("image_base64", item.ImageBase64);
+  r.Flag("is_active", item.IsActive);
+  r.Trunc("target_stars", item.TargetStars);
+  r.Trunc("gained_stars", item.GainedStars);
+  r.Flag("is_new", item.IsNew);
+  r.Text("orientation", item.Orientation);
+  r.Flag("is_quiz", item.IsQuiz);
+  r.Text("url", item.Url);
+  return item;
+}
+
+std::optional<GameItem> ValuesPasser::GetGame(const value& json) {
+  Reader r(json, "GetGame");
+  GameItem game;
+  game.id = r.Parse("id");
+  game.title = r.Text("title");
+  game.url = r.Text("url");
+  game.icon = r.Text("icon");
+  game.thumbnail = r.Text("thumbnail");
+  game.description = r.Text("description");
+  game.isLandscape = r.ParseBool("isLandscape");
+  game.targetstar = r.Parse("targetstar");
+  game.level = r.Parse("level");
+  return IfOk(r, std::move(game));
+}
+
+std::optional<LevelStar> ValuesPasser::GetLevelStar(const value& json) {
+  Reader r(json, "GetLevelStar");
+  LevelStar row;
+  row.Level = r.Parse("lvl");
+  row.Star = r.Parse("star");
+  return IfOk(r, row);
+}
+
+User* ValuesPasser::GetUser(const value& json) {
+  Reader r(json, "GetUser");
+  // Merged into a copy and committed only when every key read, so a failed merge changes nothing.
+  User merged = user;
+  r.Text("user_id", merged.UserID);
+  r.Text("device_id", merged.DeviceID);
+  r.Text("google_id", merged.GoogleID);
+  r.Text("username", merged.Username);
+  r.Text("mail", merged.Mail);
+  r.Text("pass", merged.Pass);
+  r.Parse("lvl", merged.Level);
+  if (r.Has("totalstar")) {
+    r.Parse("totalstar", merged.TotalStar);
+    // The backend may lag behind the device: never report fewer stars than were stored here.
+    const int stored = engine::Prefs::GetInt(prefs_keys::kUserStar, 0);
+    if (stored > merged.TotalStar) merged.TotalStar = stored;
+  }
+  r.Flag("isNew", merged.IsNew);
+  r.Flag("CheatMode", merged.CheatMode);
+  const bool cheatTurnedOn = r.Has("CheatMode") && merged.CheatMode;
+  r.Flag("DebugMode", merged.DebugMode);
+  const bool debugTurnedOn = r.Has("DebugMode") && merged.DebugMode;
+  r.Parse("gender", merged.Gender);
+  merged.UserActivities = r.List<UserActivity>("activities", GetUserActivityFromJson);
+  if (!r.ok()) return nullptr;
+
+  user = std::move(merged);
+  // The switches only ever show their controls; a false never hides them.
+  const MenuSwitches& menu = menuSwitches.get();
+  if (cheatTurnedOn && menu.enableCheat) menu.enableCheat();
+  if (debugTurnedOn && menu.enableDebug) menu.enableDebug();
+  return &user;
+}
+
+UserActivity ValuesPasser::GetUserActivityFromJson(const value& json) {
+  Reader r(json, "GetUserActivityFromJson");
+  UserActivity activity;
+  r.Trunc("activity_id", activity.ActivityID);
+  r.Trunc("star", activity.TargetStars);
+  r.Trunc("gained_stars", activity.GainedStars);
+  r.Trunc("LevelId", activity.LevelId);
+  r.Trunc("Grade", activity.Grade);
+  r.Trunc("Category", activity.Category);
+  return activity;
+}
+
+std::optional<CategoryData> ValuesPasser::GetCategory(const value& json) {
+  Reader r(json, "GetCategory");
+  CategoryData category;
+  category.id = r.Parse("id");
+  category.title = r.Text("title");
+  category.icon = r.Text("img");
+  return IfOk(r, std::move(category));
+}
+
+std::optional<AnimationData> ValuesPasser::GetAnimation(const value& json) {
+  Reader r(json, "GetAnimation");
+  AnimationData item;
+  item.id = r.Parse("id");
+  item.title = r.Text("title");
+  item.icon = r.Text("img");
+  item.url = r.Text("url");
+  const value* haveChapter = conv::Find(json, "have_chapter");
+  item.HaveChapter = haveChapter && IsNumberOne(*haveChapter);
+  item.animation_id = r.Has("animation_id") ? r.Parse("animation_id") : item.id;
+  if (const value* number = conv::Find(json, "number")) item.number = EpisodeNumberText(*number);
+  return IfOk(r, std::move(item));
+}
+
+}  // namespace velmora
