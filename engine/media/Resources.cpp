@@ -1,5 +1,6 @@
 #include "engine/media/Resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -94,6 +95,29 @@ std::shared_ptr<Texture> Resources::LoadTexture(std::string_view relativePath) {
 std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view relativePath) {
   auto texture = LoadTexture(relativePath);
   return texture ? Sprite::Create(std::move(texture)) : nullptr;
+}
+
+std::vector<std::shared_ptr<Sprite>> Resources::LoadSprites(std::string_view relativeFolder) {
+  std::vector<std::shared_ptr<Sprite>> sprites;
+  const std::filesystem::path relative{std::string(relativeFolder)};
+  if (!StaysInside(relative)) {
+    Debug::LogError("Resources: refusing picture set path \"" + std::string(relativeFolder) +
+                    "\" outside the resources folder");
+    return sprites;
+  }
+  const std::filesystem::path folder = root() / relative;
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const auto ext = entry.path().extension();
+    if (entry.is_regular_file(ec) && (ext == ".png" || ext == ".jpg" || ext == ".jpeg")) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files)
+    if (auto sprite = LoadSprite((relative / file.filename()).string())) sprites.push_back(std::move(sprite));
+  if (sprites.empty())
+    Debug::LogError("Resources: no pictures in \"" + std::string(relativeFolder) + "\" under " + root().string());
+  return sprites;
 }
 
 std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view relativePath) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -24,6 +25,10 @@ class Resources {
   static std::shared_ptr<Sprite> LoadSprite(std::string_view relativePath);
   // MPEG audio.
   static std::shared_ptr<AudioClip> LoadAudioClip(std::string_view relativePath);
+  // A picture set: every PNG and JPEG directly in the folder, in file-name order (frames of a flip-book are
+  // named so that they sort: "walk_00.png", "walk_01.png", ...). Pictures that fail to load are left out
+  // with a log line; an empty or missing folder gives an empty set and a log line.
+  static std::vector<std::shared_ptr<Sprite>> LoadSprites(std::string_view relativeFolder);
 };
 
 }  // namespace engine

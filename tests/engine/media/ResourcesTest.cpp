@@ -116,3 +116,20 @@ TEST_F(ResourcesTest, PathsLeavingTheRootAreRefused) {
   // A dot segment that stays inside is fine.
   EXPECT_TRUE(Resources::LoadTexture("./Pictures/cat.png"));
 }
+
+TEST_F(ResourcesTest, PictureSetsComeInFileNameOrderWithoutTheBrokenOnes) {
+  engine::Texture wide(5, 1);
+  WriteFile(root / "Walk" / "walk_01.png", wide.EncodeToPNG());
+  WriteFile(root / "Walk" / "walk_00.png", png);
+  WriteFile(root / "Walk" / "walk_02.png", {1, 2, 3});
+  WriteFile(root / "Walk" / "notes.txt", {'x'});
+  LogCapture log;
+  const auto frames = Resources::LoadSprites("Walk");
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0]->texture()->width(), 3);
+  EXPECT_EQ(frames[1]->texture()->width(), 5);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "walk_02"));
+  EXPECT_TRUE(Resources::LoadSprites("Nowhere").empty());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "no pictures"));
+  EXPECT_TRUE(Resources::LoadSprites("../assets").empty());
+}
