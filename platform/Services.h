@@ -4,6 +4,8 @@
 // Main thread only.
 #include <memory>
 
+#include "platform/analytics/EventAnalytics.h"
+#include "platform/analytics/ProgressionAnalytics.h"
 #include "platform/system/SystemService.h"
 #include "platform/toast/ToastService.h"
 
@@ -13,10 +15,15 @@ class Services {
  public:
   static SystemService& system();
   static ToastService& toast();
+  // The desktop defaults of both write to "analytics.jsonl" in the data folder.
+  static EventAnalytics& eventAnalytics();
+  static ProgressionAnalytics& progressionAnalytics();
 
   // nullptr goes back to the desktop default.
   static void SetSystem(std::shared_ptr<SystemService> service);
   static void SetToast(std::shared_ptr<ToastService> service);
+  static void SetEventAnalytics(std::shared_ptr<EventAnalytics> service);
+  static void SetProgressionAnalytics(std::shared_ptr<ProgressionAnalytics> service);
 };
 
 }  // namespace platform

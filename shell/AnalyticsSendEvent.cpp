@@ -1,0 +1,10 @@
+#include "shell/AnalyticsSendEvent.h"
+
+#include "engine/scene/SceneManager.h"
+#include "shell/AnalyticsManager.h"
+
+void AnalyticsSendEvent::Start() {
+  // Scenes may run without the facade (tools, tests of other parts); then there is nothing to report to.
+  if (AnalyticsManager* facade = AnalyticsManager::instance.get().get())
+    facade->SendSceneName(engine::SceneManager::GetActiveScene().name);
+}

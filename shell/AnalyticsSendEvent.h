@@ -1,0 +1,8 @@
+#pragma once
+// Reports its scene as a screen view when the scene starts.
+#include "engine/object/Component.h"
+
+class AnalyticsSendEvent : public engine::Component {
+ protected:
+  void Start() override;
+};

@@ -1,0 +1,9 @@
+#include "shell/BtnClick.h"
+
+#include "engine/math/Vector.h"
+#include "engine/object/GameObject.h"
+#include "engine/tween/Tween.h"
+
+void BtnClick::onPointerDown() { engine::Tweens::Scale(*gameObject(), engine::Vector3::one() * 0.85f, 0.1f); }
+
+void BtnClick::onPointerUp() { engine::Tweens::Scale(*gameObject(), engine::Vector3::one(), 0.1f); }

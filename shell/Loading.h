@@ -1,0 +1,8 @@
+#pragma once
+// A spinner that turns a fixed angle per frame, whatever the frame rate.
+#include "engine/object/Component.h"
+
+class Loading : public engine::Component {
+ protected:
+  void LateUpdate() override;
+};

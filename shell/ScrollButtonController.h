@@ -1,0 +1,14 @@
+#pragma once
+// Marks a scroll button for scene data; it takes presses so they stop here, and does nothing with them.
+#include <string>
+
+#include "engine/input/PointerHandler.h"
+#include "engine/object/Component.h"
+
+class ScrollButtonController : public engine::Component, public engine::PointerHandler {
+ public:
+  std::string buttonName;
+  bool isLeftButton = false;
+
+  void OnPointerDown(const engine::PointerEvent&) override {}
+};

@@ -1,0 +1,20 @@
+#include "shell/Splash.h"
+
+#include "engine/scene/SceneManager.h"
+#include "shell/AnalyticsManager.h"
+
+void Splash::Start() { StartRoutine(WaitForAnalytics()); }
+
+void Splash::GotoScene() { engine::SceneManager::LoadSceneAsync(1); }
+
+engine::Routine Splash::WaitForAnalytics() {
+  for (;;) {
+    // With no facade at all there is nothing that could ever report, so the splash keeps waiting.
+    const AnalyticsManager* facade = AnalyticsManager::instance.get().get();
+    if (facade && (facade->initialized || facade->initializedError)) {
+      GotoScene();
+      co_return;
+    }
+    co_await engine::EndOfFrame{};
+  }
+}

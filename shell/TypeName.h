@@ -1,0 +1,15 @@
+#pragma once
+// The unqualified name of a type, as log lines show it ("AudioManager", not "game::AudioManager").
+#include <string>
+#include <typeinfo>
+
+namespace shell_detail {
+
+std::string UnqualifiedTypeName(const std::type_info& type);
+
+template <class T>
+std::string TypeName() {
+  return UnqualifiedTypeName(typeid(T));
+}
+
+}  // namespace shell_detail

@@ -1,0 +1,9 @@
+#pragma once
+// Moves to the story's home scene; bound to a control in scene data.
+#include "engine/object/Component.h"
+
+class scenemanage : public engine::Component {
+ public:
+  // Loads build index 1 in the background.
+  void nextScene();
+};
