@@ -1,0 +1,4 @@
+# The story props benchmark; included from bench/CMakeLists.txt.
+find_package(benchmark REQUIRED)
+add_executable(story_bench ${CMAKE_CURRENT_LIST_DIR}/story/PropsBench.cpp)
+target_link_libraries(story_bench PRIVATE story benchmark::benchmark_main project_options)

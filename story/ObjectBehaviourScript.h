@@ -1,0 +1,106 @@
+#pragma once
+// A story prop's configurable behaviour: scale pulse, turn or swing, a path move, a flip-book, press
+// feedback and a tint while held, and three events wired in scene data.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/event/SceneEvent.h"
+#include "engine/input/PointerHandler.h"
+#include "engine/math/Vector.h"
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Transform.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/routine/Routine.h"
+#include "story/Color32.h"
+
+namespace engine {
+class Sprite;
+}
+
+class ObjectBehaviourScript : public engine::Component, public engine::PointerHandler {
+ public:
+  // Named, argument-less events; their listeners are wired in scene data.
+  class AnimationEvent : public engine::SceneEvent {};
+  class StartEvent : public engine::SceneEvent {};
+  class MyOwnEvent : public engine::SceneEvent {};
+
+  bool scaleObject = false;
+  float maxScale = 1.1f;
+  float minScale = 0.9f;
+  // The scale the pulse heads for; without the pulse, the rest scale the press effect returns to.
+  float currentScale = 1.1f;
+  float scaleSpeed = 2.0f;  // fraction of the remaining gap closed per second
+  bool rotateObject = false;
+  bool isPingPongRotate = false;
+  float rotateSpeed = 0.05f;  // degrees per frame; the swing flips its sign
+  float maxAngel = 9.5f;
+  float minAngel = -11.5f;
+  bool moveObject = false;
+  bool moveLoop = false;
+  bool movePingPong = false;
+  engine::Vector3 startPosition{0, 0, 0};
+  engine::Vector3 endPosition{0, 0, 0};
+  float moveTime = 0.0f;
+  bool changeSpriteAnim = false;
+  bool loopSpriteAnim = false;
+  std::int32_t loopCountAnim = -1;  // extra passes left before animationEvent, when not looping
+  std::vector<std::shared_ptr<engine::Sprite>> spritesList;
+  float animSpeed = 0.5f;  // seconds per full pass
+  std::int32_t spritesListIndex = 0;  // next frame to show
+  AnimationEvent animationEvent;
+  bool startingEvent = false;
+  float startingEventDelay = 0.0f;
+  StartEvent startEvent;
+  bool isButton = false;
+  bool onPressedActive = false;
+  bool useAnimation = false;
+  bool useChangeColor = false;
+  engine::Ref<engine::SpriteRenderer> mySp;
+  bool isPressed = false;
+  Color32 pressedColor{183, 163, 123, 255};
+  MyOwnEvent myOwnEvent;
+
+  AnimationEvent& onAnimationEvent() { return animationEvent; }
+  const AnimationEvent& onAnimationEvent() const { return animationEvent; }
+  void onAnimationEvent(AnimationEvent value) { animationEvent = std::move(value); }
+  StartEvent& onStartEvent() { return startEvent; }
+  const StartEvent& onStartEvent() const { return startEvent; }
+  void onStartEvent(StartEvent value) { startEvent = std::move(value); }
+  MyOwnEvent& onMyOwnEvent() { return myOwnEvent; }
+  const MyOwnEvent& onMyOwnEvent() const { return myOwnEvent; }
+  void onMyOwnEvent(MyOwnEvent value) { myOwnEvent = std::move(value); }
+
+  // Waits startingEventDelay seconds, then fires startEvent.
+  engine::Routine StartEventMethod();
+  // The flip-book through spritesList from spritesListIndex; fires animationEvent when a non-looping one ends.
+  engine::Routine ChangeSpriteAnimation();
+  // From the present local position to endPosition in moveTime, then on as moveLoop/movePingPong say.
+  engine::Routine TranslateToEndPos();
+  // From the present local position to startPosition in moveTime, then on to endPosition again.
+  engine::Routine TranslateToStartPos();
+  // The underlying legs with their end actions (the chain of legs that follows reads the fields above).
+  engine::Routine TranslationToEndPos(engine::Ref<engine::Transform> target, engine::Vector3 start,
+                                      engine::Vector3 end, float duration);
+  engine::Routine TranslationToStartPos(engine::Ref<engine::Transform> target, engine::Vector3 start,
+                                        engine::Vector3 end, float duration);
+
+  void OnPointerDown(const engine::PointerEvent& event) override;
+  void OnPointerUp(const engine::PointerEvent& event) override;
+  void OnPointerClick(const engine::PointerEvent& event) override;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  enum class Leg { ToEnd, ToStart };
+  engine::Routine PathMove(engine::Ref<engine::Transform> target, engine::Vector3 start, engine::Vector3 end,
+                           float duration, Leg leg);
+  void Turn();
+  void Pulse(float deltaTime);
+  void Tint(float deltaTime);
+};

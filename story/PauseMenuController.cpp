@@ -1,0 +1,30 @@
+#include "story/PauseMenuController.h"
+
+#include "engine/core/Log.h"
+#include "engine/object/Transform.h"
+#include "engine/scene/SceneManager.h"
+#include "story/SmoothStep.h"
+
+using engine::SceneManager;
+using engine::Vector3;
+
+void PauseMenuController::RestartScene() { SceneManager::LoadScene(SceneManager::GetActiveScene().buildIndex); }
+
+void PauseMenuController::RestartGame() {
+  // The story's home page sits right after the splash in the build list.
+  SceneManager::LoadScene(1);
+}
+
+void PauseMenuController::PauseMenuClicked(engine::Transform* thisTransform) {
+  if (!thisTransform) {
+    engine::Debug::LogWarning("PauseMenuClicked: no panel given");
+    return;
+  }
+  const Vector3 p = thisTransform->position();
+  Vector3 target;
+  if (Vector3::Distance(p, kClosedPosition) <= kRestTolerance) target = kOpenPosition;
+  else if (Vector3::Distance(p, kOpenPosition) <= kRestTolerance) target = kClosedPosition;
+  else return;  // still sliding
+  // The panel is a root object, so its world position doubles as the local start of the move.
+  StartRoutine(story::SmoothStepMove(thisTransform, p, target, kSlideSeconds));
+}
