@@ -1,0 +1,25 @@
+#include "backend/SharedValues.h"
+
+#include "engine/prefs/PrefsStore.h"
+#include "hub/PrefsKeys.h"
+#include "hub/ValuesPasser.h"
+#include "platform/Services.h"
+
+namespace velmora::shared_values {
+
+std::string AppId() {
+  const ValuesPasser* values = ValuesPasser::Instance.get().get();
+  return values ? values->appID : std::string();
+}
+
+bool CheatMode() {
+  const ValuesPasser* values = ValuesPasser::Instance.get().get();
+  return values && values->user.CheatMode;
+}
+
+std::string StoredUserId() { return engine::Prefs::GetString(prefs_keys::kUserId); }
+std::string DeviceId() { return ValuesPasser::GetUniqueDeviceID(); }
+std::string PackageId() { return platform::Services::system().PackageId(); }
+std::string AccessToken() { return ValuesPasser::GetJWTToken(); }
+
+}  // namespace velmora::shared_values

@@ -1,0 +1,126 @@
+#include "backend/Unescape.h"
+
+#include <boost/json/value.hpp>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/json/Json.h"
+
+namespace velmora {
+namespace {
+
+constexpr uint32_t kReplacement = 0xFFFD;
+
+// -1 for a character that is not a hexadecimal digit.
+constexpr auto kHex = [] {
+  struct Table {
+    signed char v[256];
+  } t{};
+  for (int c = 0; c < 256; ++c) t.v[c] = -1;
+  for (int c = 0; c < 10; ++c) t.v['0' + c] = static_cast<signed char>(c);
+  for (int c = 0; c < 6; ++c) {
+    t.v['a' + c] = static_cast<signed char>(10 + c);
+    t.v['A' + c] = static_cast<signed char>(10 + c);
+  }
+  return t;
+}();
+
+// s[at] is a backslash: true, with the code, when "u" and four hexadecimal digits follow it.
+inline bool ReadEscape(std::string_view s, size_t at, uint32_t& code) {
+  if (s.size() - at < 6 || s[at + 1] != 'u') return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data() + at + 2);
+  const int a = kHex.v[p[0]], b = kHex.v[p[1]], c = kHex.v[p[2]], d = kHex.v[p[3]];
+  if ((a | b | c | d) < 0) return false;
+  code = static_cast<uint32_t>((a << 12) | (b << 8) | (c << 4) | d);
+  return true;
+}
+
+// Writes through a raw pointer: the output never outgrows the input, so it is sized once.
+inline char* PutUtf8(char* o, uint32_t cp) {
+  if (cp < 0x80) {
+    *o++ = static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    *o++ = static_cast<char>(0xC0 | (cp >> 6));
+    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    *o++ = static_cast<char>(0xE0 | (cp >> 12));
+    *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    *o++ = static_cast<char>(0xF0 | (cp >> 18));
+    *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return o;
+}
+
+inline bool IsHigh(uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+inline bool IsLow(uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// One pass: copy up to the next backslash, then decode an escape there or copy the backslash. A failed
+// match moves on by one character, as a regex search does, so an escape right after a backslash still counts.
+template <bool JsonSafe>
+std::string Decode(std::string_view s) {
+  const size_t first = s.find('\\');
+  if (first == std::string_view::npos) return std::string(s);
+  // An escape never grows: 6 bytes become at most 3, a pair of 12 becomes 4.
+  std::string out(s.size(), '\0');
+  std::memcpy(out.data(), s.data(), first);
+  char* o = out.data() + first;
+  size_t i = first;
+  while (i < s.size()) {
+    size_t b = i;
+    if (s[i] != '\\') {  // escapes come in runs, so look at the next character before searching
+      b = s.find('\\', i);
+      if (b == std::string_view::npos) b = s.size();
+      std::memcpy(o, s.data() + i, b - i);
+      o += b - i;
+      if (b == s.size()) break;
+    }
+    uint32_t code = 0;
+    if (!ReadEscape(s, b, code)) {
+      *o++ = '\\';
+      i = b + 1;
+      continue;
+    }
+    if constexpr (JsonSafe) {
+      if (code == 0x22 || code == 0x5C || code < 0x20) {
+        std::memcpy(o, s.data() + b, 6);
+        o += 6;
+        i = b + 6;
+        continue;
+      }
+    }
+    i = b + 6;
+    if (IsHigh(code)) {
+      uint32_t low = 0;
+      if (i < s.size() && s[i] == '\\' && ReadEscape(s, i, low) && IsLow(low)) {
+        o = PutUtf8(o, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
+        i += 6;
+      } else {
+        o = PutUtf8(o, kReplacement);
+      }
+    } else if (IsLow(code)) {
+      o = PutUtf8(o, kReplacement);
+    } else {
+      o = PutUtf8(o, code);
+    }
+  }
+  out.resize(static_cast<size_t>(o - out.data()));
+  return out;
+}
+
+}  // namespace
+
+std::string DecodeEncodedNonAsciiCharacters(std::string_view value) { return Decode<false>(value); }
+
+std::string DecodeEncodedNonAsciiCharactersForJson(std::string_view value) { return Decode<true>(value); }
+
+std::shared_ptr<const boost::json::value> ParseResponseText(std::string_view text) {
+  auto parsed = engine::json::Parse(DecodeEncodedNonAsciiCharactersForJson(text));
+  if (!parsed) return nullptr;
+  return std::make_shared<const boost::json::value>(std::move(*parsed));
+}
+
+}  // namespace velmora

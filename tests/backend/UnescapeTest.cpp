@@ -1,0 +1,115 @@
+// Unescaping of response text, the UTF-16 cache text and log redaction.
+#include <gtest/gtest.h>
+
+#include <boost/json/value.hpp>
+#include <cstdio>
+
+#include "backend/GameDataCache.h"
+#include "backend/LogRedaction.h"
+#include "backend/Unescape.h"
+
+namespace {
+
+using velmora::DecodeEncodedNonAsciiCharacters;
+using velmora::DecodeEncodedNonAsciiCharactersForJson;
+
+struct DecodeCase {
+  const char* name;
+  std::string in;
+  std::string plain;
+  std::string forJson;
+};
+
+TEST(Unescape, MatchesTheEscapePatternLeftToRight) {
+  const std::vector<DecodeCase> cases = {
+      {"Persian word", R"(\u06a9\u062a\u0627\u0628)", "\u06a9\u062a\u0627\u0628", "\u06a9\u062a\u0627\u0628"},
+      {"either case of digits", R"(\u06A9\u06a9)", "\u06a9\u06a9", "\u06a9\u06a9"},
+      {"no escapes", "plain text {\"a\":1}", "plain text {\"a\":1}", "plain text {\"a\":1}"},
+      {"fewer than four digits", R"(\u06a)", R"(\u06a)", R"(\u06a)"},
+      {"fewer digits at the end", R"(x\u12)", R"(x\u12)", R"(x\u12)"},
+      {"non-hex digit", R"(\u06g9)", R"(\u06g9)", R"(\u06g9)"},
+      {"upper-case U is not an escape", R"(\U0041)", R"(\U0041)", R"(\U0041)"},
+      {"five digits take four", R"(\u00411)", "A1", "A1"},
+      {"after an escaped backslash", R"(\\u0041)", R"(\A)", R"(\A)"},
+      {"backslash right before an escape", R"(\\\u0041)", R"(\\A)", R"(\\A)"},
+      {"quotation mark", R"(\u0022)", "\"", R"(\u0022)"},
+      {"backslash", R"(\u005c)", "\\", R"(\u005c)"},
+      {"control character", R"(\u000a)", "\n", R"(\u000a)"},
+      {"space and DEL are not kept", R"(\u0020\u007f)", " \x7f", " \x7f"},
+      {"surrogate pair", R"(\ud83d\ude00)", "\U0001F600", "\U0001F600"},
+      {"lone high half", R"(\ud83dx)", "\uFFFDx", "\uFFFDx"},
+      {"lone low half", R"(\ude00)", "\uFFFD", "\uFFFD"},
+      {"high half then a non-surrogate", R"(\ud83d\u0041)", "\uFFFDA", "\uFFFDA"},
+      {"two high halves then a low", R"(\ud83d\ud83d\ude00)", "\uFFFD\U0001F600", "\uFFFD\U0001F600"},
+      {"no overlap", R"(\u005cu0041)", R"(\u0041)", R"(\u005cu0041)"},
+      {"lone backslash at the end", "a\\", "a\\", "a\\"},
+      {"UTF-8 passes through", "\u06a9\\u0041", "\u06a9A", "\u06a9A"},
+  };
+  for (const DecodeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DecodeEncodedNonAsciiCharacters(c.in), c.plain);
+    EXPECT_EQ(DecodeEncodedNonAsciiCharactersForJson(c.in), c.forJson);
+  }
+}
+
+TEST(Unescape, TheNulCharacterIsKeptInThePlainForm) {
+  EXPECT_EQ(DecodeEncodedNonAsciiCharacters(R"(a\u0000b)"), std::string("a\0b", 3));
+}
+
+TEST(Unescape, ParsedTextKeepsTheCharactersThatJsonRequiresEscaped) {
+  const auto parsed = velmora::ParseResponseText(R"({"t":"\u0022q\u0022 \u005c \u0009 \u0633"})");
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->at("t").as_string(), "\"q\" \\ \t \u0633");
+  EXPECT_FALSE(velmora::ParseResponseText("{\"t\":"));
+}
+
+TEST(Utf16Cache, ConvertsLittleEndianUnitsToUtf8) {
+  const auto bytes = [](std::initializer_list<uint16_t> units) {
+    std::string b;
+    for (uint16_t u : units) {
+      b.push_back(static_cast<char>(u & 0xFF));
+      b.push_back(static_cast<char>(u >> 8));
+    }
+    return b;
+  };
+  EXPECT_EQ(velmora::Utf16LeToUtf8(bytes({'a', 0x06a9, 0x20ac})), "a\u06a9\u20ac");
+  EXPECT_EQ(velmora::Utf16LeToUtf8(bytes({0xD83D, 0xDE00})), "\U0001F600");
+  EXPECT_EQ(velmora::Utf16LeToUtf8(bytes({0xD83D, 'x', 0xDE00})), "\uFFFDx\uFFFD");
+  EXPECT_EQ(velmora::Utf16LeToUtf8(bytes({0xD83D})), "\uFFFD");
+  EXPECT_EQ(velmora::Utf16LeToUtf8(bytes({0xFEFF, 'a'})), "a");
+  EXPECT_EQ(velmora::Utf16LeToUtf8(bytes({'a'}) + "b"), "a");  // half a unit at the end is dropped
+  EXPECT_EQ(velmora::Utf16LeToUtf8(""), "");
+}
+
+TEST(Utf16Cache, AMissingFileIsAbsentAndAFolderIsUnreadable) {
+  EXPECT_FALSE(velmora::ReadUtf16LeFile("/nonexistent-folder-for-tests/GameDataJson.txt").has_value());
+  const auto folder = velmora::ReadUtf16LeFile("/tmp");
+  ASSERT_TRUE(folder.has_value());
+  EXPECT_EQ(*folder, "");
+}
+
+TEST(Utf16Cache, AFileReadInChunksKeepsPairsThatStraddleAChunk) {
+  // A BOM and 32766 units of 'a' put a surrogate pair across the 64 KiB chunk boundary; half a unit ends it.
+  std::string bytes = "\xFF\xFE";
+  for (int i = 0; i < 32766; ++i) bytes += std::string("a\0", 2);
+  bytes += std::string("\x3D\xD8\x00\xDE", 4);  // U+1F600
+  bytes += std::string("\x2F\x06", 2) + "z";
+  const std::string path = testing::TempDir() + "/backend_utf16_chunks.txt";
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+  const auto text = velmora::ReadUtf16LeFile(path);
+  std::remove(path.c_str());
+  ASSERT_TRUE(text.has_value());
+  EXPECT_EQ(*text, std::string(32766, 'a') + "\U0001F600\u062F");
+}
+
+TEST(LogRedaction, HidesTheTokenAndSecretValues) {
+  EXPECT_EQ(velmora::RedactForLog(R"({"access_token":"abc","name":"n","Password" : "p\"w"})", ""),
+            R"({"access_token":"***","name":"n","Password" : "***"})");
+  EXPECT_EQ(velmora::RedactForLog("x tok123 y tok123", "tok123"), "x *** y ***");
+  EXPECT_EQ(velmora::RedactForLog(R"({"token":5,"pass)", ""), R"({"token":5,"pass)");
+}
+
+}  // namespace
