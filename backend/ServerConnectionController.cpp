@@ -81,6 +81,7 @@ engine::Routine ServerConnectionController::RequestRoutine(PlanBuilder build, st
   engine::HttpOptions options;
   if (plan.tokenBearing) options.headers.push_back({"x-access-token", shared_values::AccessToken()});
   options.timeoutSeconds = plan.timeoutSeconds;
+  options.logFailure = false;  // failure lines follow shouldShowLog and the operation's own rule
   if (plan.logUrl && shouldShowLog) engine::Debug::Log(plan.url);
 
   engine::HttpResult result;

@@ -71,7 +71,7 @@ void HttpOperation::Complete(HttpResult result) {
   transfer_ = 0;
   if (auto service = service_.lock()) service->Untrack(*this);
   Decode(request_, result);
-  if (!result.ok())
+  if (!result.ok() && request_.logFailure)
     Debug::LogWarning(std::string("HTTP ") + ToString(request_.method) + " " + request_.url +
                       " failed: " + result.error);
   result_ = std::move(result);
@@ -85,6 +85,7 @@ HttpOperation Http::Get(std::string url, HttpOptions options) {
   r.headers = std::move(options.headers);
   r.timeoutSeconds = options.timeoutSeconds;
   r.download = options.download;
+  r.logFailure = options.logFailure;
   return HttpOperation(std::move(r));
 }
 
@@ -97,6 +98,7 @@ HttpOperation Http::Post(std::string url, std::vector<FormField> fields, HttpOpt
   r.form = std::move(fields);
   r.timeoutSeconds = options.timeoutSeconds;
   r.download = options.download;
+  r.logFailure = options.logFailure;
   return HttpOperation(std::move(r));
 }
 

@@ -44,6 +44,9 @@ struct HttpOptions {
   std::vector<HttpHeader> headers;  // sent in this order
   int timeoutSeconds = 0;           // for the whole request, in whole seconds; 0: none
   HttpDownload download = HttpDownload::Text;
+  // A failed request writes a warning with its method and address; callers with their own log rules
+  // (and their own switch) turn this off.
+  bool logFailure = true;
 };
 
 struct HttpRequest {
@@ -54,6 +57,7 @@ struct HttpRequest {
   std::string body;             // the form, URL-encoded
   int timeoutSeconds = 0;
   HttpDownload download = HttpDownload::Text;
+  bool logFailure = true;
 };
 
 // Error texts of a ConnectionError (the real transport):

@@ -397,6 +397,17 @@ TEST_F(BackendTest, QuietOperationsWriteNoFailureLine) {
   StepFrames(2);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "HTTP error 418 418"));
   EXPECT_FALSE(log.Contains(engine::LogLevel::Info, "HTTP error 419 419"));
+  EXPECT_FALSE(log.Contains("419"));  // not from the HTTP layer either
+}
+
+TEST_F(BackendTest, WithTheSwitchOffAFailingRequestWritesNoLogLineAtAll) {
+  engine::LogCapture log;
+  net->Answer(U(kHub, "/animationclick/app7/1/dev42"), ScriptedAnswer::Status(500));
+  Responses responses;
+  controller->SetAnimationClick(1, responses.Callback());
+  StepFrames(2);
+  ASSERT_EQ(responses.received.size(), 1u);
+  EXPECT_TRUE(log.entries().empty());
 }
 
 TEST_F(BackendTest, CachedGameDataIsReadBackAfterATenthOfASecond) {
