@@ -1,6 +1,8 @@
 #include "tests/support/EngineTest.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <string>
 
 #include "engine/input/InputSystem.h"
@@ -56,6 +58,16 @@ bool EngineHarness::RunUntil(const std::function<bool()>& pred, double limitSeco
   while (!pred()) {
     if (engine::Time::unscaledTime() >= end) return false;
     engine_->Step();
+  }
+  return true;
+}
+
+bool EngineHarness::StepUntilRealTime(const std::function<bool()>& pred, double realSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    engine_->Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
 }

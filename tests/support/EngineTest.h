@@ -47,6 +47,9 @@ class EngineHarness {
   void RunFor(double seconds);
   // Steps until pred holds (checked before each frame); false if it did not within `limitSeconds`.
   bool RunUntil(const std::function<bool()>& pred, double limitSeconds = 10.0);
+  // For work that runs in real time on other threads (network, video decoding): steps, sleeping a
+  // millisecond between frames, until pred holds; false if it did not within `realSeconds` of wall time.
+  bool StepUntilRealTime(const std::function<bool()>& pred, double realSeconds = 10.0);
   // Pointer helpers: the screen position of an object (centre of its UI rectangle, else of its 2D collider
   // seen through the main camera), and a press, release or tap there, each settling in the next frame.
   static engine::Vector2 ScreenPointOf(engine::GameObject& object);
@@ -71,6 +74,9 @@ class EngineTest : public ::testing::Test {
   void RunFor(double seconds) { harness_->RunFor(seconds); }
   bool RunUntil(const std::function<bool()>& pred, double limitSeconds = 10.0) {
     return harness_->RunUntil(pred, limitSeconds);
+  }
+  bool StepUntilRealTime(const std::function<bool()>& pred, double realSeconds = 10.0) {
+    return harness_->StepUntilRealTime(pred, realSeconds);
   }
   void Press(engine::GameObject& object) { harness_->Press(object); }
   void Release(engine::GameObject& object) { harness_->Release(object); }

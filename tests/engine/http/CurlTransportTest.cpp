@@ -35,16 +35,6 @@ class CurlHttp : public EngineTest {
   // Closes curl's keep-alive connections first, so the server's workers are not left waiting on them.
   void TearDown() override { Http::Uninstall(); }
 
-  // RunUntil counts virtual time; the network runs in real time, so step and sleep against a real deadline.
-  bool StepUntil(const std::function<bool()>& pred, double realSeconds = 5.0) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
 
   Client* NewClient() { return GameObject::Create("client")->AddComponent<Client>(); }
 
@@ -73,7 +63,7 @@ TEST_P(CurlOutcomes, GetEndsWithTheExpectedKindStatusAndText) {
   LogCapture log;
   Client* client = NewClient();
   client->StartRoutine(client->Get(c.url(server, closing), Options({}, c.timeoutSeconds)));
-  ASSERT_TRUE(StepUntil([&] { return !client->results.empty(); }));
+  ASSERT_TRUE(StepUntilRealTime([&] { return !client->results.empty(); }));
 
   const HttpResult& r = client->results[0];
   EXPECT_EQ(r.kind, c.kind);
@@ -84,7 +74,7 @@ TEST_P(CurlOutcomes, GetEndsWithTheExpectedKindStatusAndText) {
   if (c.kind != HttpResultKind::Success) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, r.error));
   }
-  EXPECT_TRUE(StepUntil([&] { return transport->inFlight() == 0; }));
+  EXPECT_TRUE(StepUntilRealTime([&] { return transport->inFlight() == 0; }));
 }
 
 std::string Refused(const LoopbackServer&, const ClosingServer&) {
@@ -111,7 +101,7 @@ TEST_F(CurlHttp, PostSendsFieldsInOrderUrlEncodedWithTheHeaders) {
   Client* client = NewClient();
   client->StartRoutine(client->Post(server.Url("/echo"), {{"name", "Ali Reza"}, {"age", 7}, {"q", "a&b=c/\xC3\xBC"}},
                                     Options({{"X-Token", "abc"}})));
-  ASSERT_TRUE(StepUntil([&] { return !client->results.empty(); }));
+  ASSERT_TRUE(StepUntilRealTime([&] { return !client->results.empty(); }));
 
   const HttpResult& r = client->results[0];
   ASSERT_EQ(r.kind, HttpResultKind::Success) << r.error;
@@ -125,7 +115,7 @@ TEST_F(CurlHttp, PostSendsFieldsInOrderUrlEncodedWithTheHeaders) {
 TEST_F(CurlHttp, GetSendsItsHeaders) {
   Client* client = NewClient();
   client->StartRoutine(client->Get(server.Url("/echo"), Options({{"X-One", "1"}, {"X-Two", "two words"}})));
-  ASSERT_TRUE(StepUntil([&] { return !client->results.empty(); }));
+  ASSERT_TRUE(StepUntilRealTime([&] { return !client->results.empty(); }));
   const HttpResult& r = client->results[0];
   EXPECT_NE(r.body.find("method: GET\n"), std::string::npos) << r.body;
   EXPECT_NE(r.body.find("header X-One: 1\n"), std::string::npos) << r.body;
@@ -140,7 +130,7 @@ TEST_F(CurlHttp, FiftyConcurrentGetsAllComplete) {
     clients.back()->StartRoutine(clients.back()->Get(server.Url("/delay/100"), Options({}, 10)));
   }
   EXPECT_EQ(transport->inFlight(), static_cast<size_t>(kCount));
-  ASSERT_TRUE(StepUntil([&] { return Client::resumes == kCount; }, 10.0)) << Client::resumes;
+  ASSERT_TRUE(StepUntilRealTime([&] { return Client::resumes == kCount; }, 10.0)) << Client::resumes;
   for (Client* c : clients) {
     ASSERT_EQ(c->results.size(), 1u);
     EXPECT_EQ(c->results[0].kind, HttpResultKind::Success) << c->results[0].error;
@@ -152,13 +142,13 @@ TEST_F(CurlHttp, FiftyConcurrentGetsAllComplete) {
 TEST_F(CurlHttp, DestroyedOwnerNeverResumesAndTheTransferIsReleased) {
   Client* client = NewClient();
   client->StartRoutine(client->Get(server.Url("/delay/300"), {}));
-  ASSERT_TRUE(StepUntil([&] { return server.received() == 1; }));
+  ASSERT_TRUE(StepUntilRealTime([&] { return server.received() == 1; }));
   EXPECT_EQ(transport->inFlight(), 1u);
   DestroyImmediate(client->gameObject());
   EXPECT_EQ(FrameGuard::live, 0);
-  EXPECT_TRUE(StepUntil([&] { return transport->inFlight() == 0; }));
+  EXPECT_TRUE(StepUntilRealTime([&] { return transport->inFlight() == 0; }));
   // Past the moment the server answers: still nothing resumes.
-  EXPECT_TRUE(StepUntil([&] { return server.handled() == 1; }));
+  EXPECT_TRUE(StepUntilRealTime([&] { return server.handled() == 1; }));
   StepFrames(10);
   EXPECT_EQ(Client::resumes, 0);
 }
@@ -167,13 +157,13 @@ TEST_F(CurlHttp, ResultArrivingAfterTheOwnerWentIsDropped) {
   // The answer is already on the main thread's side when the owner goes; it must not be delivered.
   Client* client = NewClient();
   client->StartRoutine(client->Get(server.Url("/ok"), {}));
-  ASSERT_TRUE(StepUntil([&] { return server.handled() == 1; }));
+  ASSERT_TRUE(StepUntilRealTime([&] { return server.handled() == 1; }));
   ASSERT_TRUE(client->results.empty());  // the handler returns before the answer is written
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   DestroyImmediate(client->gameObject());
   StepFrames(3);
   EXPECT_EQ(Client::resumes, 0);
-  EXPECT_TRUE(StepUntil([&] { return transport->inFlight() == 0; }));
+  EXPECT_TRUE(StepUntilRealTime([&] { return transport->inFlight() == 0; }));
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/media/Texture.h"
@@ -34,16 +32,6 @@ int GreyOf(int luma) { return (luma - 16) * 255 / 219; }
 
 class Video : public EngineTest {
  protected:
-  // Video decodes in real time on its own thread: step the virtual clock and give it a moment.
-  bool StepUntil(const std::function<bool()>& pred) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-  }
   TempFolder folder;
   VideoPlayer* player = nullptr;
   int prepared = 0, ended = 0, errors = 0;
@@ -64,12 +52,12 @@ TEST_F(Video, PlaysEveryFrameIntoTheTextureThenSendsTheEndNotice) {
   MakePlayer(WriteGreyClip(folder.path(), 5, 10).string());
   player->Play();
   EXPECT_EQ(prepared, 0);  // prepared in a later frame, never inside Play
-  ASSERT_TRUE(StepUntil([&] { return prepared == 1; }));
+  ASSERT_TRUE(StepUntilRealTime([&] { return prepared == 1; }));
   ASSERT_TRUE(player->targetTexture);
   EXPECT_EQ(player->targetTexture->width(), 16);
   EXPECT_EQ(player->targetTexture->height(), 8);
   EXPECT_NEAR(player->targetTexture->GetPixel(3, 3).r, GreyOf(40), 3);
-  ASSERT_TRUE(StepUntil([&] { return ended == 1; }));
+  ASSERT_TRUE(StepUntilRealTime([&] { return ended == 1; }));
   EXPECT_EQ(player->frame(), 5);
   EXPECT_NEAR(player->targetTexture->GetPixel(3, 3).r, GreyOf(120), 3);
   EXPECT_FALSE(player->isPlaying());
@@ -80,7 +68,7 @@ TEST_F(Video, PlaysEveryFrameIntoTheTextureThenSendsTheEndNotice) {
 TEST_F(Video, LoopingStartsAgainWithoutASecondPreparedNotice) {
   MakePlayer(WriteGreyClip(folder.path(), 3, 30).string(), true);
   player->Play();
-  ASSERT_TRUE(StepUntil([&] { return ended == 2; }));
+  ASSERT_TRUE(StepUntilRealTime([&] { return ended == 2; }));
   EXPECT_EQ(prepared, 1);
   EXPECT_TRUE(player->isPlaying());
 }
@@ -89,7 +77,7 @@ TEST_F(Video, AMissingClipReportsAnErrorAndNeverPrepares) {
   LogCapture log;
   MakePlayer((folder.path() / "nope.mp4").string());
   player->Play();
-  ASSERT_TRUE(StepUntil([&] { return errors == 1; }));
+  ASSERT_TRUE(StepUntilRealTime([&] { return errors == 1; }));
   EXPECT_EQ(prepared, 0);
   EXPECT_FALSE(player->isPlaying());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot open"));
@@ -98,7 +86,7 @@ TEST_F(Video, AMissingClipReportsAnErrorAndNeverPrepares) {
 TEST_F(Video, DestroyingOrDisablingMidPlayStopsCleanly) {
   MakePlayer(WriteGreyClip(folder.path(), 40, 10).string());
   player->Play();
-  ASSERT_TRUE(StepUntil([&] { return prepared == 1; }));
+  ASSERT_TRUE(StepUntilRealTime([&] { return prepared == 1; }));
   player->SetEnabled(false);
   EXPECT_FALSE(player->isPlaying());
   player->SetEnabled(true);
