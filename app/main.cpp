@@ -1,7 +1,7 @@
-// Until the player exists: a short headless run of the engine that shows scenes, routines, timers, tweens
-// and prefs working together on the real clock, then quits.
+// Until the window player exists: a headless tour of the storybook on the real clock. The start scene waits
+// for analytics, the home page has a prop that the tour taps and a next button that appears once the tap
+// counted, and the next page ends the tour. Events go to the data folder's analytics log.
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -9,63 +9,128 @@
 #include "engine/Engine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioSource.h"
 #include "engine/object/Component.h"
-#include "engine/prefs/PrefsStore.h"
+#include "engine/object/FindObjects.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
-#include "engine/tween/Tween.h"
+#include "shell/AnalyticsManager.h"
+#include "shell/AnalyticsSendEvent.h"
+#include "shell/Splash.h"
+#include "story/GameManager.h"
+#include "story/NextButtonBehaviourScript.h"
+#include "story/ObjectBehaviourScript.h"
 
 using namespace engine;
 
 namespace {
 
-class Narrator : public Component {
- public:
-  std::string nextScene;
+void Camera2D() {
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->transform().SetPosition({0, 0, -10});
+  cam->AddComponent<Camera>();
+}
 
- protected:
-  void Start() override {
-    const int shown = Prefs::GetInt("DemoPagesShown") + 1;
-    Prefs::SetInt("DemoPagesShown", shown);
-    Debug::Log("[" + SceneManager::GetActiveScene().name + "] started (page shown " + std::to_string(shown) + " times so far)");
-    Tweens::Scale(*gameObject(), {1.2f, 1.2f, 1.2f}, 0.4f).SetLoops(-1, LoopType::PingPong);
-    InvokeRepeating(0.5f, 0.5f, [this] {
-      Debug::Log("  pulse scale " + std::to_string(transform()->localScale().x));
+void BuildSplash() {
+  GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
+  GameObject::Create("Splash")->AddComponent<Splash>();
+}
+
+// A page: the controller, a swinging prop the child can tap, and a next button that needs that one tap.
+void BuildPage(const char* propName) {
+  Camera2D();
+  GameObject::Create("GameManager")->AddComponent<GameManager>();
+  GameObject::Create("Screen")->AddComponent<AnalyticsSendEvent>();
+
+  GameObject* next = GameObject::Create("NextButton");
+  next->transform().SetPosition({7, -4, 0});
+  next->AddComponent<SpriteRenderer>([](SpriteRenderer& r) { r.SetEnabled(false); });
+  next->AddComponent<BoxCollider2D>([](BoxCollider2D& c) { c.SetEnabled(false); });
+  // A short silent narration: the button counts it once it has played, plus the prop's tap.
+  next->AddComponent<AudioSource>([](AudioSource& a) {
+    a.clip = std::make_shared<AudioClip>("narration", 22050, 1, std::vector<std::int16_t>(22050 / 5));
+    a.Play();
+  });
+  auto* button = next->AddComponent<NextButtonBehaviourScript>([](NextButtonBehaviourScript& b) { b.eventNeededCount = 2; });
+
+  GameObject* prop = GameObject::Create(propName);
+  prop->transform().SetPosition({1, 0, 0});
+  prop->AddComponent<SpriteRenderer>();
+  prop->AddComponent<BoxCollider2D>([](BoxCollider2D& c) { c.size = {2, 2}; });
+  prop->AddComponent<ObjectBehaviourScript>([&](ObjectBehaviourScript& p) {
+    p.isButton = true;
+    p.useAnimation = true;
+    p.useChangeColor = true;
+    p.rotateObject = true;
+    p.isPingPongRotate = true;
+    Ref<NextButtonBehaviourScript> target(button);
+    const std::string name = propName;
+    p.myOwnEvent.AddListener([target, name] {
+      Debug::Log("  " + name + " was tapped");
+      if (target) target->IncreaseEventCount();
     });
-    StartRoutine(Tell());
-  }
+  });
+}
+
+// Drives the tour from outside the scenes: taps the prop, waits for the next button, turns the page, quits.
+class Tour : public Component {
+ protected:
+  void Start() override { StartRoutine(Run()); }
 
  private:
-  Routine Tell() {
-    co_await Seconds{1.2};
-    if (nextScene.empty()) {
-      Debug::Log("The end, after " + std::to_string(Time::frameCount()) + " frames.");
-      Application::Quit();
-      co_return;
-    }
-    Debug::Log("  turning the page to " + nextScene);
-    SceneManager::LoadScene(nextScene);
+  static void Tap(const GameObject& target) {
+    const Camera* camera = Camera::main();
+    if (!camera) return;
+    const Vector3 s = camera->WorldToScreenPoint(target.transform().position());
+    Engine::Current().input().PointerDown({s.x, s.y});
+    Engine::Current().input().PointerUp({s.x, s.y});
+  }
+  static bool NextButtonShown() {
+    GameObject* next = GameObject::Find("NextButton");
+    auto* collider = next ? next->GetComponent<BoxCollider2D>() : nullptr;
+    return collider && collider->enabled();
+  }
+
+  Routine Run() {
+    co_await Until([] { return SceneManager::GetActiveScene().name == "Home"; });
+    Debug::Log("[" + std::to_string(Time::time()) + " s] on the home page");
+    co_await Seconds{0.5};
+    if (GameObject* wolf = GameObject::Find("Wolf")) Tap(*wolf);
+    co_await Until([] { return NextButtonShown(); });
+    Debug::Log("[" + std::to_string(Time::time()) + " s] the next button is shown; turning the page");
+    if (auto* controller = FindObjectOfType<GameManager>()) controller->GotoNextLevel();
+    co_await Until([] { return SceneManager::GetActiveScene().name == "Page1"; });
+    Debug::Log("[" + std::to_string(Time::time()) + " s] on page 1; the end");
+    co_await Seconds{0.5};
+    Application::Quit();
   }
 };
-
-void Page(const char* next) {
-  GameObject::Create("Narrator")->AddComponent<Narrator>([&](Narrator& n) { n.nextScene = next; });
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   EngineOptions options;
   options.dataFolder = argc > 1 ? argv[1] : "data";
-  options.buildList = {{"Splash", [] { Page("Page1"); }}, {"Page1", [] { Page(""); }}};
+  options.buildList = {{"Splash", BuildSplash}, {"Home", [] { BuildPage("Wolf"); }}, {"Page1", [] { BuildPage("Frog"); }}};
   Engine engine(std::move(options));
+  GameObject* tour = GameObject::Create("Tour");
+  DontDestroyOnLoad(tour);
+  tour->AddComponent<Tour>();
   SceneManager::LoadScene(0);
+
   const auto frame = std::chrono::microseconds(16667);
   auto next = std::chrono::steady_clock::now();
-  while (!engine.quitRequested()) {
+  while (!engine.quitRequested() && Time::time() < 30.0) {
     engine.Step();
     next += frame;
     std::this_thread::sleep_until(next);
   }
+  Debug::Log("Analytics events are in " + (engine.dataFolder() / "analytics.jsonl").string());
   return EXIT_SUCCESS;
 }
