@@ -86,6 +86,12 @@ void GameManager::DisableAndEnableObject(engine::GameObject* thisObject) {
   thisObject->SetActive(!thisObject->activeInHierarchy());
 }
 
+// No menu controller or cartoon web view runs in this app yet, so both calls are skipped; they go here when
+// those services exist.
+void GameManager::RateUsButton() {}
+
+void GameManager::showGiftVideo() {}
+
 void GameManager::Scene03_DragItem(engine::Transform* trans) {
   if (!trans) {
     engine::Debug::LogWarning("Scene03_DragItem: no item given");

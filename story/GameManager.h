@@ -36,6 +36,10 @@ class GameManager : public engine::Component {
   void GotoLevel(std::string LevelName);
   void QuitApplication();
   void DisableAndEnableObject(engine::GameObject* thisObject);
+  // Opens the menu's rating popup; nothing happens while there is no menu controller.
+  void RateUsButton();
+  // Starts the gift cartoon in the cartoon web view, when one runs.
+  void showGiftVideo();
   // Forward moves are held back while the rating popup is up in the scenes that carry it.
   static bool ForwardNavigationBlocked();
 

@@ -112,7 +112,7 @@ void Rate::RateStarBtn(std::int32_t id) {
 }
 
 void Rate::RegisterRate() {
-  if (starRate <= 0) return;
+  if (starRate == 0) return;
   CommentPrize(1);
   if (starRate > 3) {
     platform::Services::system().OpenURL(kStorePage + platform::Services::system().PackageId());

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "hub/ValuesPasser.h"
 #include "platform/Services.h"
@@ -237,6 +238,24 @@ TEST_F(StoryNavigation, DisableAndEnableObjectToggles) {
   EXPECT_FALSE(panel->activeSelf());
   gm->DisableAndEnableObject(panel);
   EXPECT_TRUE(panel->activeSelf());
+}
+
+TEST_F(StoryNavigation, RateUsAndGiftCartoonWithoutTheirServicesLeaveThePageAsItIs) {
+  Enter(2);
+  Rate* rate = GameObject::Create("Rate")->AddComponent<Rate>([](Rate& r) {
+    r.commentpopup = GameObject::Create("box");
+    r.commentpopupblackbg = GameObject::Create("bg");
+  });
+  LogCapture log;
+  gm->RateUsButton();
+  gm->showGiftVideo();
+  EXPECT_FALSE(Tweens::IsTweening(*rate->commentpopup)) << "the rate-us button is the menu's popup, not the story's";
+  EXPECT_FALSE(Tweens::IsTweening(*rate->commentpopupblackbg));
+  RunFor(0.5);
+  EXPECT_FALSE(Rate::IsShowed);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "00");
+  EXPECT_TRUE(built.empty());
+  EXPECT_FALSE(log.Contains(LogLevel::Error, ""));
 }
 
 // --- Entering a page -------------------------------------------------------------------------------------

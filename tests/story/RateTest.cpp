@@ -225,7 +225,7 @@ TEST_P(RatePromptRatings, SendingTheRating) {
   Rate* rate = StartScene();
   rate->Btnshowcomment();
   RunFor(0.5);
-  if (c.stars > 0) rate->RateStarBtn(c.stars);
+  if (c.stars != 0) rate->RateStarBtn(c.stars);
   rate->RegisterRate();
   EXPECT_EQ(Prefs::GetInt("wrenfold_comment"), c.recorded ? 1 : 0);
   EXPECT_EQ(system_->openedAddresses,
@@ -242,7 +242,9 @@ INSTANTIATE_TEST_SUITE_P(Stars, RatePromptRatings,
                                            RatingCase{"Two", 2, true, false, true},
                                            RatingCase{"Three", 3, true, false, true},
                                            RatingCase{"Four", 4, true, true, false},
-                                           RatingCase{"Five", 5, true, true, false}),
+                                           RatingCase{"Five", 5, true, true, false},
+                                           // only "none chosen" holds the rating back
+                                           RatingCase{"Negative", -1, true, false, true}),
                          [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(RatePrompt, AfterARatingItNeverComesUpByItselfAgain) {
