@@ -13,6 +13,7 @@ class RecordingProgressionAnalytics final : public ProgressionAnalytics {
   struct Progression {
     ProgressionStatus status;
     std::string progression;
+    int initializeCountBefore = 0;  // Initialize calls made before this event
   };
   struct Ad {
     AdAction action;
@@ -23,7 +24,7 @@ class RecordingProgressionAnalytics final : public ProgressionAnalytics {
 
   void Initialize() override { ++initializeCount; }
   void ProgressionEvent(ProgressionStatus status, std::string_view progression) override {
-    progressions.push_back({status, std::string(progression)});
+    progressions.push_back({status, std::string(progression), initializeCount});
   }
   void AdEvent(AdAction action, AdType type, std::string_view sdkName, std::string_view placement) override {
     ads.push_back({action, type, std::string(sdkName), std::string(placement)});

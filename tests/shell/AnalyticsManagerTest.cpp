@@ -93,6 +93,25 @@ TEST_F(FacadeTest, SendsBeforeReadyAreDroppedAndAppStartGoesOutOnce) {
   EXPECT_EQ(events->Count("BTN_Play_click"), 0) << "a dropped event came back";
 }
 
+// The engine writes its store only at shutdown; the facade's values must be on disk before that, or a run
+// that is killed sends "FromMyket" again next time.
+TEST_F(FacadeTest, LaunchCountAndMarketTagReachTheFileAtOnce) {
+  auto onDisk = [&] {
+    engine::PrefsStore disk(harness().dataFolder() / "prefs.json");
+    disk.Load();
+    return disk;
+  };
+  Boot();
+  EXPECT_TRUE(onDisk().HasKey("GameLaunchCount")) << "the count read at start was not saved";
+  AnalyticsManager::SetGameLaunchCount(7);
+  EXPECT_EQ(onDisk().GetInt("GameLaunchCount"), 7);
+
+  ASSERT_TRUE(events->CompleteOnWorker(DependencyStatus::Available));
+  Step();
+  ASSERT_EQ(engine::Prefs::GetString("_marketName"), "FromMyket");
+  EXPECT_EQ(onDisk().GetString("_marketName"), "FromMyket");
+}
+
 TEST_F(FacadeTest, ReadySendsCarryTheirTypedParameters) {
   AnalyticsManager& facade = Boot();
   events->CompleteOnWorker(DependencyStatus::Available);

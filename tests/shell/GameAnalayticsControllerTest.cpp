@@ -44,7 +44,10 @@ TEST_F(GameAnalayticsControllerTest, ReportsItsSceneAndEveryLaterChange) {
   Open("Plain");
   Open("Plain");
   EXPECT_EQ(Names(), (std::vector<std::string>{"Tracked", "Plain", "Plain"}));
-  EXPECT_EQ(progress->initializeCount, 3) << "initialise goes before every event";
+  EXPECT_EQ(progress->initializeCount, 3);
+  for (size_t i = 0; i < progress->progressions.size(); ++i)
+    EXPECT_EQ(progress->progressions[i].initializeCountBefore, static_cast<int>(i) + 1)
+        << "event " << i << " was not preceded by its own initialise";
 }
 
 TEST_F(GameAnalayticsControllerTest, LoadingItsSceneAgainDoublesEveryLaterEvent) {
