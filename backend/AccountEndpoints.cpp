@@ -60,9 +60,11 @@ void ServerConnectionController::GetAppUserWithMail(std::string email, std::stri
                                                     ResponseCallback responseCallback) {
   Begin(
       [email, pass](const std::string& route) {
-        return WithLog(Post(route, {{"app_id", sv::AppId()}, {"email", email}, {"pass", pass}}, kHttp, 0,
-                            CompletionRule::WholeDocument, FailureRule::Plain),
-                       kAppUserLog);
+        RequestPlan p = WithLog(Post(route, {{"app_id", sv::AppId()}, {"email", email}, {"pass", pass}}, kHttp, 0,
+                                     CompletionRule::WholeDocument, FailureRule::Plain),
+                                kAppUserLog);
+        p.logSecret = pass;
+        return p;
       },
       fixedBackendHost + "/api/app/user/getbyemail", std::move(responseCallback));
 }

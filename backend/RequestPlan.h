@@ -35,6 +35,7 @@ struct RequestPlan {
   CompletionRule completion = CompletionRule::WholeDocument;
   FailureRule failure = FailureRule::Plain;
   std::string_view completionLog;  // written before the unescaped body; empty: no completion line
+  std::string logSecret;           // an input (a password) that a logged body must not show, even echoed back
   bool logFailure = true;
   bool logUrl = false;
   // Fallback: the fixed backend host's path; NoDataAnswer and Fallback: the envelope they deliver.

@@ -157,7 +157,8 @@ void ServerConnectionController::ApplyCompletion(const RequestPlan& plan, const 
   if (wantsLog || plan.completion == CompletionRule::SuccessWord)
     unescaped = velmora::DecodeEncodedNonAsciiCharacters(body);
   if (wantsLog)
-    engine::Debug::Log(std::string(plan.completionLog) + RedactForLog(unescaped, shared_values::AccessToken()));
+    engine::Debug::Log(std::string(plan.completionLog) +
+                       RedactForLog(RedactForLog(unescaped, shared_values::AccessToken()), plan.logSecret));
   std::shared_ptr<const boost::json::value> parsed = ParseResponseText(body);
 
   switch (plan.completion) {

@@ -55,6 +55,11 @@ inline char* PutUtf8(char* o, uint32_t cp) {
   return o;
 }
 
+// The letters after a backslash that JSON reads as an escape (besides the quotation mark and backslash).
+inline bool IsJsonEscapeLetter(uint32_t c) {
+  return c == '/' || c == 'b' || c == 'f' || c == 'n' || c == 'r' || c == 't' || c == 'u';
+}
+
 inline bool IsHigh(uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 inline bool IsLow(uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -64,10 +69,13 @@ template <bool JsonSafe>
 std::string Decode(std::string_view s) {
   const size_t first = s.find('\\');
   if (first == std::string_view::npos) return std::string(s);
-  // An escape never grows: 6 bytes become at most 3, a pair of 12 becomes 4.
+  // An escape never grows: 6 bytes become at most 4 (3, and a doubled backslash), a pair of 12 at most 5.
   std::string out(s.size(), '\0');
   std::memcpy(out.data(), s.data(), first);
   char* o = out.data() + first;
+  // JsonSafe: the text written so far ends in an odd run of copied backslashes, so a JSON reader takes the
+  // next character as escaped.
+  [[maybe_unused]] bool afterLoneBackslash = false;
   size_t i = first;
   while (i < s.size()) {
     size_t b = i;
@@ -77,14 +85,29 @@ std::string Decode(std::string_view s) {
       std::memcpy(o, s.data() + i, b - i);
       o += b - i;
       if (b == s.size()) break;
+      afterLoneBackslash = false;
     }
     uint32_t code = 0;
     if (!ReadEscape(s, b, code)) {
       *o++ = '\\';
       i = b + 1;
+      afterLoneBackslash = !afterLoneBackslash;
       continue;
     }
     if constexpr (JsonSafe) {
+      const bool escaped = afterLoneBackslash;
+      afterLoneBackslash = false;  // whatever is written next ends the run or pairs with it
+      if (escaped) {
+        // The copied backslash escapes whatever comes next. For a quotation mark or a backslash that pair is
+        // what the plain form gives too, so write them bare; a character that would form no JSON escape gets
+        // a second backslash, or one such title would make the whole document unreadable.
+        if (code == 0x22 || code == 0x5C) {
+          *o++ = static_cast<char>(code);
+          i = b + 6;
+          continue;
+        }
+        if (code >= 0x20 && !IsJsonEscapeLetter(code)) *o++ = '\\';
+      }
       if (code == 0x22 || code == 0x5C || code < 0x20) {
         std::memcpy(o, s.data() + b, 6);
         o += 6;

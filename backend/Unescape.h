@@ -13,7 +13,9 @@ namespace velmora {
 std::string DecodeEncodedNonAsciiCharacters(std::string_view value);
 
 // The same, except escapes of a quotation mark, a backslash or a character below 0x20, which stay escaped:
-// their bare characters would break the JSON text that holds them. This is the form fed to the JSON reader.
+// their bare characters would break the JSON text that holds them. Right after a lone backslash (one the JSON
+// reader takes as starting an escape) a quotation mark or backslash is written bare, as the plain form does,
+// and a character that forms no JSON escape gets a second backslash. This is the form fed to the JSON reader.
 std::string DecodeEncodedNonAsciiCharactersForJson(std::string_view value);
 
 // The JSON-safe form, then the JSON reader; null when the text is not one complete JSON value.

@@ -386,6 +386,19 @@ TEST_F(BackendTest, LogLinesShowBodiesAndFailuresButNeverSecrets) {
   EXPECT_FALSE(log.Contains("pw-777"));
 }
 
+TEST_F(BackendTest, APasswordThatTheServerEchoesNeverReachesTheLog) {
+  controller->shouldShowLog = true;
+  engine::LogCapture log;
+  net->Answer(U(kFixed, "/api/app/user/getbyemail"),
+              ScriptedAnswer::Ok(R"({"error":"pw-777 does not match","email":"a@b.c"})"));
+  Responses responses;
+  controller->GetAppUserWithMail("a@b.c", "pw-777", responses.Callback());
+  StepFrames(2);
+  ASSERT_EQ(responses.received.size(), 1u);
+  EXPECT_TRUE(log.Contains("GetAppUser Data: {\"error\":\"*** does not match\",\"email\":\"a@b.c\"}"));
+  EXPECT_FALSE(log.Contains("pw-777"));
+}
+
 TEST_F(BackendTest, QuietOperationsWriteNoFailureLine) {
   controller->shouldShowLog = true;
   engine::LogCapture log;

@@ -30,7 +30,14 @@ TEST(Unescape, MatchesTheEscapePatternLeftToRight) {
       {"non-hex digit", R"(\u06g9)", R"(\u06g9)", R"(\u06g9)"},
       {"upper-case U is not an escape", R"(\U0041)", R"(\U0041)", R"(\U0041)"},
       {"five digits take four", R"(\u00411)", "A1", "A1"},
-      {"after an escaped backslash", R"(\\u0041)", R"(\A)", R"(\A)"},
+      // After a lone backslash the JSON reader takes the next character as escaped.
+      {"letter after an escaped backslash", R"(\\u0041)", R"(\A)", R"(\\A)"},
+      {"quotation mark after an escaped backslash", R"(\\u0022)", R"(\")", R"(\")"},
+      {"backslash after an escaped backslash", R"(\\u005c)", R"(\\)", R"(\\)"},
+      {"escape letter after an escaped backslash", R"(\\u002f\\u006e)", R"(\/\n)", R"(\/\n)"},
+      {"control character after an escaped backslash", R"(\\u000a)", "\\\n", R"(\\u000a)"},
+      {"Persian letter after an escaped backslash", R"(\\u06a9)", "\\\u06a9", "\\\\\u06a9"},
+      {"three escaped backslashes' worth before an escape", R"(\\\\u0041)", R"(\\\A)", R"(\\\\A)"},
       {"backslash right before an escape", R"(\\\u0041)", R"(\\A)", R"(\\A)"},
       {"quotation mark", R"(\u0022)", "\"", R"(\u0022)"},
       {"backslash", R"(\u005c)", "\\", R"(\u005c)"},
@@ -61,6 +68,16 @@ TEST(Unescape, ParsedTextKeepsTheCharactersThatJsonRequiresEscaped) {
   ASSERT_TRUE(parsed);
   EXPECT_EQ(parsed->at("t").as_string(), "\"q\" \\ \t \u0633");
   EXPECT_FALSE(velmora::ParseResponseText("{\"t\":"));
+}
+
+TEST(Unescape, ParsedTextAfterAnEscapedBackslashReadsAsThePlainFormOrStaysReadable) {
+  // The first two read as the plain form reads them; the other two the plain form cannot read at all.
+  const auto parsed = velmora::ParseResponseText(R"({"q":"\\u0022","b":"\\u005c","p":"\\u06a9","c":"\\u000a"})");
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->at("q").as_string(), "\"");
+  EXPECT_EQ(parsed->at("b").as_string(), "\\");
+  EXPECT_EQ(parsed->at("p").as_string(), "\\\u06a9");
+  EXPECT_EQ(parsed->at("c").as_string(), "\\u000a");
 }
 
 TEST(Utf16Cache, ConvertsLittleEndianUnitsToUtf8) {
