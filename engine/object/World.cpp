@@ -100,8 +100,8 @@ void World::RefreshActive(GameObject& root) {
   };
   const Transform* parent = root.transform_.parent_;
   walk(walk, root, parent ? parent->gameObject()->activeInHierarchy_ : true);
-  if (building_) return;
 
+  // Components a scene build is still creating wait for EndBuild (Sync skips them); others react now.
   for (const auto& ref : changed) {
     GameObject* go = ref.get();
     if (!go) continue;
@@ -113,7 +113,6 @@ void World::RefreshActive(GameObject& root) {
 void World::SetEnabled(Component& component, bool enabled) {
   if (component.enabled_ == enabled) return;
   component.enabled_ = enabled;
-  if (building_) return;
   Sync(component);
   CollectIfSafe();
 }

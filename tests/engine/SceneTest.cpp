@@ -73,6 +73,30 @@ TEST_F(Scenes, ReplacingDestroysTheOldSceneAndSurvivorsKeepTheirState) {
   EXPECT_NE(std::find(g_events.begin(), g_events.end(), "OnDestroy splash"), g_events.end());
 }
 
+TEST_F(Scenes, ABuildThatDeactivatesASurvivorDisablesItAtOnceWhileItsOwnObjectsWait) {
+  class Watch : public Component {
+   protected:
+    void OnEnable() override { g_events.push_back("OnEnable " + gameObject()->name()); }
+    void OnDisable() override { g_events.push_back("OnDisable " + gameObject()->name()); }
+  };
+  HarnessOptions o;
+  o.buildList = {{"Boot", [] {}},
+                 {"Hides", [] {
+                    GameObject::Find("keeper")->SetActive(false);
+                    GameObject* own = GameObject::Create("own");
+                    own->AddComponent<Watch>();
+                    g_events.push_back("built");
+                  }}};
+  Restart(std::move(o));
+  GameObject* keeper = GameObject::Create("keeper");
+  DontDestroyOnLoad(keeper);
+  keeper->AddComponent<Watch>();
+  g_events.clear();
+  SceneManager::LoadScene(1);
+  Step();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"OnDisable keeper", "built", "OnEnable own"}));
+}
+
 TEST_F(Scenes, BackgroundLoadCompletesOneFrameLater) {
   SceneManager::LoadScene(0);
   Step();
