@@ -7,9 +7,10 @@
 namespace engine {
 namespace {
 
+// Never destroyed: services torn down during static destruction may still write a line.
 std::mutex& LogMutex() {
-  static std::mutex m;
-  return m;
+  static std::mutex* m = new std::mutex;
+  return *m;
 }
 LogCapture* g_capture = nullptr;  // guarded by LogMutex
 std::atomic<bool> g_enabled{true};
