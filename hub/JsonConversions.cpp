@@ -47,13 +47,7 @@ std::optional<int32_t> Parse(const boost::json::value& v) {
       if (v.get_uint64() > static_cast<uint64_t>(kMax)) return std::nullopt;
       return static_cast<int32_t>(v.get_uint64());
     }
-    case boost::json::kind::double_: {
-      // The writer prints an integral double without a fraction ("7"), which reads back as an integer.
-      const double d = v.get_double();
-      if (!std::isfinite(d) || std::trunc(d) != d) return std::nullopt;
-      if (d < static_cast<double>(kMin) || d > static_cast<double>(kMax)) return std::nullopt;
-      return static_cast<int32_t>(d);
-    }
+    // A fraction, even an integral one such as 7.0, is not a JSON integer.
     default: return std::nullopt;
   }
 }

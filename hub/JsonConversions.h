@@ -16,7 +16,7 @@ std::optional<std::string> Text(const boost::json::value& v);
 // A JSON number truncated toward zero. Numbers beyond int32 saturate at its bounds, NaN gives 0 and any
 // other kind gives 0, so no input reaches an undefined conversion.
 int32_t Trunc(const boost::json::value& v);
-// A JSON integer within int32 (a number printed without a fraction, so 7.0 counts). A quoted number, a
+// A JSON integer within int32 (written without a fraction part; 7.0 is a fraction). A quoted number, a
 // fraction, a word or anything out of range gives std::nullopt.
 std::optional<int32_t> Parse(const boost::json::value& v);
 // The JSON boolean; any other kind gives false.

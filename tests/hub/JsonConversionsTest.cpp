@@ -61,7 +61,7 @@ TEST_P(ParseConversion, AcceptsOnlyJsonIntegersWithinInt32) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParseConversion,
-                         ::testing::Values(ParseCase{"7", 7}, ParseCase{"-12", -12}, ParseCase{"7.0", 7},
+                         ::testing::Values(ParseCase{"7", 7}, ParseCase{"-12", -12}, ParseCase{"7.0", std::nullopt},
                                            ParseCase{"2147483647", kMax}, ParseCase{"-2147483648", kMin},
                                            ParseCase{"2147483648", std::nullopt},
                                            ParseCase{"-2147483649", std::nullopt},
