@@ -60,6 +60,9 @@ bool Configure(Transfer& t) {
   CURL* e = t.easy;
   curl_easy_setopt(e, CURLOPT_URL, t.request.url.c_str());
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // we run on a worker thread; no SIGALRM for resolver time-outs
+  // Addresses come from servers and scene data: never let one read a local file or speak another protocol.
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");

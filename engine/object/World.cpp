@@ -297,8 +297,15 @@ void World::EndBuild() {
 }
 
 void World::DestroyAll(SceneData& scene) {
-  const std::vector<GameObject*> roots = scene.roots;
-  for (GameObject* root : roots) DestroyObjectNow(*root);
+  // Until none is left: OnDisable and OnDestroy may create objects in this very scene, and any left behind
+  // would outlive the scene they point at.
+  while (!scene.roots.empty()) {
+    const std::vector<GameObject*> roots = scene.roots;
+    for (GameObject* root : roots) {
+      if (root->destroyed_) Detach(*root);  // a hook moved a dying child up to the root
+      else DestroyObjectNow(*root);
+    }
+  }
   CollectIfSafe();
 }
 

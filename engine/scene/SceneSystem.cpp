@@ -126,8 +126,15 @@ void SceneSystem::Unload(int buildIndex) {
 }
 
 void SceneSystem::DestroyEverything() {
-  for (auto& s : loaded_) engine_.world().DestroyAll(s);
-  engine_.world().DestroyAll(survivors_);
+  // Again while any is left: the survivors' OnDestroy may create objects in the active scene.
+  auto anyLeft = [&] {
+    return !survivors_.roots.empty() ||
+           std::any_of(loaded_.begin(), loaded_.end(), [](const SceneData& s) { return !s.roots.empty(); });
+  };
+  do {
+    for (auto& s : loaded_) engine_.world().DestroyAll(s);
+    engine_.world().DestroyAll(survivors_);
+  } while (anyLeft());
 }
 
 // --- Event --------------------------------------------------------------------------------------------------

@@ -8,8 +8,14 @@
 
 namespace engine {
 
+// Longer waits (up to infinity) are held at this, about 73 years: far past any run, yet small enough that
+// adding it to a clock reading, or doubling it, cannot overflow.
+inline constexpr int64_t kMaxDurationNs = INT64_MAX / 4;
+
 inline int64_t SecondsToNs(double seconds) {
-  return seconds > 0 ? static_cast<int64_t>(seconds * 1e9 + 0.5) : 0;
+  if (!(seconds > 0)) return 0;
+  const double ns = seconds * 1e9 + 0.5;
+  return ns < static_cast<double>(kMaxDurationNs) ? static_cast<int64_t>(ns) : kMaxDurationNs;
 }
 
 inline int64_t SecondsToNs(float seconds) {

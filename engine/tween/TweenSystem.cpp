@@ -59,7 +59,7 @@ bool TweenSystem::Advance(Tween& t) {
     t.property->Apply(endValue);
     return t.loops < 0;
   }
-  if (t.loops >= 0 && elapsed >= cycle * t.loops) {
+  if (t.loops >= 0 && elapsed / cycle >= t.loops) {  // divided: cycle * loops can overflow
     t.property->Apply(endValue);  // exactly on the end value, whatever the frame time
     return false;
   }

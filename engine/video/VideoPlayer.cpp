@@ -55,6 +55,8 @@ void VideoPlayer::Update() {
   if (auto error = decoder_->error(); error && !decoder_->HasFrame()) return Fail(*error);
 
   if (!prepared_) {
+    // A stream that ends before its first picture would otherwise leave the player waiting for ever.
+    if (decoder_->finished()) return Fail("no pictures in the video");
     const auto info = decoder_->info();
     if (!info || !decoder_->HasFrame()) return;
     if (!targetTexture) targetTexture = std::make_shared<Texture>(info->width, info->height);

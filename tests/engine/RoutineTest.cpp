@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
@@ -203,6 +205,30 @@ TEST_F(Routines, CannotStartOnAnInactiveObject) {
   EXPECT_FALSE(host->StartRoutine(host->Forever()));
   EXPECT_EQ(Guard::live, 0);
   EXPECT_TRUE(log.Contains("inactive"));
+}
+
+
+TEST_F(Routines, WaitsTooLongForTheClockNeverEndEarly) {
+  // Far beyond any run: such a wait must simply never end, not wrap round and end at once.
+  class LongWaiter : public Component {
+   public:
+    int resumes = 0;
+    Routine Game(float s) {
+      co_await Seconds{s};
+      ++resumes;
+    }
+    Routine Real(double s) {
+      co_await RealSeconds{s};
+      ++resumes;
+    }
+  };
+  auto* w = GameObject::Create("w")->AddComponent<LongWaiter>();
+  for (const double s : {1e10, 1e30, static_cast<double>(std::numeric_limits<float>::infinity())}) {
+    w->StartRoutine(w->Game(static_cast<float>(s)));
+    w->StartRoutine(w->Real(s));
+  }
+  StepFrames(5);
+  EXPECT_EQ(w->resumes, 0);
 }
 
 }  // namespace

@@ -32,6 +32,20 @@ void BuildWith(const char* name, int value) {
   GameObject::Create(name)->AddComponent<Marker>([&](Marker& m) { m.value = value; });
 }
 
+// Leaves something behind when it goes, as a "spawn on destroy" behaviour would.
+class LeavesDebris : public Component {
+ public:
+  static inline std::vector<Ref<GameObject>> debris;
+
+ protected:
+  void OnDisable() override { debris.emplace_back(GameObject::Create("debris from disable")); }
+  void OnDestroy() override {
+    GameObject* go = GameObject::Create("debris from destroy");
+    go->AddComponent<Marker>();
+    debris.emplace_back(go);
+  }
+};
+
 class Scenes : public EngineTest {
  protected:
   void SetUp() override {
@@ -154,6 +168,35 @@ TEST_F(Scenes, OwnedSubscriptionsEndWithTheirOwnerOthersStay) {
   Step();
   EXPECT_EQ(owned, 0);  // its owner was destroyed with the old scene before the change was announced
   EXPECT_EQ(free, 2);
+}
+
+TEST_F(Scenes, ObjectsCreatedWhileASceneIsTornDownGoWithIt) {
+  // Left alive, they would point at the scene that was freed.
+  for (const bool unload : {false, true}) {
+    SCOPED_TRACE(unload ? "unload" : "load");
+    SceneManager::LoadScene(1);
+    Step();
+    GameObject::Create("leaver")->AddComponent<LeavesDebris>();
+    LeavesDebris::debris.clear();
+    g_events.clear();
+    if (unload) SceneManager::UnloadSceneAsync("Home");
+    else SceneManager::LoadScene(0);
+    Step();
+    ASSERT_EQ(LeavesDebris::debris.size(), 2u);
+    for (const auto& ref : LeavesDebris::debris) EXPECT_FALSE(ref) << "debris outlived its scene";
+    EXPECT_NE(std::find(g_events.begin(), g_events.end(), "OnDestroy debris from destroy"), g_events.end());
+  }
+}
+
+TEST_F(Scenes, ShutdownAlsoEndsWhatTheSurvivorsLeaveBehind) {
+  GameObject* keeper = GameObject::Create("keeper");
+  keeper->AddComponent<LeavesDebris>();
+  DontDestroyOnLoad(keeper);
+  LeavesDebris::debris.clear();
+  g_events.clear();
+  harness().Shutdown();
+  EXPECT_EQ(LeavesDebris::debris.size(), 2u);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"Awake debris from destroy v0", "OnDestroy debris from destroy"}));
 }
 
 }  // namespace

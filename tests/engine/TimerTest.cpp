@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "engine/object/Component.h"
@@ -57,6 +58,19 @@ TEST_F(Timers, ZeroDelayWaitsForTheNextFrame) {
   owner->Invoke(0.0f, [this] { Mark(); });
   StepFrames(1);
   EXPECT_EQ(frames, (std::vector<int64_t>{2}));
+}
+
+
+TEST_F(Timers, DelaysAndPeriodsTooLongForTheClockNeverFire) {
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const float s : {1e10f, 1e30f, inf}) {
+    owner->Invoke(s, [this] { Mark(); });
+    owner->InvokeRepeating(s, 1.0f, [this] { Mark(); });
+  }
+  // Fires once at 0.1 s; the next call is so far off that it must not wrap round to "due now".
+  owner->InvokeRepeating(0.1f, 1e30f, [this] { Mark(); });
+  StepFrames(30);
+  EXPECT_EQ(frames, (std::vector<int64_t>{6}));
 }
 
 }  // namespace

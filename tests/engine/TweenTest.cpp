@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 #include "engine/object/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
@@ -133,6 +136,19 @@ TEST_F(Tweening, DelayedCallRunsOnceAfterItsTime) {
   EXPECT_EQ(calls, 1);
   RunFor(1);
   EXPECT_EQ(calls, 1);
+}
+
+
+TEST_F(Tweening, LongTweensAndManyLoopsDoNotEndEarly) {
+  const float inf = std::numeric_limits<float>::infinity();
+  std::vector<TweenHandle> handles = {
+      Tweens::Scale(*go, {2, 2, 2}, 1e6f).SetLoops(100000),  // 1e11 s in all: still running
+      Tweens::Move(*go, {1, 0, 0}, 1e12f),
+      Tweens::MoveAxis(*go, Axis::Y, 1, inf),
+      Tweens::DelayedCall(*go, 1.0f, [] {}).SetDelay(1e30f),
+  };
+  StepFrames(5);
+  for (size_t i = 0; i < handles.size(); ++i) EXPECT_TRUE(handles[i].IsActive()) << "tween " << i;
 }
 
 }  // namespace

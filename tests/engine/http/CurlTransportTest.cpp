@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -164,6 +165,20 @@ TEST_F(CurlHttp, ResultArrivingAfterTheOwnerWentIsDropped) {
   StepFrames(3);
   EXPECT_EQ(Client::resumes, 0);
   EXPECT_TRUE(StepUntilRealTime([&] { return transport->inFlight() == 0; }));
+}
+
+TEST_F(CurlHttp, AddressesThatAreNotHttpFailInsteadOfReadingLocalFiles) {
+  testing_support::TempFolder folder;
+  const auto secret = folder.path() / "secret.txt";
+  std::ofstream(secret) << "private";
+  LogCapture log;
+  Client* client = NewClient();
+  client->StartRoutine(client->Get("file://" + secret.string(), {}));
+  ASSERT_TRUE(StepUntilRealTime([&] { return !client->results.empty(); }));
+  const HttpResult& r = client->results[0];
+  EXPECT_EQ(r.kind, HttpResultKind::ConnectionError);
+  EXPECT_EQ(r.body, "");
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "file://"));
 }
 
 }  // namespace

@@ -97,4 +97,20 @@ TEST_F(Video, DestroyingOrDisablingMidPlayStopsCleanly) {
   EXPECT_EQ(ended, 0);
 }
 
+TEST_F(Video, AClipWithoutAnyPictureReportsAnErrorInsteadOfWaitingForever) {
+  LogCapture log;
+  for (const bool loop : {false, true}) {
+    SCOPED_TRACE(loop ? "looping" : "once");
+    errors = prepared = ended = 0;
+    MakePlayer(WriteGreyClip(folder.path(), 0, 10).string(), loop);
+    player->Play();
+    ASSERT_TRUE(StepUntilRealTime([&] { return errors == 1; }, 5.0));
+    EXPECT_EQ(prepared, 0);
+    EXPECT_EQ(ended, 0);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no pictures"));
+    DestroyImmediate(player->gameObject());
+  }
+}
+
 }  // namespace
