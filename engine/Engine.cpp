@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/core/AppStatic.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/RandomSource.h"
@@ -101,7 +102,7 @@ void Engine::RunHooks(FrameHook point) {
   for (const auto& h : snapshot)
     if (h.point == point) {
       World::HookScope scope(*world_);
-      h.fn();
+      RunGuarded("a frame hook", h.fn);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/core/MainThread.h"
 
+#include "engine/core/Guarded.h"
+
 namespace engine {
 namespace {
 std::mutex g_currentMutex;
@@ -19,7 +21,7 @@ void MainThreadQueue::Drain() {
     std::lock_guard lock(mutex_);
     batch.swap(pending_);
   }
-  for (auto& fn : batch) fn();
+  for (auto& fn : batch) RunGuarded("work posted to the main thread", fn);
 }
 
 void MainThreadQueue::Close() {

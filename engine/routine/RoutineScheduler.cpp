@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/object/Component.h"
 #include "engine/time/TimeState.h"
@@ -131,7 +132,12 @@ void RoutineScheduler::ResumeFrameWaits() {
   frameWaits_.MoveAllTo(pass);
   WaitList kept;
   while (WaitNode* node = pass.PopFront()) {
-    if (Due(*node)) Resume(*node);
+    bool due = false;
+    if (!RunGuarded("a routine's Until condition", [&] { due = Due(*node); })) {
+      Cancel(node->handle.promise().record);  // a condition that cannot be read ends its routine
+      continue;
+    }
+    if (due) Resume(*node);
     else kept.PushBack(*node);
   }
   frameWaits_.MoveAllTo(kept);

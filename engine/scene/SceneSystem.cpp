@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/Engine.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/object/Component.h"
 #include "engine/object/World.h"
@@ -158,11 +159,7 @@ void SceneChangedEvent::Invoke(const Scene& previous, const Scene& next) {
   const auto snapshot = listeners_;  // listeners may subscribe or unsubscribe while being called
   for (const auto& e : snapshot) {
     if (e.owner.serial != 0 && !Object::IsAlive(e.owner)) continue;
-    try {
-      e.fn(previous, next);
-    } catch (const std::exception& ex) {
-      Debug::LogError(std::string("Exception in an activeSceneChanged listener: ") + ex.what());
-    }
+    RunGuarded("an activeSceneChanged listener", [&] { e.fn(previous, next); });
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Guarded.h"
 #include "engine/time/TimeState.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ void TimerSystem::RunDue() {
     if (t.periodNs > 0) t.dueNs += t.periodNs;
     else t.cancelled = true;
     auto fn = t.fn;  // the vector may grow during the call
-    fn();
+    RunGuarded("a timer", fn);
   }
   std::erase_if(timers_, [](const Timer& t) { return t.cancelled; });
 }

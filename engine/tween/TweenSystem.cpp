@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/core/Guarded.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "engine/time/Duration.h"
@@ -81,7 +82,7 @@ void TweenSystem::Step() {
     }
     if (Advance(tweens_[i])) continue;
     tweens_[i].dead = true;
-    if (auto done = std::move(tweens_[i].onComplete)) done();
+    if (auto done = std::move(tweens_[i].onComplete)) RunGuarded("a tween's completion", done);
   }
   std::erase_if(tweens_, [](const Tween& t) { return t.dead; });
 }

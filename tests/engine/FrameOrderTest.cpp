@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/object/Component.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
@@ -108,6 +112,67 @@ TEST_F(FrameOrder, SecondsFollowTimeScaleAndStopAtZero) {
   const int64_t restart = Time::frameCount();
   StepFrames(60);
   EXPECT_EQ(w2->resumedAt, restart + 60);
+}
+
+}  // namespace
+
+namespace {
+
+int g_liveGuards = 0;
+struct LiveGuard {
+  LiveGuard() { ++g_liveGuards; }
+  ~LiveGuard() { --g_liveGuards; }
+  LiveGuard(const LiveGuard&) = delete;
+};
+
+// App code the engine calls back outside the lifecycle hooks: each may throw; the frame must go on.
+TEST(ThrowingCallbacks, AreLoggedAndTheRestOfTheFrameStillRuns) {
+  struct Case {
+    const char* what;
+    std::function<void(Component&)> arrange;
+    const char* logged;
+  };
+  struct Holder : Component {
+    bool laterRan = false;
+    Routine Waits(std::function<bool()> condition) {
+      LiveGuard g;
+      co_await Until(std::move(condition));
+      laterRan = true;  // never: the condition could not be read
+    }
+  };
+  auto boom = [] { throw std::runtime_error("boom"); };
+  const std::vector<Case> cases = {
+      {"timer", [&](Component& c) { c.Invoke(0, boom); }, "a timer: boom"},
+      {"tween completion",
+       [&](Component& c) { Tweens::DelayedCall(*c.gameObject(), 0, boom); }, "a tween's completion: boom"},
+      {"posted work", [&](Component&) { MainThread::Post(boom); }, "work posted to the main thread: boom"},
+      {"until condition",
+       [&](Component& c) {
+         auto& h = static_cast<Holder&>(c);
+         bool first = true;
+         h.StartRoutine(h.Waits([first]() mutable {
+           if (first) {  // read at once without throwing, then throws when the frame checks it
+             first = false;
+             return false;
+           }
+           throw std::runtime_error("boom");
+         }));
+       },
+       "a routine's Until condition: boom"},
+  };
+  for (const auto& c : cases) {
+    testing_support::EngineHarness h;
+    auto* holder = GameObject::Create("h")->AddComponent<Holder>();
+    int afterwards = 0;
+    holder->InvokeRepeating(0.01f, 0.01f, [&] { ++afterwards; });
+    c.arrange(*holder);
+    LogCapture log;
+    h.StepFrames(3);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged)) << c.what;
+    EXPECT_GE(afterwards, 2) << c.what;
+    EXPECT_FALSE(holder->laterRan) << c.what;
+    EXPECT_EQ(g_liveGuards, 0) << c.what;
+  }
 }
 
 }  // namespace
