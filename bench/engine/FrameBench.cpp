@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "bench/support/BenchEngine.h"
 #include "engine/Engine.h"
 #include "engine/object/Component.h"
 #include "engine/tween/Tween.h"
@@ -31,12 +32,7 @@ class Busy : public Component {
 };
 
 void BM_BusyFrame(benchmark::State& state) {
-  const auto folder = std::filesystem::temp_directory_path() / "storybook-bench";
-  EngineOptions o;
-  o.clock = EngineOptions::ClockKind::Virtual;
-  o.dataFolder = folder;
-  o.seed = 1;
-  Engine engine(std::move(o));
+  Engine engine(bench_support::BenchEngineOptions("storybook-bench"));
   const int objects = static_cast<int>(state.range(0));
   const int tweens = static_cast<int>(state.range(1));
   for (int i = 0; i < objects; ++i) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "bench/support/BenchEngine.h"
 #include "engine/Engine.h"
 #include "engine/http/CurlTransport.h"
 #include "engine/http/Http.h"
@@ -33,12 +34,7 @@ class Poller : public Component {
 
 void BM_NetworkHookWith200InFlight(benchmark::State& state) {
   testing_support::LoopbackServer server(256);
-  const auto folder = std::filesystem::temp_directory_path() / "storybook-http-bench";
-  EngineOptions o;
-  o.clock = EngineOptions::ClockKind::Virtual;
-  o.dataFolder = folder;
-  o.seed = 1;
-  Engine engine(std::move(o));
+  Engine engine(bench_support::BenchEngineOptions("storybook-http-bench"));
 
   // Hooks of one point run in the order they were added: these two bracket the transport's hook.
   std::chrono::steady_clock::time_point began;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/BenchEngine.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics2d/Collider2D.h"
@@ -15,12 +16,7 @@ using namespace engine;
 namespace {
 
 void BM_StoryFrameWithProps(benchmark::State& state) {
-  const auto folder = std::filesystem::temp_directory_path() / "storybook-bench-story";
-  EngineOptions o;
-  o.clock = EngineOptions::ClockKind::Virtual;
-  o.dataFolder = folder;
-  o.seed = 1;
-  Engine engine(std::move(o));
+  Engine engine(bench_support::BenchEngineOptions("storybook-bench-story"));
   const int props = static_cast<int>(state.range(0));
   for (int i = 0; i < props; ++i) {
     GameObject* go = GameObject::Create("prop" + std::to_string(i));

@@ -8,6 +8,7 @@
 #include "engine/json/Json.h"
 #include "hub/JsonConversions.h"
 #include "tests/hub/CaseName.h"
+#include "tests/hub/JsonText.h"
 
 namespace {
 
@@ -15,11 +16,6 @@ using namespace velmora;
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 
-boost::json::value ParsedOrDie(const std::string& text) {
-  auto v = engine::json::Parse(text);
-  EXPECT_TRUE(v.has_value()) << text;
-  return v ? *v : boost::json::value{};
-}
 
 struct TruncCase {
   const char* json;
@@ -30,7 +26,7 @@ struct TruncCase {
 class TruncConversion : public ::testing::TestWithParam<TruncCase> {};
 
 TEST_P(TruncConversion, TruncatesTowardZeroAndSaturatesOutsideInt32) {
-  EXPECT_EQ(conv::Trunc(ParsedOrDie(GetParam().json)), GetParam().expected) << GetParam().json;
+  EXPECT_EQ(conv::Trunc(hub_tests::Json(GetParam().json)), GetParam().expected) << GetParam().json;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TruncConversion,
@@ -57,7 +53,7 @@ struct ParseCase {
 class ParseConversion : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseConversion, AcceptsOnlyJsonIntegersWithinInt32) {
-  EXPECT_EQ(conv::Parse(ParsedOrDie(GetParam().json)), GetParam().expected) << GetParam().json;
+  EXPECT_EQ(conv::Parse(hub_tests::Json(GetParam().json)), GetParam().expected) << GetParam().json;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParseConversion,
@@ -76,26 +72,26 @@ TEST(ParseConversionSpecial, NonFiniteNumbersFail) {
 }
 
 TEST(OtherConversions, TextFlagAndParseBoolTakeOnlyTheirOwnKind) {
-  EXPECT_EQ(conv::Text(ParsedOrDie(R"("caf\u00e9")")), std::optional<std::string>("caf\xC3\xA9"));
-  EXPECT_EQ(conv::Text(ParsedOrDie(R"("")")), std::optional<std::string>(""));
-  EXPECT_EQ(conv::Text(ParsedOrDie("5")), std::nullopt);
-  EXPECT_EQ(conv::Text(ParsedOrDie("null")), std::nullopt);
+  EXPECT_EQ(conv::Text(hub_tests::Json(R"("caf\u00e9")")), std::optional<std::string>("caf\xC3\xA9"));
+  EXPECT_EQ(conv::Text(hub_tests::Json(R"("")")), std::optional<std::string>(""));
+  EXPECT_EQ(conv::Text(hub_tests::Json("5")), std::nullopt);
+  EXPECT_EQ(conv::Text(hub_tests::Json("null")), std::nullopt);
 
-  EXPECT_TRUE(conv::Flag(ParsedOrDie("true")));
-  EXPECT_FALSE(conv::Flag(ParsedOrDie("false")));
-  EXPECT_FALSE(conv::Flag(ParsedOrDie("1")));
-  EXPECT_FALSE(conv::Flag(ParsedOrDie(R"("true")")));
+  EXPECT_TRUE(conv::Flag(hub_tests::Json("true")));
+  EXPECT_FALSE(conv::Flag(hub_tests::Json("false")));
+  EXPECT_FALSE(conv::Flag(hub_tests::Json("1")));
+  EXPECT_FALSE(conv::Flag(hub_tests::Json(R"("true")")));
 
-  EXPECT_EQ(conv::ParseBool(ParsedOrDie("true")), std::optional<bool>(true));
-  EXPECT_EQ(conv::ParseBool(ParsedOrDie("false")), std::optional<bool>(false));
-  EXPECT_EQ(conv::ParseBool(ParsedOrDie(R"("true")")), std::nullopt);
-  EXPECT_EQ(conv::ParseBool(ParsedOrDie("1")), std::nullopt);
+  EXPECT_EQ(conv::ParseBool(hub_tests::Json("true")), std::optional<bool>(true));
+  EXPECT_EQ(conv::ParseBool(hub_tests::Json("false")), std::optional<bool>(false));
+  EXPECT_EQ(conv::ParseBool(hub_tests::Json(R"("true")")), std::nullopt);
+  EXPECT_EQ(conv::ParseBool(hub_tests::Json("1")), std::nullopt);
 }
 
 TEST(OtherConversions, TextListKeepsOrderAndPositions) {
-  EXPECT_EQ(conv::TextList(ParsedOrDie(R"(["b","a",3,"c"])")), (std::vector<std::string>{"b", "a", "", "c"}));
-  EXPECT_TRUE(conv::TextList(ParsedOrDie(R"("a")")).empty());
-  EXPECT_TRUE(conv::TextList(ParsedOrDie("[]")).empty());
+  EXPECT_EQ(conv::TextList(hub_tests::Json(R"(["b","a",3,"c"])")), (std::vector<std::string>{"b", "a", "", "c"}));
+  EXPECT_TRUE(conv::TextList(hub_tests::Json(R"("a")")).empty());
+  EXPECT_TRUE(conv::TextList(hub_tests::Json("[]")).empty());
 }
 
 }  // namespace

@@ -10,17 +10,14 @@
 #include "engine/json/Json.h"
 #include "hub/ValuesPasser.h"
 #include "tests/hub/CaseName.h"
+#include "tests/hub/JsonText.h"
 
 namespace {
 
 using velmora::ValuesPasser;
 using Text = std::optional<std::string>;
 
-boost::json::value Json(const std::string& text) {
-  auto v = engine::json::Parse(text);
-  EXPECT_TRUE(v.has_value()) << text;
-  return v ? *v : boost::json::value{};
-}
+using hub_tests::Json;
 
 // One mapping with required keys: a complete object it accepts, and the keys whose absence must fail it.
 struct RequiredCase {

@@ -8,17 +8,15 @@
 #include "hub/ValuesPasser.h"
 #include "tests/support/EngineTest.h"
 
+#include "tests/hub/JsonText.h"
+
 namespace {
 
 using velmora::User;
 using velmora::ValuesPasser;
 using Text = std::optional<std::string>;
 
-boost::json::value Json(const std::string& text) {
-  auto v = engine::json::Parse(text);
-  EXPECT_TRUE(v.has_value()) << text;
-  return v ? *v : boost::json::value{};
-}
+using hub_tests::Json;
 
 class UserMerge : public testing_support::EngineTest {
  protected:
