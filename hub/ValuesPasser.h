@@ -81,7 +81,7 @@ class ValuesPasser : public engine::Component {
   static LessonActivityItem GetLessonActivityItemFromJson(const boost::json::value& json);
   static std::optional<GameItem> GetGame(const boost::json::value& json);
   static std::optional<LevelStar> GetLevelStar(const boost::json::value& json);
-  // Merges into `user` and returns it; nullptr when the merge fails, and `user` is then left as it was.
+  // Merges into `user` and returns it; never nullptr, as every key is optional.
   User* GetUser(const boost::json::value& json);
   static UserActivity GetUserActivityFromJson(const boost::json::value& json);
   static std::optional<CategoryData> GetCategory(const boost::json::value& json);

@@ -16,8 +16,9 @@ namespace {
 
 using boost::json::value;
 
-// Reads the keys of one mapping. The first key that is missing where it is required, or that a strict
-// conversion cannot read, marks the whole mapping as failed; later reads then only give defaults.
+// Reads the keys of one mapping. The first required key that is missing, or that a strict conversion
+// cannot read, marks the whole mapping as failed; later reads then only give defaults. Optional keys never
+// fail it: a value of the wrong kind gives the conversion's default.
 class Reader {
  public:
   Reader(const value& json, std::string_view operation) : json_(json), operation_(operation) {}
@@ -47,7 +48,7 @@ class Reader {
     return v ? conv::TextList(*v) : std::vector<std::string>{};
   }
 
-  // Optional keys: a missing key leaves the field as it is.
+  // Optional keys: a missing key leaves the field as it is; a value of the wrong kind gives the default.
   void Text(std::string_view key, std::optional<std::string>& field) const {
     if (const value* v = conv::Find(json_, key)) field = conv::Text(*v);
   }
@@ -57,9 +58,14 @@ class Reader {
   void Flag(std::string_view key, bool& field) const {
     if (const value* v = conv::Find(json_, key)) field = conv::Flag(*v);
   }
-  // Present but unreadable still fails the mapping: the strict conversion has no default.
-  void Parse(std::string_view key, int32_t& field) {
-    if (const value* v = conv::Find(json_, key)) field = Strict(key, conv::Parse(*v));
+  // An optional key never fails the mapping: a value the strict conversion cannot read gives 0 and a
+  // warning, and the other keys are still taken.
+  void Parse(std::string_view key, int32_t& field) const {
+    const value* v = conv::Find(json_, key);
+    if (!v) return;
+    const std::optional<int32_t> parsed = conv::Parse(*v);
+    if (!parsed) Warn(key, "cannot be read; 0 is taken");
+    field = parsed.value_or(0);
   }
   // Each element of the array under `key` mapped by `map`, in order; empty when the key is missing.
   template <class T, class Map>
@@ -87,10 +93,12 @@ class Reader {
     return *parsed;
   }
   // Names the key only: values may be private (passwords, tokens).
+  void Warn(std::string_view key, std::string_view why) const {
+    engine::Debug::LogWarning("ValuesPasser." + std::string(operation_) + ": key \"" + std::string(key) + "\" " +
+                              std::string(why));
+  }
   void Fail(std::string_view key, std::string_view why) {
-    if (ok_)
-      engine::Debug::LogWarning("ValuesPasser." + std::string(operation_) + ": key \"" + std::string(key) + "\" " +
-                                std::string(why));
+    if (ok_) Warn(key, why);
     ok_ = false;
   }
 
@@ -219,31 +227,28 @@ std::optional<LevelStar> ValuesPasser::GetLevelStar(const value& json) {
 
 User* ValuesPasser::GetUser(const value& json) {
   Reader r(json, "GetUser");
-  // Merged into a copy and committed only when every key read, so a failed merge changes nothing.
-  User merged = user;
-  r.Text("user_id", merged.UserID);
-  r.Text("device_id", merged.DeviceID);
-  r.Text("google_id", merged.GoogleID);
-  r.Text("username", merged.Username);
-  r.Text("mail", merged.Mail);
-  r.Text("pass", merged.Pass);
-  r.Parse("lvl", merged.Level);
+  // Every key is optional, so a merge never fails.
+  r.Text("user_id", user.UserID);
+  r.Text("device_id", user.DeviceID);
+  r.Text("google_id", user.GoogleID);
+  r.Text("username", user.Username);
+  r.Text("mail", user.Mail);
+  r.Text("pass", user.Pass);
+  r.Parse("lvl", user.Level);
   if (r.Has("totalstar")) {
-    r.Parse("totalstar", merged.TotalStar);
+    r.Parse("totalstar", user.TotalStar);
     // The backend may lag behind the device: never report fewer stars than were stored here.
     const int stored = engine::Prefs::GetInt(prefs_keys::kUserStar, 0);
-    if (stored > merged.TotalStar) merged.TotalStar = stored;
+    if (stored > user.TotalStar) user.TotalStar = stored;
   }
-  r.Flag("isNew", merged.IsNew);
-  r.Flag("CheatMode", merged.CheatMode);
-  const bool cheatTurnedOn = r.Has("CheatMode") && merged.CheatMode;
-  r.Flag("DebugMode", merged.DebugMode);
-  const bool debugTurnedOn = r.Has("DebugMode") && merged.DebugMode;
-  r.Parse("gender", merged.Gender);
-  merged.UserActivities = r.List<UserActivity>("activities", GetUserActivityFromJson);
-  if (!r.ok()) return nullptr;
+  r.Flag("isNew", user.IsNew);
+  r.Flag("CheatMode", user.CheatMode);
+  const bool cheatTurnedOn = r.Has("CheatMode") && user.CheatMode;
+  r.Flag("DebugMode", user.DebugMode);
+  const bool debugTurnedOn = r.Has("DebugMode") && user.DebugMode;
+  r.Parse("gender", user.Gender);
+  user.UserActivities = r.List<UserActivity>("activities", GetUserActivityFromJson);
 
-  user = std::move(merged);
   // The switches only ever show their controls; a false never hides them.
   const MenuSwitches& menu = menuSwitches.get();
   if (cheatTurnedOn && menu.enableCheat) menu.enableCheat();
@@ -281,7 +286,8 @@ std::optional<AnimationData> ValuesPasser::GetAnimation(const value& json) {
   item.url = r.Text("url");
   const value* haveChapter = conv::Find(json, "have_chapter");
   item.HaveChapter = haveChapter && IsNumberOne(*haveChapter);
-  item.animation_id = r.Has("animation_id") ? r.Parse("animation_id") : item.id;
+  item.animation_id = item.id;
+  r.Parse("animation_id", item.animation_id);
   if (const value* number = conv::Find(json, "number")) item.number = EpisodeNumberText(*number);
   return IfOk(r, std::move(item));
 }

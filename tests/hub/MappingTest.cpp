@@ -166,9 +166,14 @@ INSTANTIATE_TEST_SUITE_P(
                       AnimationCase{R"(,"number":0)", false, 5, Text("")},
                       AnimationCase{R"(,"number":"x")", false, 5, Text("")}));
 
-TEST(Mappings, AnimationWithAQuotedListIdFails) {
-  EXPECT_FALSE(
-      ValuesPasser::GetAnimation(Json(R"({"id":5,"title":"t","img":"i","url":"u","animation_id":"90"})")));
+TEST(Mappings, AnimationWithAQuotedListIdKeepsTheItemWithListIdZero) {
+  engine::LogCapture log;
+  auto item = ValuesPasser::GetAnimation(Json(R"({"id":5,"title":"t","img":"i","url":"u","animation_id":"90"})"));
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->id, 5);
+  EXPECT_EQ(item->url, Text("u"));
+  EXPECT_EQ(item->animation_id, 0);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"animation_id\""));
 }
 
 TEST(Mappings, CourseNestsLessonsAndActivitiesInArrayOrder) {

@@ -94,19 +94,29 @@ TEST_F(UserMerge, MissingKeysKeepEarlierValuesButActivitiesAreAlwaysReplaced) {
   EXPECT_EQ(state->user.UserActivities[0].ActivityID, 9);
 }
 
-TEST_F(UserMerge, AnUnreadableNumberFailsTheMergeAndLeavesTheUserUntouched) {
-  ASSERT_NE(state->GetUser(Json(R"({"username":"Sara","lvl":4,"activities":[{"activity_id":3}]})")), nullptr);
+TEST_F(UserMerge, AnUnreadableNumberGivesZeroAndTheRestOfTheAnswerIsStillMerged) {
+  ASSERT_NE(state->GetUser(Json(R"({"username":"Sara","lvl":4,"gender":1,"activities":[{"activity_id":3}]})")),
+            nullptr);
   engine::LogCapture log;
   EXPECT_EQ(state->GetUser(Json(
                 R"({"username":"Other","pass":"secret-pw","CheatMode":true,"activities":[],"gender":"2"})")),
-            nullptr);
-  EXPECT_EQ(state->user.Username, Text("Sara"));
-  EXPECT_EQ(state->user.Pass, std::nullopt);
-  EXPECT_FALSE(state->user.CheatMode);
-  EXPECT_EQ(state->user.UserActivities.size(), 1u);
-  EXPECT_EQ(cheatShown, 0);
+            &state->user);
+  EXPECT_EQ(state->user.Username, Text("Other"));
+  EXPECT_EQ(state->user.Pass, Text("secret-pw"));
+  EXPECT_EQ(state->user.Gender, 0);
+  EXPECT_EQ(state->user.Level, 4);
+  EXPECT_TRUE(state->user.CheatMode);
+  EXPECT_TRUE(state->user.UserActivities.empty());
+  EXPECT_EQ(cheatShown, 1);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"gender\""));
   EXPECT_FALSE(log.Contains("secret-pw"));
+}
+
+TEST_F(UserMerge, AQuotedLevelKeepsTheUser) {
+  User* u = state->GetUser(Json(R"({"user_id":"u1","lvl":"3"})"));
+  ASSERT_EQ(u, &state->user);
+  EXPECT_EQ(u->UserID, Text("u1"));
+  EXPECT_EQ(u->Level, 0);
 }
 
 TEST_F(UserMerge, DeveloperSwitchesShowTheirControlsOnlyWhenTurnedOn) {
