@@ -26,7 +26,7 @@ RequestPlan MobilePlan(std::string url, std::vector<engine::FormField> form, std
 }  // namespace
 
 void ServerConnectionController::CreateUser(User user, ResponseCallback responseCallback) {
-  Begin(
+  Begin("CreateUser",
       [user](const std::string& route) {
         return WithFallback(
             WithLog(Post(route,
@@ -45,7 +45,7 @@ void ServerConnectionController::CreateUser(User user, ResponseCallback response
 }
 
 void ServerConnectionController::GetAppUser(ResponseCallback responseCallback) {
-  Begin(
+  Begin("GetAppUser",
       [](const std::string& route) {
         return WithFallback(
             WithLog(Get(route + "/" + sv::AppId() + "/" + sv::DeviceId() + "/" + sv::StoredUserId(), kHttp, 30,
@@ -58,7 +58,7 @@ void ServerConnectionController::GetAppUser(ResponseCallback responseCallback) {
 
 void ServerConnectionController::GetAppUserWithMail(std::string email, std::string pass,
                                                     ResponseCallback responseCallback) {
-  Begin(
+  Begin("GetAppUserWithMail",
       [email, pass](const std::string& route) {
         RequestPlan p = WithLog(Post(route, {{"app_id", sv::AppId()}, {"email", email}, {"pass", pass}}, kHttp, 0,
                                      CompletionRule::WholeDocument, FailureRule::Plain),
@@ -71,7 +71,7 @@ void ServerConnectionController::GetAppUserWithMail(std::string email, std::stri
 
 void ServerConnectionController::setUserGender(std::string appID, std::string userID, int32_t gender_id,
                                                ResponseCallback responseCallback) {
-  Begin(
+  Begin("setUserGender",
       [appID, userID, gender_id](const std::string& route) {
         return WithFallback(
             WithLog(Post(route, {{"app_id", appID}, {"user_id", userID}, {"gender_id", gender_id}}, kHttp, 30,
@@ -84,7 +84,7 @@ void ServerConnectionController::setUserGender(std::string appID, std::string us
 
 void ServerConnectionController::setUserMail(std::string appID, std::string userID, std::string mail,
                                              ResponseCallback responseCallback) {
-  Begin(
+  Begin("setUserMail",
       [appID, userID, mail](const std::string& route) {
         return WithLog(Post(route, {{"app_id", appID}, {"user_id", userID}, {"mail", mail}}, kHttp, 0,
                             CompletionRule::SuccessWord, FailureRule::Plain),
@@ -95,7 +95,7 @@ void ServerConnectionController::setUserMail(std::string appID, std::string user
 
 void ServerConnectionController::setRecoverUser(std::string appID, std::string userID, std::string Recover_user_id,
                                                 ResponseCallback responseCallback) {
-  Begin(
+  Begin("setRecoverUser",
       [appID, userID, Recover_user_id](const std::string& route) {
         return WithLog(
             Post(route, {{"app_id", appID}, {"user_id", userID}, {"Recover_user_id", Recover_user_id}}, kHttp, 0,
@@ -107,7 +107,7 @@ void ServerConnectionController::setRecoverUser(std::string appID, std::string u
 
 void ServerConnectionController::updateUserLevel(std::string appID, std::string userID, int32_t level,
                                                  ResponseCallback responseCallback) {
-  Begin(
+  Begin("updateUserLevel",
       [appID, userID, level](const std::string& route) {
         return WithLog(Post(route, {{"app_id", appID}, {"user_id", userID}, {"user_lvl", level}}, kHttp, 0,
                             CompletionRule::WholeDocument, FailureRule::Plain),
@@ -118,7 +118,7 @@ void ServerConnectionController::updateUserLevel(std::string appID, std::string 
 
 void ServerConnectionController::updateUserStar(std::string appID, std::string userID, int32_t totalstar,
                                                 ResponseCallback responseCallback) {
-  Begin(
+  Begin("updateUserStar",
       [appID, userID, totalstar](const std::string& route) {
         return WithLog(Post(route, {{"app_id", appID}, {"user_id", userID}, {"total_star", totalstar}}, kHttp, 0,
                             CompletionRule::WholeDocument, FailureRule::Plain),
@@ -128,7 +128,7 @@ void ServerConnectionController::updateUserStar(std::string appID, std::string u
 }
 
 void ServerConnectionController::Authenticate(std::string mobileNumber, ResponseCallback responseCallback) {
-  Begin(
+  Begin("Authenticate",
       [mobileNumber](const std::string& route) {
         return MobilePlan(route, {{"mobile_number", mobileNumber}}, kAuthenticateLog, false);
       },
@@ -136,7 +136,7 @@ void ServerConnectionController::Authenticate(std::string mobileNumber, Response
 }
 
 void ServerConnectionController::Login(std::string mobileNumber, std::string role, ResponseCallback responseCallback) {
-  Begin(
+  Begin("Login",
       [mobileNumber, role](const std::string& route) {
         return MobilePlan(route, {{"mobile_number", mobileNumber}, {"role", role}}, kAuthenticateLog, false);
       },
@@ -146,7 +146,7 @@ void ServerConnectionController::Login(std::string mobileNumber, std::string rol
 void ServerConnectionController::Register(std::string name, std::string lastName, std::string mobileNumber,
                                           std::string gender, std::string grade, std::string role,
                                           ResponseCallback responseCallback) {
-  Begin(
+  Begin("Register",
       [name, lastName, mobileNumber, gender, grade, role](const std::string& route) {
         return MobilePlan(route,
                           {{"name", name},
@@ -162,7 +162,7 @@ void ServerConnectionController::Register(std::string name, std::string lastName
 
 void ServerConnectionController::CheckVerificationCode(std::string mobileNumber, std::string verificationCode,
                                                        std::string role, ResponseCallback responseCallback) {
-  Begin(
+  Begin("CheckVerificationCode",
       [mobileNumber, verificationCode, role](const std::string& route) {
         return MobilePlan(
             route, {{"mobile_number", mobileNumber}, {"verification_code", verificationCode}, {"role", role}},
@@ -172,7 +172,7 @@ void ServerConnectionController::CheckVerificationCode(std::string mobileNumber,
 }
 
 void ServerConnectionController::GetUserDetails(std::string mobileNumber, ResponseCallback responseCallback) {
-  Begin(
+  Begin("GetUserDetails",
       [mobileNumber](const std::string& route) {
         return MobilePlan(route, {{"mobile_number", mobileNumber}}, "Get GetUserDetails Data: ", true);
       },

@@ -32,7 +32,7 @@ void ServerConnectionController::UserFinishActivity(std::string appID, std::stri
                                                     int32_t gainedStars, int32_t lvl, int32_t grade, int32_t category,
                                                     ResponseCallback responseCallback) {
   std::string results = OneResultText(gameID, gainedStars, lvl, grade, category);
-  Begin(
+  Begin("UserFinishActivity",
       [appID, userID, results](const std::string& url) {
         return WithLog(Post(url, {{"app_id", appID}, {"user_id", userID}, {"results", results}}, kHttp, 30,
                             CompletionRule::WholeDocument, FailureRule::Plain),
@@ -43,7 +43,7 @@ void ServerConnectionController::UserFinishActivity(std::string appID, std::stri
 
 void ServerConnectionController::UserUnSentActivity(std::string appID, std::string userID,
                                                     std::string ActivityResultsStr, ResponseCallback responseCallback) {
-  Begin(
+  Begin("UserUnSentActivity",
       [appID, userID, ActivityResultsStr](const std::string& url) {
         return WithLog(Post(url, {{"app_id", appID}, {"user_id", userID}, {"results", ActivityResultsStr}}, kHttp, 0,
                             CompletionRule::WholeDocument, FailureRule::Plain),
@@ -57,7 +57,7 @@ void ServerConnectionController::SendPreviousFinishedActivities(std::string appI
                                                                 ResponseCallback responseCallback) {
   // Escaped as a query value here; the form encoding escapes it once more, and the backend undoes both.
   std::string results = engine::EncodeFormComponent(engine::json::Serialize(boost::json::value(resultsJArr)));
-  Begin(
+  Begin("SendPreviousFinishedActivities",
       [appID, userID, results](const std::string& url) {
         return WithLog(Post(url, {{"app_id", appID}, {"user_id", userID}, {"results", results}}, kHttp, 0,
                             CompletionRule::StatusFlag, FailureRule::Plain),
@@ -69,7 +69,7 @@ void ServerConnectionController::SendPreviousFinishedActivities(std::string appI
 void ServerConnectionController::BackupData(std::string mobileNumber, const boost::json::object& data,
                                             ResponseCallback responseCallback) {
   std::string dataText = engine::json::Serialize(boost::json::value(data));
-  Begin(
+  Begin("BackupData",
       [mobileNumber, dataText](const std::string& url) {
         RequestPlan p = WithLog(Post(url, {{"mobile_number", mobileNumber}, {"data", dataText}},
                                      OutcomeCheck::Connection, 0, CompletionRule::MessageOrData, FailureRule::Plain),

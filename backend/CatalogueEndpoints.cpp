@@ -17,35 +17,35 @@ RequestPlan HubRead(std::string url, bool noDataSuccess) {
 }  // namespace
 
 void ServerConnectionController::GetJsonDataVersion(std::string appid, ResponseCallback responseCallback) {
-  Begin([](const std::string& url) { return HubRead(url, false); },
+  Begin("GetJsonDataVersion", [](const std::string& url) { return HubRead(url, false); },
         HubHost() + "/storage/json_v2/json_ver/" + appid + ".txt", std::move(responseCallback));
 }
 
 void ServerConnectionController::GetJsonData(std::string appid, ResponseCallback responseCallback) {
-  Begin([](const std::string& url) { return HubRead(url, false); },
+  Begin("GetJsonData", [](const std::string& url) { return HubRead(url, false); },
         HubHost() + "/storage/json_v2/json_data/" + appid + ".txt", std::move(responseCallback));
 }
 
 void ServerConnectionController::GetAppCategory(std::string appid, ResponseCallback responseCallback) {
-  Begin([](const std::string& url) { return HubRead(url, false); }, HubHost() + "/app/animation/category/" + appid,
-        std::move(responseCallback));
+  Begin("GetAppCategory", [](const std::string& url) { return HubRead(url, false); },
+        HubHost() + "/app/animation/category/" + appid, std::move(responseCallback));
 }
 
 void ServerConnectionController::GetAppCategoryAnimation(std::string appid, int32_t categoryid,
                                                          ResponseCallback responseCallback) {
-  Begin([](const std::string& url) { return HubRead(url, false); },
+  Begin("GetAppCategoryAnimation", [](const std::string& url) { return HubRead(url, false); },
         HubHost() + "/app/animation/category/" + appid + "/" + std::to_string(categoryid),
         std::move(responseCallback));
 }
 
 void ServerConnectionController::GetAnimationChapter(int32_t id, ResponseCallback responseCallback) {
-  Begin([](const std::string& url) { return HubRead(url, true); },
+  Begin("GetAnimationChapter", [](const std::string& url) { return HubRead(url, true); },
         HubHost() + "/animation/chapter/" + std::to_string(id), std::move(responseCallback));
 }
 
 void ServerConnectionController::GetCategoryGames(std::string gradeName, std::string categoryName,
                                                   ResponseCallback responseCallback) {
-  Begin(
+  Begin("GetCategoryGames",
       [gradeName, categoryName](const std::string& route) {
         RequestPlan p = WithFallback(
             WithLog(Get(route + "/" + sv::AppId() + "/" + gradeName + "/" + categoryName + "/" +
@@ -60,7 +60,7 @@ void ServerConnectionController::GetCategoryGames(std::string gradeName, std::st
 }
 
 void ServerConnectionController::GetAppLevelStar(ResponseCallback responseCallback) {
-  Begin(
+  Begin("GetAppLevelStar",
       [](const std::string& route) {
         return WithFallback(WithLog(Get(route + "/" + sv::AppId(), kHttp, 30, CompletionRule::WholeDocument,
                                         FailureRule::Fallback),
@@ -71,7 +71,7 @@ void ServerConnectionController::GetAppLevelStar(ResponseCallback responseCallba
 }
 
 void ServerConnectionController::GetBaseData(std::string uniqueID, ResponseCallback responseCallback) {
-  Begin(
+  Begin("GetBaseData",
       [uniqueID](const std::string& url) {
         RequestPlan p = WithLog(Post(url, {{"unique_id", uniqueID}}, OutcomeCheck::Connection, 0,
                                      CompletionRule::MessageOrData, FailureRule::Plain),
@@ -83,7 +83,7 @@ void ServerConnectionController::GetBaseData(std::string uniqueID, ResponseCallb
 }
 
 void ServerConnectionController::GetAnimUrl(int32_t id, ResponseCallback responseCallback) {
-  Begin(
+  Begin("GetAnimUrl",
       [](const std::string& url) {
         RequestPlan p = Get(url, kHttp, 30, CompletionRule::RawText, FailureRule::Reload);
         p.logFailure = false;
@@ -93,7 +93,7 @@ void ServerConnectionController::GetAnimUrl(int32_t id, ResponseCallback respons
 }
 
 void ServerConnectionController::GetPing(std::string url, ResponseCallback responseCallback) {
-  Begin(
+  Begin("GetPing",
       [](const std::string& target) {
         RequestPlan p = Get(target, kHttp, 15, CompletionRule::RawText, FailureRule::PingFailure);
         p.logFailure = false;

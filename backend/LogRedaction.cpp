@@ -56,11 +56,15 @@ std::string MaskSecretValues(std::string_view s) {
 
 }  // namespace
 
-std::string RedactForLog(std::string_view text, std::string_view secret) {
+std::string RedactForLog(std::string_view text, std::vector<std::string> secrets) {
   std::string out = MaskSecretValues(text);
-  if (secret.empty()) return out;
-  for (size_t at = out.find(secret); at != std::string::npos; at = out.find(secret, at + 3))
-    out.replace(at, secret.size(), "***");
+  std::sort(secrets.begin(), secrets.end(),
+            [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  for (const std::string& secret : secrets) {
+    if (secret.empty()) continue;
+    for (size_t at = out.find(secret); at != std::string::npos; at = out.find(secret, at + 3))
+      out.replace(at, secret.size(), "***");
+  }
   return out;
 }
 

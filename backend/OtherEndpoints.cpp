@@ -36,7 +36,7 @@ int32_t MenuAppVersion() {
 }  // namespace
 
 void ServerConnectionController::GetAdsJson_v2(ResponseCallback responseCallback) {
-  Begin(
+  Begin("GetAdsJson_v2",
       [](const std::string& url) {
         return Quiet(WithNoDataSuccess(
             Get(url, kHttp, 30, CompletionRule::WholeDocument, FailureRule::NoDataAnswer), true));
@@ -46,27 +46,36 @@ void ServerConnectionController::GetAdsJson_v2(ResponseCallback responseCallback
 
 // The icon name comes from the server's list, so it is encoded as a path segment.
 void ServerConnectionController::AdsShowEvent(int32_t id, std::string icon, ResponseCallback responseCallback) {
-  Begin([](const std::string& url) { return Quiet(Get(url, kHttp, 0, CompletionRule::WholeDocument, FailureRule::Plain)); },
+  Begin("AdsShowEvent",
+        [](const std::string& url) {
+          return Quiet(Get(url, kHttp, 0, CompletionRule::WholeDocument, FailureRule::Plain));
+        },
         adsHost + "/ads/showevent/" + std::to_string(id) + "/" + engine::EncodePathSegment(icon) + "/" +
             sv::PackageId(),
         std::move(responseCallback));
 }
 
 void ServerConnectionController::AdsClickEvent(int32_t id, std::string icon, ResponseCallback responseCallback) {
-  Begin([](const std::string& url) { return Quiet(Get(url, kHttp, 0, CompletionRule::WholeDocument, FailureRule::Plain)); },
+  Begin("AdsClickEvent",
+        [](const std::string& url) {
+          return Quiet(Get(url, kHttp, 0, CompletionRule::WholeDocument, FailureRule::Plain));
+        },
         adsHost + "/ads/clickevent/" + std::to_string(id) + "/" + engine::EncodePathSegment(icon) + "/" +
             sv::PackageId(),
         std::move(responseCallback));
 }
 
 void ServerConnectionController::SetAnimationClick(int32_t id, ResponseCallback responseCallback) {
-  Begin([](const std::string& url) { return Get(url, kHttp, 0, CompletionRule::NoReading, FailureRule::NoReading); },
+  Begin("SetAnimationClick",
+        [](const std::string& url) {
+          return Get(url, kHttp, 0, CompletionRule::NoReading, FailureRule::NoReading);
+        },
         HubHost() + "/animationclick/" + sv::AppId() + "/" + std::to_string(id) + "/" + sv::DeviceId(),
         std::move(responseCallback));
 }
 
 void ServerConnectionController::SetAnimationView(std::string animation_url, ResponseCallback responseCallback) {
-  Begin(
+  Begin("SetAnimationView",
       [animation_url](const std::string& url) {
         return Quiet(Post(url,
                           {{"app_id", sv::AppId()},
@@ -80,7 +89,7 @@ void ServerConnectionController::SetAnimationView(std::string animation_url, Res
 }
 
 void ServerConnectionController::SetAnimationViewExit(ResponseCallback responseCallback) {
-  Begin(
+  Begin("SetAnimationViewExit",
       [](const std::string& url) {
         return Quiet(Post(url, {{"app_id", sv::AppId()}, {"device_id", sv::DeviceId()}}, kHttp, 0,
                           CompletionRule::NoReading, FailureRule::NoReading));
@@ -91,7 +100,7 @@ void ServerConnectionController::SetAnimationViewExit(ResponseCallback responseC
 void ServerConnectionController::SetTessalyMobileNumber(std::string studentMobileNumber,
                                                         std::string tessalyMobileNumber,
                                                         ResponseCallback responseCallback) {
-  Begin(
+  Begin("SetTessalyMobileNumber",
       [studentMobileNumber, tessalyMobileNumber](const std::string& url) {
         return TessalyPlan(
             url, {{"student_mobile_number", studentMobileNumber}, {"tessaly_mobile_number", tessalyMobileNumber}},
@@ -103,7 +112,7 @@ void ServerConnectionController::SetTessalyMobileNumber(std::string studentMobil
 void ServerConnectionController::SendPlanningItem(std::string mobileNumber, const boost::json::object& planningItemJObj,
                                                   ResponseCallback responseCallback) {
   std::string item = engine::json::Serialize(boost::json::value(planningItemJObj));
-  Begin(
+  Begin("SendPlanningItem",
       [mobileNumber, item](const std::string& url) {
         return TessalyPlan(url, {{"mobile_number", mobileNumber}, {"planning_item", item}},
                            CompletionRule::MessageOrData);
@@ -113,7 +122,7 @@ void ServerConnectionController::SendPlanningItem(std::string mobileNumber, cons
 
 void ServerConnectionController::GetTessalyOpponion(std::string mobileNumber, std::string planningItemID,
                                                     ResponseCallback responseCallback) {
-  Begin(
+  Begin("GetTessalyOpponion",
       [mobileNumber, planningItemID](const std::string& url) {
         return TessalyPlan(url, {{"mobile_number", mobileNumber}, {"planning_item_id", planningItemID}},
                            CompletionRule::MessageAndData);
@@ -122,7 +131,7 @@ void ServerConnectionController::GetTessalyOpponion(std::string mobileNumber, st
 }
 
 void ServerConnectionController::GetStudents(std::string mobileNumber, ResponseCallback responseCallback) {
-  Begin(
+  Begin("GetStudents",
       [mobileNumber](const std::string& url) {
         return TessalyPlan(url, {{"mobile_number", mobileNumber}}, CompletionRule::MessageOrData);
       },
@@ -135,7 +144,7 @@ void ServerConnectionController::SendTessalyOpinion(std::string tessalyMobileNum
                                                     std::string opinionNotesDescription,
                                                     ResponseCallback responseCallback) {
   std::string curriculum = engine::json::Serialize(boost::json::value(curriculumJObj));
-  Begin(
+  Begin("SendTessalyOpinion",
       [tessalyMobileNumber, studentMobileNumber, planningItemID, curriculum,
        opinionNotesDescription](const std::string& url) {
         return TessalyPlan(url,
@@ -152,7 +161,7 @@ void ServerConnectionController::SendTessalyOpinion(std::string tessalyMobileNum
 void ServerConnectionController::GetLastChatMessages(std::string chatter1MobileNumber,
                                                      std::string chatter2MobileNumber, std::string role,
                                                      ResponseCallback responseCallback) {
-  Begin(
+  Begin("GetLastChatMessages",
       [chatter1MobileNumber, chatter2MobileNumber, role](const std::string& url) {
         return TessalyPlan(url,
                            {{"chatter1_mobile_number", chatter1MobileNumber},

@@ -44,7 +44,7 @@ struct RequestPlan {
   std::string_view interimMessage;
 };
 
-// Builds an operation's plan from the route it runs against, when its routine begins.
+// Builds an operation's plan from the route it runs against, when its routine is made.
 using PlanBuilder = std::function<RequestPlan(const std::string& route)>;
 
 }  // namespace velmora

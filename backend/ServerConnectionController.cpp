@@ -43,10 +43,33 @@ std::string MessageText(const boost::json::value& message) {
   return s ? std::string(s->data(), s->size()) : std::string();
 }
 
-void Deliver(const ResponseCallback& callback, const ServerResponse& response) {
-  if (callback) callback(response);
-  else engine::Debug::LogError("ServerConnectionController: an operation was called without a callback");
+ServerResponse PlainFailure(int status, const std::string& error) {
+  ServerResponse response;
+  response.Message = status != 0 ? error : std::string(kCannotConnect);
+  return response;
 }
+
+// The envelope of a request that never reached a server: what its failure rule gives without a status.
+// It has no further effect (no fallback, no reload): its controller may be gone by then.
+ServerResponse UnsentFailure(FailureRule rule) {
+  switch (rule) {
+    case FailureRule::Plain:
+    case FailureRule::Fallback:
+    case FailureRule::NoDataAnswer: return PlainFailure(0, std::string());
+    case FailureRule::PingFailure: {
+      ServerResponse response;
+      response.Message = "0";
+      return response;
+    }
+    case FailureRule::Reload:
+    case FailureRule::NoReading: break;
+  }
+  return ServerResponse{};
+}
+
+constexpr std::string_view kEndedEarly = "its routine ended before it called back";
+constexpr std::string_view kEndedWhileWaiting =
+    "it was ended while it waited: the controller was deactivated or destroyed";
 
 }  // namespace
 
@@ -63,8 +86,10 @@ void ServerConnectionController::Awake() { Instance = engine::Ref<ServerConnecti
 
 void ServerConnectionController::Start() { shouldShowLog = false; }
 
-void ServerConnectionController::Begin(PlanBuilder build, std::string route, ResponseCallback responseCallback) {
-  StartRoutine(RequestRoutine(std::move(build), std::move(route), std::move(responseCallback)));
+void ServerConnectionController::Begin(std::string_view operation, PlanBuilder build, std::string route,
+                                      ResponseCallback responseCallback) {
+  // An inactive or destroyed controller refuses the routine; its reply then fails in a later frame.
+  StartRoutine(RequestRoutine(operation, std::move(build), std::move(route), std::move(responseCallback)));
 }
 
 bool ServerConnectionController::RouteIsOnFixedBackendHost(std::string_view route) const {
@@ -73,48 +98,88 @@ bool ServerConnectionController::RouteIsOnFixedBackendHost(std::string_view rout
   return host.empty() || route.find(host) != std::string_view::npos;
 }
 
-engine::Routine ServerConnectionController::RequestRoutine(PlanBuilder build, std::string route,
-                                                           ResponseCallback responseCallback) {
-  const RequestPlan plan = build(route);
-  ServerResponse response;
+engine::Routine ServerConnectionController::RequestRoutine(std::string_view operation, PlanBuilder build,
+                                                           std::string route, ResponseCallback responseCallback) {
+  std::optional<RequestPlan> plan;
+  std::string why;
+  try {
+    if (build) plan = build(route);
+    else why = "it has no request plan";
+  } catch (const std::exception& e) {
+    why = std::string("its request could not be made: ") + e.what();
+  } catch (...) {
+    why = "its request could not be made";
+  }
+  Reply reply(std::string(operation), std::move(responseCallback),
+              UnsentFailure(plan ? plan->failure : FailureRule::Plain));
+  if (!plan) {
+    reply.FailLater(why);
+    return {};
+  }
+  return Run(std::move(*plan), std::move(build), std::move(route), std::move(reply));
+}
+
+engine::Routine ServerConnectionController::Run(RequestPlan plan, PlanBuilder build, std::string route, Reply reply) {
+  reply.SetDropReason(kEndedEarly);
+  // Checked here rather than left to the HTTP layer, which would fail inside this call and log the address.
+  if (!engine::Http::transport()) {
+    reply.FailLater("no HTTP transport is installed");
+    co_return;
+  }
+  const std::string tokenAtStart = shared_values::AccessToken();
 
   engine::HttpOptions options;
-  if (plan.tokenBearing) options.headers.push_back({"x-access-token", shared_values::AccessToken()});
+  if (plan.tokenBearing) options.headers.push_back({"x-access-token", tokenAtStart});
   options.timeoutSeconds = plan.timeoutSeconds;
   options.logFailure = false;  // failure lines follow shouldShowLog and the operation's own rule
   if (plan.logUrl && shouldShowLog) engine::Debug::Log(plan.url);
 
+  reply.SetDropReason(kEndedWhileWaiting);
   engine::HttpResult result;
   if (plan.method == engine::HttpMethod::Get) result = co_await engine::Http::Get(plan.url, std::move(options));
   else result = co_await engine::Http::Post(plan.url, plan.form, std::move(options));
+  reply.SetDropReason(kEndedEarly);
 
+  ServerResponse response;
+  std::string logLine;
   const bool failed = result.kind == engine::HttpResultKind::ConnectionError ||
                       (plan.check == OutcomeCheck::Http && result.kind == engine::HttpResultKind::HttpError);
   if (failed) {
-    ApplyFailure(plan, build, route, result.status, result.error, responseCallback, response);
+    if (plan.logFailure && shouldShowLog) logLine = result.error + " " + std::to_string(result.status);
+    ApplyFailure(plan, build, route, result.status, result.error, reply, response);
   } else {
-    ApplyCompletion(plan, result.body, response);
+    logLine = ApplyCompletion(plan, result.body, response);
   }
-  Deliver(responseCallback, response);
+  // The line is written once the callback has run, so that a secret the callback stores from this very
+  // answer (a newly issued token under any key, a password) is masked in it too. Nothing after the
+  // callback may touch the controller: the callback may have destroyed it.
+  auto writeLine = [&] {
+    if (logLine.empty()) return;
+    std::vector<std::string> secrets = shared_values::StoredSecrets();
+    secrets.push_back(tokenAtStart);
+    secrets.push_back(plan.logSecret);
+    engine::Debug::Log(RedactForLog(logLine, std::move(secrets)));
+  };
+  try {
+    reply.Give(response);
+  } catch (...) {
+    writeLine();  // the callback's fault is logged by the routine's owner; this request's line still goes out
+    throw;
+  }
+  writeLine();
 }
 
 void ServerConnectionController::ApplyFailure(const RequestPlan& plan, const PlanBuilder& build,
                                               const std::string& route, int status, const std::string& error,
-                                              const ResponseCallback& callback, ServerResponse& response) {
-  if (plan.logFailure && shouldShowLog) engine::Debug::Log(error + " " + std::to_string(status));
-
+                                              const Reply& reply, ServerResponse& response) {
   const bool triggered = status == 500 || error.find(kNoDataInResponse) != std::string::npos;
-  auto plainFailure = [&] {
-    response.Success = false;
-    response.Message = status != 0 ? error : std::string(kCannotConnect);
-    response.DataJson = nullptr;
-  };
+  auto plainFailure = [&] { response = PlainFailure(status, error); };
 
   switch (plan.failure) {
     case FailureRule::Plain: plainFailure(); break;
     case FailureRule::Fallback:
       if (triggered && !RouteIsOnFixedBackendHost(route)) {
-        Begin(build, fixedBackendHost + plan.fallbackPath, callback);
+        Begin(reply.operation(), build, fixedBackendHost + plan.fallbackPath, reply.callback());
         response.Success = plan.interimSuccess;
         response.Message = std::string(plan.interimMessage);
       } else {
@@ -142,13 +207,13 @@ void ServerConnectionController::ApplyFailure(const RequestPlan& plan, const Pla
   }
 }
 
-void ServerConnectionController::ApplyCompletion(const RequestPlan& plan, const std::string& body,
-                                                 ServerResponse& response) const {
-  if (plan.completion == CompletionRule::NoReading) return;
+std::string ServerConnectionController::ApplyCompletion(const RequestPlan& plan, const std::string& body,
+                                                        ServerResponse& response) const {
+  if (plan.completion == CompletionRule::NoReading) return {};
   if (plan.completion == CompletionRule::RawText) {
     response.Success = true;
     response.Message = body;
-    return;
+    return {};
   }
 
   // The plain unescaped text is only needed for the success word and the log; the reader gets the JSON-safe form.
@@ -156,9 +221,7 @@ void ServerConnectionController::ApplyCompletion(const RequestPlan& plan, const 
   std::string unescaped;
   if (wantsLog || plan.completion == CompletionRule::SuccessWord)
     unescaped = velmora::DecodeEncodedNonAsciiCharacters(body);
-  if (wantsLog)
-    engine::Debug::Log(std::string(plan.completionLog) +
-                       RedactForLog(RedactForLog(unescaped, shared_values::AccessToken()), plan.logSecret));
+  std::string logLine = wantsLog ? std::string(plan.completionLog) + unescaped : std::string();
   std::shared_ptr<const boost::json::value> parsed = ParseResponseText(body);
 
   switch (plan.completion) {
@@ -198,6 +261,7 @@ void ServerConnectionController::ApplyCompletion(const RequestPlan& plan, const 
     case CompletionRule::RawText:
     case CompletionRule::NoReading: break;
   }
+  return logLine;
 }
 
 void ServerConnectionController::GetJsonPrefData(TextCallback responseCallback) {
@@ -205,10 +269,16 @@ void ServerConnectionController::GetJsonPrefData(TextCallback responseCallback) 
 }
 
 engine::Routine ServerConnectionController::GetJsonPrefDataRoutine(TextCallback responseCallback) {
+  // An unreadable or missing cache reads as empty text, and so does a read that never runs.
+  return ReadGameDataCache(PendingReply<std::string>("GetJsonPrefData", std::move(responseCallback), std::string()));
+}
+
+engine::Routine ServerConnectionController::ReadGameDataCache(PendingReply<std::string> reply) {
+  reply.SetDropReason(kEndedWhileWaiting);
   co_await engine::Seconds{0.1};
+  reply.SetDropReason(kEndedEarly);
   std::optional<std::string> text = ReadUtf16LeFile(GameDataCachePath(engine::Application::persistentDataPath()));
-  if (responseCallback) responseCallback(text ? *text : std::string());
-  else engine::Debug::LogError("ServerConnectionController: GetJsonPrefData was called without a callback");
+  reply.Give(text ? *text : std::string());
 }
 
 }  // namespace velmora

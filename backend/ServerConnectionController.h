@@ -2,6 +2,12 @@
 // The backend client: one scene component whose operations each begin one request routine and return at
 // once. The routine sends one HTTP request, turns its outcome into a ServerResponse and calls back on the
 // main thread in a later frame, exactly once (twice when it falls back to the fixed backend host).
+//
+// Every operation calls back, whatever happens: a request that cannot be sent (the controller's object is
+// inactive or destroyed, no HTTP transport is installed, the request cannot be made) or that is ended with
+// its controller while it waits gets its failure envelope in a later frame, with a warning (see
+// PendingReply). Such a callback may run after the controller is gone. A disabled controller still serves
+// requests: the engine ends routines only when their object is deactivated or destroyed.
 #include <boost/json/fwd.hpp>
 #include <cstdint>
 #include <functional>
@@ -9,6 +15,7 @@
 #include <string_view>
 
 #include "backend/BackendDefaults.h"
+#include "backend/PendingReply.h"
 #include "backend/RequestPlan.h"
 #include "backend/ServerResponse.h"
 #include "engine/core/AppStatic.h"
@@ -116,18 +123,24 @@ class ServerConnectionController : public engine::Component {
 
   // --- Unstarted routines: the same operations, to begin on this controller with StartRoutine ---
   engine::Routine GetJsonPrefDataRoutine(TextCallback responseCallback);
-  // Any operation: its plan builder and the route (or URL) it is built with.
-  engine::Routine RequestRoutine(PlanBuilder build, std::string route, ResponseCallback responseCallback);
+  // Any operation, by its name (for log lines), with its plan builder and the route (or URL) it is built
+  // with. The plan is built here; a builder that throws makes the operation fail in a later frame.
+  engine::Routine RequestRoutine(std::string_view operation, PlanBuilder build, std::string route,
+                                 ResponseCallback responseCallback);
 
  protected:
   void Awake() override;
   void Start() override;
 
  private:
-  void Begin(PlanBuilder build, std::string route, ResponseCallback responseCallback);
+  using Reply = PendingReply<ServerResponse>;
+  void Begin(std::string_view operation, PlanBuilder build, std::string route, ResponseCallback responseCallback);
+  engine::Routine Run(RequestPlan plan, PlanBuilder build, std::string route, Reply reply);
+  engine::Routine ReadGameDataCache(PendingReply<std::string> reply);
   void ApplyFailure(const RequestPlan& plan, const PlanBuilder& build, const std::string& route, int status,
-                    const std::string& error, const ResponseCallback& callback, ServerResponse& response);
-  void ApplyCompletion(const RequestPlan& plan, const std::string& body, ServerResponse& response) const;
+                    const std::string& error, const Reply& reply, ServerResponse& response);
+  // Fills the envelope; returns the completion log line (before redaction) when one is due, else empty.
+  std::string ApplyCompletion(const RequestPlan& plan, const std::string& body, ServerResponse& response) const;
   bool RouteIsOnFixedBackendHost(std::string_view route) const;
 };
 

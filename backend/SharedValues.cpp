@@ -22,4 +22,11 @@ std::string DeviceId() { return ValuesPasser::GetUniqueDeviceID(); }
 std::string PackageId() { return platform::Services::system().PackageId(); }
 std::string AccessToken() { return ValuesPasser::GetJWTToken(); }
 
+std::vector<std::string> StoredSecrets() {
+  std::vector<std::string> secrets{AccessToken()};
+  const ValuesPasser* values = ValuesPasser::Instance.get().get();
+  if (values && values->user.Pass) secrets.push_back(*values->user.Pass);
+  return secrets;
+}
+
 }  // namespace velmora::shared_values

@@ -2,6 +2,7 @@
 // Values the operations read from the shared app state and the platform, each when its request is built.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace velmora::shared_values {
 
@@ -11,5 +12,7 @@ std::string StoredUserId();    // the persisted app user id; empty when none
 std::string DeviceId();
 std::string PackageId();
 std::string AccessToken();
+// What the shared state holds as secrets now: the stored access token and the user's password field.
+std::vector<std::string> StoredSecrets();
 
 }  // namespace velmora::shared_values

@@ -40,7 +40,8 @@ void HttpOperation::await_suspend(std::coroutine_handle<detail::RoutinePromise> 
 }
 
 void HttpOperation::FailNow(std::string error) {
-  Debug::LogError(std::string("HTTP ") + ToString(request_.method) + " " + request_.url + " failed: " + error);
+  if (request_.logFailure)
+    Debug::LogError(std::string("HTTP ") + ToString(request_.method) + " " + request_.url + " failed: " + error);
   result_ = HttpResult::ConnectionFailure(std::move(error));
 }
 

@@ -339,7 +339,9 @@ TEST_F(BackendTest, TwoCallsInOneFrameSendTwoRequestsAndCallBackIndependently) {
   EXPECT_EQ(Text(b.received[0]), R"({"n":2})");
 }
 
-TEST_F(BackendTest, ARoutineEndedWhileWaitingNeverCallsBackAndReleasesItsRequest) {
+// The caller still hears of it (a callback owned by another object must not wait for ever); the failure
+// comes in a later frame, when the controller is gone.
+TEST_F(BackendTest, ARoutineEndedWhileWaitingCallsBackOnceWithAFailureAndReleasesItsRequest) {
   net->Answer(U(kHub, "/app/animation/category/app7"), ScriptedAnswer::Never());
   Responses responses;
   controller->GetAppCategory("app7", responses.Callback());
@@ -347,7 +349,9 @@ TEST_F(BackendTest, ARoutineEndedWhileWaitingNeverCallsBackAndReleasesItsRequest
   engine::Destroy(controller->gameObject());
   StepFrames(3);
   EXPECT_EQ(net->inFlight(), 0u);
-  EXPECT_TRUE(responses.received.empty());
+  ASSERT_EQ(responses.received.size(), 1u);
+  EXPECT_FALSE(responses.received[0].Success);
+  EXPECT_EQ(responses.received[0].Message, "cannot_connect_to_destination_host");
 }
 
 TEST_F(BackendTest, TheLogSwitchIsForcedOffAtStartAndTheControllerRegistersItself) {
@@ -384,6 +388,45 @@ TEST_F(BackendTest, LogLinesShowBodiesAndFailuresButNeverSecrets) {
   EXPECT_FALSE(log.Contains(backend_test::kToken));
   EXPECT_FALSE(log.Contains("new-tok"));
   EXPECT_FALSE(log.Contains("pw-777"));
+}
+
+// The completion line is written after the callback, so what the callback stores as a secret from this
+// very answer is masked in it, whatever key the server used.
+TEST_F(BackendTest, SecretsTheCallbackStoresFromTheAnswerAreMaskedInItsLogLine) {
+  controller->shouldShowLog = true;
+  engine::LogCapture log;
+  net->Answer(U(kMobile, "/verify"), ScriptedAnswer::Ok(R"({"data":{"jwt":"fresh-jwt-999","name":"Sara"}})"));
+  net->Answer(U(kMobile, "/details"),
+              ScriptedAnswer::Ok(R"({"data":{"user":{"pass":"pw-55"},"note":"your word is pw-55"}})"));
+  Responses responses;
+  controller->CheckVerificationCode("0912", "1234", "student", [&](const ServerResponse& r) {
+    velmora::ValuesPasser::SetJWTToken(r.DataJson->at("jwt").as_string());
+    responses.received.push_back(r);
+  });
+  controller->GetUserDetails("0912", [&](const ServerResponse& r) {
+    values->GetUser(r.DataJson->at("user"));
+    responses.received.push_back(r);
+  });
+  StepFrames(2);
+
+  ASSERT_EQ(responses.received.size(), 2u);
+  EXPECT_EQ(velmora::ValuesPasser::GetJWTToken(), "fresh-jwt-999");
+  EXPECT_TRUE(log.Contains(R"(Get CheckVerificationCode Data: {"data":{"jwt":"***","name":"Sara"}})"));
+  EXPECT_TRUE(log.Contains(R"(Get GetUserDetails Data: {"data":{"user":{"pass":"***"},"note":"your word is ***"}})"));
+  EXPECT_FALSE(log.Contains("fresh-jwt-999"));
+  EXPECT_FALSE(log.Contains("pw-55"));
+}
+
+TEST_F(BackendTest, WithTheSwitchOnAFailureBeforeAnyTransferNamesNoAddress) {
+  controller->shouldShowLog = true;
+  engine::Http::Uninstall();
+  engine::LogCapture log;
+  Responses responses;
+  controller->GetAppCategory("app7", responses.Callback());
+  StepFrames(2);
+  ASSERT_EQ(responses.received.size(), 1u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "GetAppCategory fails: no HTTP transport"));
+  EXPECT_FALSE(log.Contains("hub.test"));
 }
 
 TEST_F(BackendTest, APasswordThatTheServerEchoesNeverReachesTheLog) {

@@ -123,10 +123,15 @@ TEST(Utf16Cache, AFileReadInChunksKeepsPairsThatStraddleAChunk) {
 }
 
 TEST(LogRedaction, HidesTheTokenAndSecretValues) {
-  EXPECT_EQ(velmora::RedactForLog(R"({"access_token":"abc","name":"n","Password" : "p\"w"})", ""),
+  EXPECT_EQ(velmora::RedactForLog(R"({"access_token":"abc","name":"n","Password" : "p\"w"})", {""}),
             R"({"access_token":"***","name":"n","Password" : "***"})");
-  EXPECT_EQ(velmora::RedactForLog("x tok123 y tok123", "tok123"), "x *** y ***");
-  EXPECT_EQ(velmora::RedactForLog(R"({"token":5,"pass)", ""), R"({"token":5,"pass)");
+  EXPECT_EQ(velmora::RedactForLog("x tok123 y tok123", {"tok123"}), "x *** y ***");
+  EXPECT_EQ(velmora::RedactForLog(R"({"token":5,"pass)", {}), R"({"token":5,"pass)");
+}
+
+TEST(LogRedaction, HidesEverySecretAndALongerOneWhole) {
+  // "ab" is part of "abcd": masking the short one first would leave "cd" of the long one in the line.
+  EXPECT_EQ(velmora::RedactForLog("jwt=abcd other=ab x=zz", {"ab", "", "abcd", "zz"}), "jwt=*** other=*** x=***");
 }
 
 }  // namespace

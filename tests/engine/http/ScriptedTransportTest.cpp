@@ -188,6 +188,18 @@ TEST_F(ScriptedHttp, WithoutATransportARequestFailsAtOnceAndIsLogged) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "no transport"));
 }
 
+TEST_F(ScriptedHttp, WithoutATransportARequestThatKeepsItsOwnLogWritesNoLine) {
+  Http::Uninstall();
+  LogCapture log;
+  Client* c = NewClient();
+  HttpOptions quiet;
+  quiet.logFailure = false;
+  c->StartRoutine(c->Get("http://h/x?id=private", quiet));
+  ASSERT_EQ(c->results.size(), 1u);
+  EXPECT_EQ(c->results[0].error, "no transport");
+  EXPECT_TRUE(log.entries().empty());
+}
+
 TEST_F(ScriptedHttp, UninstallingFailsTheRequestsStillWaiting) {
   Client* c = NewClient();
   net->Answer("http://h/hang", ScriptedAnswer::Never());
