@@ -130,7 +130,9 @@ std::vector<Record> Records() {
        R"("course_lessons":[{"lesson_id":1}],"is_new":true})",
        {{"course_id", K::Trunc}, {"order", K::Trunc}, {"name", K::Text}, {"image_name", K::Text},
         {"is_locked", K::Flag}, {"course_lessons", K::List}, {"is_new", K::Flag}},
-       [](ValuesPasser&, const auto& j) { return std::optional(CourseFields(ValuesPasser::GetCourseItemFromJson(j))); }},
+       [](ValuesPasser&, const auto& j) {
+         return std::optional(CourseFields(ValuesPasser::GetCourseItemFromJson(j)));
+       }},
       {"GetCourseLessonItemFromJson",
        R"({"lesson_id":4,"order":3,"name":"A","image_name":"a.png","is_locked":true,)"
        R"("lesson_activities":[{"activity_id":1}],"is_new":true})",
@@ -167,7 +169,8 @@ std::vector<Record> Records() {
          const velmora::User* u = state.GetUser(j);
          return u ? std::optional(UserFields(*u)) : std::nullopt;
        }},
-      {"GetAnimation", R"({"id":5,"title":"Fox","img":"fox.png","url":"u","have_chapter":1,"animation_id":90,"number":3})",
+      {"GetAnimation",
+       R"({"id":5,"title":"Fox","img":"fox.png","url":"u","have_chapter":1,"animation_id":90,"number":3})",
        {{"have_chapter", K::ChapterFlag}, {"animation_id", K::Parse}, {"number", K::EpisodeNumber}},
        [](ValuesPasser&, const auto& j) -> std::optional<Fields> {
          const auto item = ValuesPasser::GetAnimation(j);
