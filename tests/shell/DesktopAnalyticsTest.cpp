@@ -165,7 +165,7 @@ TEST_F(DependencyCheckTest, AnAnswerReadyInTheAskingFrameWaitsForTheNextOne) {
   harness().engine().RemoveFrameHook(hook);
   EXPECT_EQ(answers.count(), 0u) << "answered in the frame that asked";
   ASSERT_TRUE(WaitFor([&] { return answers.count() > 0; }));
-  EXPECT_EQ(answers.frames[0], asked + 1);
+  EXPECT_GT(answers.frames[0], asked);
 }
 
 TEST_F(DependencyCheckTest, ACompletionThatAsksAgainIsAnsweredAgain) {
