@@ -1,136 +1,52 @@
-// Until the window player exists: a headless tour of the storybook on the real clock. The start scene waits
-// for analytics, the home page has a prop that the tour taps and a next button that appears once the tap
-// counted, and the next page ends the tour. Events go to the data folder's analytics log.
-#include <chrono>
+// The storybook's headless tour (see Tour.h). Exits with 0 only when the tour reached its end.
+//   storybook [--time-limit SECONDS] [DATA_FOLDER]
+#include <charconv>
+#include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <thread>
+#include <string_view>
+#include <system_error>
 
-#include "engine/Engine.h"
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
-#include "engine/input/InputSystem.h"
-#include "engine/media/AudioClip.h"
-#include "engine/media/AudioSource.h"
-#include "engine/object/Component.h"
-#include "engine/object/FindObjects.h"
-#include "engine/physics2d/Collider2D.h"
-#include "engine/render/Camera.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/time/Time.h"
-#include "shell/AnalyticsManager.h"
-#include "shell/AnalyticsSendEvent.h"
-#include "shell/Splash.h"
-#include "story/GameManager.h"
-#include "story/NextButtonBehaviourScript.h"
-#include "story/ObjectBehaviourScript.h"
-
-using namespace engine;
+#include "app/Tour.h"
 
 namespace {
 
-void Camera2D() {
-  GameObject* cam = GameObject::Create("Main Camera");
-  cam->SetTag("MainCamera");
-  cam->transform().SetPosition({0, 0, -10});
-  cam->AddComponent<Camera>();
+constexpr int kUsageError = 2;
+constexpr double kMaxTimeLimit = 3600.0;
+constexpr std::size_t kMaxArgument = 4096;
+
+bool ParseSeconds(std::string_view text, double& out) {
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || !(value > 0) || value > kMaxTimeLimit) return false;
+  out = value;
+  return true;
 }
 
-void BuildSplash() {
-  GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
-  GameObject::Create("Splash")->AddComponent<Splash>();
+int Usage(const char* problem) {
+  std::fprintf(stderr, "storybook: %s\nusage: storybook [--time-limit SECONDS] [DATA_FOLDER]\n", problem);
+  return kUsageError;
 }
-
-// A page: the controller, a swinging prop the child can tap, and a next button that needs that one tap.
-void BuildPage(const char* propName) {
-  Camera2D();
-  GameObject::Create("GameManager")->AddComponent<GameManager>();
-  GameObject::Create("Screen")->AddComponent<AnalyticsSendEvent>();
-
-  GameObject* next = GameObject::Create("NextButton");
-  next->transform().SetPosition({7, -4, 0});
-  next->AddComponent<SpriteRenderer>([](SpriteRenderer& r) { r.SetEnabled(false); });
-  next->AddComponent<BoxCollider2D>([](BoxCollider2D& c) { c.SetEnabled(false); });
-  // A short silent narration: the button counts it once it has played, plus the prop's tap.
-  next->AddComponent<AudioSource>([](AudioSource& a) {
-    a.clip = std::make_shared<AudioClip>("narration", 22050, 1, std::vector<std::int16_t>(22050 / 5));
-    a.Play();
-  });
-  auto* button = next->AddComponent<NextButtonBehaviourScript>([](NextButtonBehaviourScript& b) { b.eventNeededCount = 2; });
-
-  GameObject* prop = GameObject::Create(propName);
-  prop->transform().SetPosition({1, 0, 0});
-  prop->AddComponent<SpriteRenderer>();
-  prop->AddComponent<BoxCollider2D>([](BoxCollider2D& c) { c.size = {2, 2}; });
-  prop->AddComponent<ObjectBehaviourScript>([&](ObjectBehaviourScript& p) {
-    p.isButton = true;
-    p.useAnimation = true;
-    p.useChangeColor = true;
-    p.rotateObject = true;
-    p.isPingPongRotate = true;
-    Ref<NextButtonBehaviourScript> target(button);
-    const std::string name = propName;
-    p.myOwnEvent.AddListener([target, name] {
-      Debug::Log("  " + name + " was tapped");
-      if (target) target->IncreaseEventCount();
-    });
-  });
-}
-
-// Drives the tour from outside the scenes: taps the prop, waits for the next button, turns the page, quits.
-class Tour : public Component {
- protected:
-  void Start() override { StartRoutine(Run()); }
-
- private:
-  static void Tap(const GameObject& target) {
-    const Camera* camera = Camera::main();
-    if (!camera) return;
-    const Vector3 s = camera->WorldToScreenPoint(target.transform().position());
-    Engine::Current().input().PointerDown({s.x, s.y});
-    Engine::Current().input().PointerUp({s.x, s.y});
-  }
-  static bool NextButtonShown() {
-    GameObject* next = GameObject::Find("NextButton");
-    auto* collider = next ? next->GetComponent<BoxCollider2D>() : nullptr;
-    return collider && collider->enabled();
-  }
-
-  Routine Run() {
-    co_await Until([] { return SceneManager::GetActiveScene().name == "Home"; });
-    Debug::Log("[" + std::to_string(Time::time()) + " s] on the home page");
-    co_await Seconds{0.5};
-    if (GameObject* wolf = GameObject::Find("Wolf")) Tap(*wolf);
-    co_await Until([] { return NextButtonShown(); });
-    Debug::Log("[" + std::to_string(Time::time()) + " s] the next button is shown; turning the page");
-    if (auto* controller = FindObjectOfType<GameManager>()) controller->GotoNextLevel();
-    co_await Until([] { return SceneManager::GetActiveScene().name == "Page1"; });
-    Debug::Log("[" + std::to_string(Time::time()) + " s] on page 1; the end");
-    co_await Seconds{0.5};
-    Application::Quit();
-  }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  EngineOptions options;
-  options.dataFolder = argc > 1 ? argv[1] : "data";
-  options.buildList = {{"Splash", BuildSplash}, {"Home", [] { BuildPage("Wolf"); }}, {"Page1", [] { BuildPage("Frog"); }}};
-  Engine engine(std::move(options));
-  GameObject* tour = GameObject::Create("Tour");
-  DontDestroyOnLoad(tour);
-  tour->AddComponent<Tour>();
-  SceneManager::LoadScene(0);
-
-  const auto frame = std::chrono::microseconds(16667);
-  auto next = std::chrono::steady_clock::now();
-  while (!engine.quitRequested() && Time::time() < 30.0) {
-    engine.Step();
-    next += frame;
-    std::this_thread::sleep_until(next);
+  TourOptions options;
+  bool folderGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg(argv[i]);
+    if (arg.size() > kMaxArgument) return Usage("argument too long");
+    if (arg == "--time-limit") {
+      if (i + 1 >= argc || !ParseSeconds(argv[i + 1], options.timeLimitSeconds))
+        return Usage("--time-limit takes a number of seconds above 0 and up to 3600");
+      ++i;
+    } else if (!arg.empty() && arg[0] == '-') {
+      return Usage("unknown option");
+    } else if (folderGiven) {
+      return Usage("more than one data folder");
+    } else {
+      options.dataFolder = arg;
+      folderGiven = true;
+    }
   }
-  Debug::Log("Analytics events are in " + (engine.dataFolder() / "analytics.jsonl").string());
-  return EXIT_SUCCESS;
+  return RunTour(options) ? EXIT_SUCCESS : EXIT_FAILURE;
 }

@@ -37,9 +37,11 @@ ToastService& Services::toast() {
   return *g_toast.get();
 }
 
-EventAnalytics& Services::eventAnalytics() {
+EventAnalytics& Services::eventAnalytics() { return *eventAnalyticsShared(); }
+
+std::shared_ptr<EventAnalytics> Services::eventAnalyticsShared() {
   if (!g_eventAnalytics.get()) g_eventAnalytics = std::make_shared<DesktopEventAnalytics>(AnalyticsLog());
-  return *g_eventAnalytics.get();
+  return g_eventAnalytics.get();
 }
 
 ProgressionAnalytics& Services::progressionAnalytics() {

@@ -18,6 +18,8 @@ class Services {
   // The desktop defaults of both write to "analytics.jsonl" in the data folder.
   static EventAnalytics& eventAnalytics();
   static ProgressionAnalytics& progressionAnalytics();
+  // The same event service, shared: for a holder that must stay valid after the service is replaced.
+  static std::shared_ptr<EventAnalytics> eventAnalyticsShared();
 
   // nullptr goes back to the desktop default.
   static void SetSystem(std::shared_ptr<SystemService> service);

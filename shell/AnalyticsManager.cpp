@@ -60,26 +60,38 @@ engine::Routine AnalyticsManager::CheckDependency() {
     target_->owner = this;
     target_->handle = engine::Ref<AnalyticsManager>(this);
   }
-  platform::EventAnalytics* service = &platform::Services::eventAnalytics();
-  service->CheckAndFixDependencies([target = target_, service](platform::DependencyStatus status) {
-    OnDependenciesChecked(target, service, status);
+  const std::shared_ptr<platform::EventAnalytics> service = platform::Services::eventAnalyticsShared();
+  // Weak: the service keeps the completion, and a strong handle in it would keep both alive for ever.
+  std::weak_ptr<platform::EventAnalytics> asked = service;
+  service->CheckAndFixDependencies([target = target_, asked](platform::DependencyStatus status) {
+    OnDependenciesChecked(target, asked, status);
   });
 }
 
 void AnalyticsManager::OnDependenciesChecked(const std::shared_ptr<CompletionTarget>& target,
-                                             platform::EventAnalytics* service, platform::DependencyStatus status) {
-  std::lock_guard lock(target->mutex);
-  AnalyticsManager* self = target->owner;
-  if (!self) return;  // the facade is gone; nothing is left to report to
+                                             const std::weak_ptr<platform::EventAnalytics>& asked,
+                                             platform::DependencyStatus status) {
+  std::shared_ptr<platform::EventAnalytics> service;
+  {
+    std::lock_guard lock(target->mutex);
+    AnalyticsManager* self = target->owner;
+    if (!self) return;  // the facade is gone; nothing is left to report to
+    if (status != platform::DependencyStatus::Available) {
+      self->initializedError = true;
+    } else {
+      service = asked.lock();
+      self->app = service;
+      self->initialized = true;
+    }
+  }
+  // Outside the lock: the service and the log are outside code that may call back in.
   if (status != platform::DependencyStatus::Available) {
-    self->initializedError = true;
     engine::Debug::LogError(std::string("Could not resolve all Firebase dependencies: ") +
                             std::string(platform::DependencyStatusText(status)));
     return;
   }
-  self->app = service;
-  self->initialized = true;
-  service->LogEvent("AppStart");
+  if (service) service->LogEvent("AppStart");
+  else engine::Debug::LogWarning("Analytics: the service that answered is gone; AppStart is not sent");
   // The store belongs to the main thread.
   engine::MainThread::Post([handle = target->handle] {
     if (AnalyticsManager* facade = handle.get()) facade->MarkInstallation();

@@ -25,8 +25,9 @@ class AnalyticsManager : public engine::Component {
   static void SetGameLaunchCount(int32_t value);
 
   // The flags and `app` are written once by the dependency check's completion, which may run on a worker
-  // thread; the main thread polls them.
-  std::atomic<platform::EventAnalytics*> app{nullptr};
+  // thread; the main thread polls them. `app` shares ownership of the service that answered, so it stays
+  // valid after the service is replaced.
+  std::atomic<std::shared_ptr<platform::EventAnalytics>> app;
   std::atomic<bool> initialized{false};
   std::atomic<bool> initializedError{false};
 
@@ -50,7 +51,8 @@ class AnalyticsManager : public engine::Component {
   // Lets the completion, on whatever thread, reach this facade only while it exists.
   struct CompletionTarget;
   static void OnDependenciesChecked(const std::shared_ptr<CompletionTarget>& target,
-                                    platform::EventAnalytics* service, platform::DependencyStatus status);
+                                    const std::weak_ptr<platform::EventAnalytics>& asked,
+                                    platform::DependencyStatus status);
   void MarkInstallation();
 
   std::shared_ptr<CompletionTarget> target_;

@@ -24,6 +24,7 @@ Vector3 Uniform(float s) { return {s, s, s}; }
 }  // namespace
 
 engine::AppStatic<bool> Rate::IsShowed{false};
+engine::AppStatic<engine::ObjectId> Rate::shownBy_;
 
 int Rate::gamebox_close() const { return engine::Prefs::GetInt(kCloseKey, -1); }
 
@@ -45,6 +46,15 @@ void Rate::Awake() {
 }
 
 void Rate::Start() { showcomment(); }
+
+void Rate::OnDisable() { ReleaseIsShowed(); }
+void Rate::OnDestroy() { ReleaseIsShowed(); }
+
+void Rate::ReleaseIsShowed() {
+  if (shownBy_.get() != id()) return;  // another prompt's popup, or none, is up
+  IsShowed = false;
+  shownBy_ = engine::ObjectId{};
+}
 
 void Rate::showcomment() {
   // -1 % 10 is -1, so the very first start never opens it.
@@ -73,14 +83,20 @@ void Rate::Open() {
   }
   engine::Tweens::Kill(*box);
   engine::Ref<GameObject> boxRef(box);
-  engine::Tweens::Scale(*box, Uniform(1.2f), 0.3f).OnComplete([boxRef] {
+  engine::Ref<Rate> self(this);
+  engine::Tweens::Scale(*box, Uniform(1.2f), 0.3f).OnComplete([boxRef, self] {
     if (GameObject* b = boxRef.get()) engine::Tweens::Scale(*b, Vector3::one(), 0.1f);
+    // A prompt that went meanwhile could never clear the flag again.
+    Rate* rate = self.get();
+    if (!rate || !rate->isActiveAndEnabled()) return;
     IsShowed = true;
+    shownBy_ = rate->id();
   });
 }
 
 void Rate::hidecomment() {
   IsShowed = false;
+  shownBy_ = engine::ObjectId{};
   if (GameObject* bg = commentpopupblackbg.get()) {
     engine::Tweens::Kill(*bg);
     engine::Ref<GameObject> bgRef(bg);

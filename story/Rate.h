@@ -22,7 +22,8 @@ class Rate : public engine::Component {
   engine::Ref<engine::GameObject> commentpopup;            // the box
   engine::Ref<engine::GameObject> commentpopupblackbg;     // the dimmed background, with an Image
 
-  // The popup is up (set once its opening grow ends, cleared as soon as it starts closing).
+  // The popup is up (set once its opening grow ends, cleared as soon as it starts closing, or when the
+  // prompt that set it is disabled or destroyed, e.g. by a restart or a move back while it was up).
   static engine::AppStatic<bool> IsShowed;
 
   // Persisted: automatic checks so far ("wrenfold_close", -1 when never checked).
@@ -45,9 +46,15 @@ class Rate : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 
  private:
+  // The prompt whose opening set IsShowed; only it may clear the flag when it goes.
+  static engine::AppStatic<engine::ObjectId> shownBy_;
+
   void Open();
+  void ReleaseIsShowed();
   std::shared_ptr<engine::Sprite> starOff_;
   std::shared_ptr<engine::Sprite> starOn_;
 };

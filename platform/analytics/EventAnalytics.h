@@ -48,8 +48,10 @@ class EventAnalytics {
 
   virtual ~EventAnalytics() = default;
 
-  // Checks (and where it can, fixes) what the service needs. `done` runs once, possibly on another thread
-  // and possibly after this returns; the service stays alive until it has run.
+  // Main thread. Checks (and where it can, fixes) what the service needs. `done` runs once, never inside
+  // this call, and even if the service is dropped meanwhile; only an engine that stops first drops it
+  // unrun. A phone SDK may answer on its own thread, so callers must accept any thread; the desktop
+  // service answers on the main thread in a later frame.
   virtual void CheckAndFixDependencies(DependencyCompletion done) = 0;
 
   // Both are safe to call from any thread.

@@ -79,7 +79,7 @@ TEST_F(FacadeTest, SendsBeforeReadyAreDroppedAndAppStartGoesOutOnce) {
   ASSERT_TRUE(events->CompleteOnWorker(DependencyStatus::Available));
   EXPECT_TRUE(facade.initialized);
   EXPECT_FALSE(facade.initializedError);
-  EXPECT_EQ(facade.app.load(), events.get());
+  EXPECT_EQ(facade.app.load().get(), events.get());
   // The store part of the completion waits for the main thread.
   EXPECT_EQ(events->names(), std::vector<std::string>{"AppStart"});
   EXPECT_EQ(engine::Prefs::GetString("_marketName"), "");
@@ -110,6 +110,24 @@ TEST_F(FacadeTest, LaunchCountAndMarketTagReachTheFileAtOnce) {
   Step();
   ASSERT_EQ(engine::Prefs::GetString("_marketName"), "FromMyket");
   EXPECT_EQ(onDisk().GetString("_marketName"), "FromMyket");
+}
+
+// `app` must stay usable after the app installs another service and drops the one that answered.
+TEST_F(FacadeTest, TheServiceTakenIntoAppOutlivesItsReplacement) {
+  AnalyticsManager& facade = Boot();
+  ASSERT_TRUE(events->CompleteOnWorker(DependencyStatus::Available));
+  const std::weak_ptr<RecordingEventAnalytics> answered = events;
+  auto replacement = std::make_shared<RecordingEventAnalytics>();
+  platform::Services::SetEventAnalytics(replacement);
+  events.reset();
+
+  ASSERT_TRUE(facade.app.load());
+  facade.app.load()->LogEvent("ThroughApp");
+  const auto kept = answered.lock();
+  ASSERT_TRUE(kept) << "the service in `app` was freed";
+  EXPECT_EQ(kept->Count("ThroughApp"), 1);
+  facade.SendEvent("Later");
+  EXPECT_EQ(replacement->names(), std::vector<std::string>{"Later"}) << "sends go to the installed service";
 }
 
 TEST_F(FacadeTest, ReadySendsCarryTheirTypedParameters) {

@@ -1,6 +1,11 @@
 #include <boost/json/value.hpp>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,6 +15,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
+#include "engine/time/Time.h"
 #include "platform/Services.h"
 #include "platform/analytics/AnalyticsEventLog.h"
 #include "platform/analytics/DesktopEventAnalytics.h"
@@ -62,24 +68,207 @@ TEST_F(DesktopAnalyticsTest, EveryEventIsOneJsonLineInTheDataFolder) {
   EXPECT_EQ(lines[4].at("placement").as_string(), "http://127.0.0.1/b.png");
 }
 
-TEST_F(DesktopAnalyticsTest, DependencyCheckAnswersOnAWorkerThread) {
-  for (const bool fail : {false, true}) {
-    auto log = std::make_shared<platform::AnalyticsEventLog>(File());
-    std::atomic<bool> done{false};
-    std::thread::id answeredOn;
-    DependencyStatus answer = DependencyStatus::UnavailableInvalid;
-    {
-      platform::DesktopEventAnalytics events(log, fail);
-      events.CheckAndFixDependencies([&](DependencyStatus s) {
-        answeredOn = std::this_thread::get_id();
-        answer = s;
-        done = true;
-      });
-    }  // the service waits for its worker before it goes
-    ASSERT_TRUE(done);
-    EXPECT_NE(answeredOn, std::this_thread::get_id());
-    EXPECT_EQ(answer, fail ? DependencyStatus::UnavailableOther : DependencyStatus::Available);
+// What the completions saw; touched on the main thread only once the fix is in.
+struct Answers {
+  std::vector<DependencyStatus> statuses;
+  std::vector<int64_t> frames;
+  std::vector<std::thread::id> threads;
+
+  void Record(DependencyStatus s) {
+    statuses.push_back(s);
+    frames.push_back(engine::Time::frameCount());
+    threads.push_back(std::this_thread::get_id());
   }
+  size_t count() const { return statuses.size(); }
+};
+
+// Holds the worker's probe until the test opens it. Opens by itself after a few seconds so that a service
+// that waits for its worker fails the test instead of hanging it.
+struct Gate {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool open = false;
+  bool openedByTimeout = false;
+  std::atomic<int> probes{0};
+  std::atomic<int> returned{0};
+
+  void Open() {
+    std::lock_guard lock(mutex);
+    open = true;
+    cv.notify_all();
+  }
+  DependencyStatus Wait() {
+    probes.fetch_add(1);
+    std::unique_lock lock(mutex);
+    if (!cv.wait_for(lock, std::chrono::seconds(5), [&] { return open; })) openedByTimeout = open = true;
+    returned.fetch_add(1);
+    return DependencyStatus::Available;
+  }
+  bool TimedOut() {
+    std::lock_guard lock(mutex);
+    return openedByTimeout;
+  }
+};
+
+class DependencyCheckTest : public DesktopAnalyticsTest {
+ protected:
+  std::shared_ptr<platform::DesktopEventAnalytics> MakeService(bool fail = false) {
+    return std::make_shared<platform::DesktopEventAnalytics>(std::make_shared<platform::AnalyticsEventLog>(File()),
+                                                             fail);
+  }
+  // A service whose worker blocks on `gate`.
+  std::shared_ptr<platform::DesktopEventAnalytics> GatedService(const std::shared_ptr<Gate>& gate) {
+    auto service = MakeService();
+    service->SetProbe([gate] { return gate->Wait(); });
+    return service;
+  }
+  bool WaitFor(const std::function<bool()>& pred) { return StepUntilRealTime(pred, 10.0); }
+
+  Answers answers;
+};
+
+TEST_F(DependencyCheckTest, AnswersOnceOnTheMainThreadInALaterFrame) {
+  for (const bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "failing check" : "passing check");
+    answers = {};
+    auto service = MakeService(fail);
+    const int64_t asked = engine::Time::frameCount();
+    service->CheckAndFixDependencies([&](DependencyStatus s) { answers.Record(s); });
+    EXPECT_EQ(answers.count(), 0u) << "answered inside the call";
+    ASSERT_TRUE(WaitFor([&] { return answers.count() > 0; }));
+    StepFrames(10);
+    ASSERT_EQ(answers.count(), 1u);
+    EXPECT_EQ(answers.statuses[0], fail ? DependencyStatus::UnavailableOther : DependencyStatus::Available);
+    EXPECT_GT(answers.frames[0], asked);
+    EXPECT_EQ(answers.threads[0], std::this_thread::get_id());
+  }
+}
+
+// Asked from a hook that runs before the frame takes posted work: the answer is ready by then but still
+// waits for the next frame.
+TEST_F(DependencyCheckTest, AnAnswerReadyInTheAskingFrameWaitsForTheNextOne) {
+  auto service = MakeService();
+  std::atomic<bool> probed{false};
+  service->SetProbe([&] {
+    probed = true;
+    return DependencyStatus::Available;
+  });
+  int64_t asked = -1;
+  const int hook = harness().engine().AddFrameHook(engine::FrameHook::Network, [&] {
+    if (asked >= 0) return;
+    asked = engine::Time::frameCount();
+    service->CheckAndFixDependencies([&](DependencyStatus s) { answers.Record(s); });
+    while (!probed) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // lets the worker publish
+  });
+  Step();
+  harness().engine().RemoveFrameHook(hook);
+  EXPECT_EQ(answers.count(), 0u) << "answered in the frame that asked";
+  ASSERT_TRUE(WaitFor([&] { return answers.count() > 0; }));
+  EXPECT_GT(answers.frames[0], asked);
+}
+
+TEST_F(DependencyCheckTest, ACompletionThatAsksAgainIsAnsweredAgain) {
+  auto service = MakeService();
+  std::vector<int64_t> askedIn;
+  std::function<void()> ask = [&] {
+    askedIn.push_back(engine::Time::frameCount());
+    service->CheckAndFixDependencies([&](DependencyStatus s) {
+      answers.Record(s);
+      if (answers.count() < 3) ask();
+    });
+  };
+  ask();
+  ASSERT_TRUE(WaitFor([&] { return answers.count() == 3; }));
+  StepFrames(10);
+  ASSERT_EQ(answers.count(), 3u);
+  ASSERT_EQ(askedIn.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(answers.statuses[i], DependencyStatus::Available);
+    EXPECT_GT(answers.frames[i], askedIn[i]) << "answer " << i;
+    EXPECT_EQ(answers.threads[i], std::this_thread::get_id());
+  }
+}
+
+TEST_F(DependencyCheckTest, ACompletionThatDropsTheLastOwnerEndsCleanly) {
+  auto service = MakeService();
+  const std::weak_ptr<platform::DesktopEventAnalytics> watch = service;
+  bool goneInside = false;
+  service->CheckAndFixDependencies([&](DependencyStatus s) {
+    service.reset();  // the service ends inside its own completion
+    goneInside = watch.expired();
+    answers.Record(s);
+  });
+  ASSERT_TRUE(WaitFor([&] { return answers.count() > 0; }));
+  StepFrames(10);
+  EXPECT_TRUE(goneInside);
+  EXPECT_EQ(answers.count(), 1u);
+  EXPECT_EQ(answers.threads[0], std::this_thread::get_id());
+}
+
+// Dropping the service while its worker runs (or while its answer waits for the next frame) neither waits
+// for the worker nor loses the answer; a completion that would ask again finds the service gone.
+TEST_F(DependencyCheckTest, DroppingTheServiceNeitherWaitsNorLosesTheAnswer) {
+  for (const bool workerDone : {false, true}) {
+    SCOPED_TRACE(workerDone ? "answer waiting for its frame" : "worker still running");
+    answers = {};
+    auto gate = std::make_shared<Gate>();
+    if (workerDone) gate->Open();
+    auto service = GatedService(gate);
+    const std::weak_ptr<platform::DesktopEventAnalytics> watch = service;
+    int asksAgain = 0;
+    service->CheckAndFixDependencies([&, watch](DependencyStatus s) {
+      answers.Record(s);
+      if (auto alive = watch.lock()) {
+        ++asksAgain;
+        alive->CheckAndFixDependencies([](DependencyStatus) {});
+      }
+    });
+    if (workerDone)
+      while (gate->returned == 0) std::this_thread::yield();
+    service.reset();
+    EXPECT_FALSE(gate->TimedOut()) << "dropping the service waited for its worker";
+    EXPECT_EQ(answers.count(), 0u);
+    gate->Open();
+    ASSERT_TRUE(WaitFor([&] { return answers.count() > 0; }));
+    StepFrames(10);
+    EXPECT_EQ(answers.count(), 1u);
+    EXPECT_EQ(answers.statuses[0], DependencyStatus::Available);
+    EXPECT_EQ(answers.threads[0], std::this_thread::get_id());
+    EXPECT_EQ(asksAgain, 0);
+    EXPECT_EQ(gate->probes, 1);
+  }
+}
+
+TEST_F(DependencyCheckTest, AThrowingProbeAnswersUnavailableWithALogLine) {
+  engine::LogCapture log;
+  auto service = MakeService();
+  service->SetProbe([]() -> DependencyStatus { throw std::runtime_error("no network stack"); });
+  service->CheckAndFixDependencies([&](DependencyStatus s) { answers.Record(s); });
+  ASSERT_TRUE(WaitFor([&] { return answers.count() > 0; }));
+  EXPECT_EQ(answers.statuses[0], DependencyStatus::UnavailableOther);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "dependency check failed: no network stack"));
+}
+
+// Once the engine has stopped nothing is left to run the answer on: it is dropped with a log line and never
+// reaches a later run. Asking with no engine at all is refused the same way.
+TEST_F(DependencyCheckTest, AnEngineThatStopsFirstDropsTheAnswerWithALogLine) {
+  engine::LogCapture log;
+  auto gate = std::make_shared<Gate>();
+  auto service = GatedService(gate);
+  service->CheckAndFixDependencies([&](DependencyStatus s) { answers.Record(s); });
+  harness().Shutdown();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "engine stopped before the dependency check answered"));
+  service->CheckAndFixDependencies([&](DependencyStatus s) { answers.Record(s); });
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "needs a running engine"));
+  gate->Open();
+  while (gate->returned == 0) std::this_thread::yield();
+
+  testing_support::EngineHarness next;
+  next.StepFrames(10);
+  EXPECT_EQ(answers.count(), 0u);
+  EXPECT_EQ(gate->probes, 1);
+  EXPECT_FALSE(gate->TimedOut());
 }
 
 TEST_F(DesktopAnalyticsTest, EventsFromManyThreadsKeepWholeLines) {

@@ -153,6 +153,34 @@ TEST_F(StoryNavigation, AnOpeningPopupDoesNotBlockYet) {
   EXPECT_EQ(AfterMove(), "00");
 }
 
+// Leaving the page while its popup is up takes the popup with it, so forward moves work again afterwards.
+class RatingBlockAfterLeaving : public StoryNavigation, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RatingBlockAfterLeaving, EndsWithThePromptThatSetIt) {
+  const bool restart = GetParam();
+  Enter(2);
+  Rate* rate = GameObject::Create("Rate")->AddComponent<Rate>([&](Rate& r) {
+    r.commentpopup = GameObject::Create("box");
+    r.commentpopupblackbg = GameObject::Create("bg");
+  });
+  rate->Btnshowcomment();
+  RunFor(0.5);
+  ASSERT_TRUE(Rate::IsShowed);
+  gm->GotoNextLevel();
+  ASSERT_EQ(AfterMove(), "00") << "the popup blocks while it is up";
+
+  if (restart) gm->RestartScene();
+  else gm->GotoPreviousLevel();
+  EXPECT_EQ(AfterMove(), restart ? "00" : "home");
+  EXPECT_FALSE(Rate::IsShowed);
+  Enter(2);
+  gm->GotoNextLevel();
+  EXPECT_EQ(AfterMove(), "page3");
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, RatingBlockAfterLeaving, ::testing::Bool(),
+                         [](const auto& p) { return std::string(p.param ? "Restart" : "Back"); });
+
 TEST_F(StoryNavigation, TheInstantCartoonTakesEpisodeBWithoutASegment) {
   Enter(3);
   gm->GotoLevel("VelmoraSceneInstance");

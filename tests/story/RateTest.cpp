@@ -199,6 +199,42 @@ TEST_F(RatePrompt, ClosingDuringTheOpeningKeepsItClosed) {
   EXPECT_EQ(bg_->transform().localScale(), Vector3::zero());
 }
 
+// Only the prompt whose popup is up gives the flag back when it is disabled or destroyed.
+TEST_F(RatePrompt, APromptThatGoesClearsOnlyTheFlagItSet) {
+  struct Case {
+    const char* name;
+    void (*leave)(Rate&);
+  };
+  const Case cases[] = {
+      {"disabled", [](Rate& r) { r.SetEnabled(false); }},
+      {"object deactivated", [](Rate& r) { r.gameObject()->SetActive(false); }},
+      {"destroyed", [](Rate& r) { DestroyImmediate(r.gameObject()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rate* rate = StartScene();
+    Rate* other = GameObject::Create("OtherRate")->AddComponent<Rate>();
+    harness_->Step();
+    rate->Btnshowcomment();
+    RunFor(0.5);
+    ASSERT_TRUE(Rate::IsShowed);
+    c.leave(*other);
+    EXPECT_TRUE(Rate::IsShowed) << "a prompt that never showed cleared the flag";
+    c.leave(*rate);
+    EXPECT_FALSE(Rate::IsShowed);
+  }
+}
+
+TEST_F(RatePrompt, APromptThatGoesDuringItsOpeningNeverSetsTheFlag) {
+  Rate* rate = StartScene();
+  rate->Btnshowcomment();
+  RunFor(0.15);
+  DestroyImmediate(rate->gameObject());  // the box is an object of its own and goes on growing
+  RunFor(0.5);
+  EXPECT_EQ(box_->transform().localScale(), Vector3::one()) << "the box did not finish its opening";
+  EXPECT_FALSE(Rate::IsShowed);
+}
+
 TEST_F(RatePrompt, StarsLightUpFromTheLeft) {
   Rate* rate = StartScene();
   for (int id : {3, 5, 1, 2}) {
