@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -12,6 +17,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/http/DownloadDecode.h"
+#include "engine/http/Redirect.h"
 
 namespace engine {
 namespace {
@@ -21,13 +28,19 @@ void InitCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+using Clock = std::chrono::steady_clock;
+
 // Lives on the network thread from hand-over until freed; owns everything curl reads during the transfer.
 struct Transfer {
   TransferId id = 0;
   HttpRequest request;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
+  std::string url;  // of the hop in progress
+  int redirects = 0;
+  std::optional<Clock::time_point> deadline;  // of the whole request, redirects included
   std::string body;
+  bool bodyTooLarge = false;
   std::string statusLine;
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -38,8 +51,15 @@ struct Transfer {
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<Transfer*>(user)->body.append(data, size * count);
-  return size * count;
+  auto* t = static_cast<Transfer*>(user);
+  const size_t n = size * count;
+  // Counted as the decompressed bytes arrive: a short count makes curl abort the transfer.
+  if (n > t->request.maxBodyBytes - t->body.size()) {
+    t->bodyTooLarge = true;
+    return 0;
+  }
+  t->body.append(data, n);
+  return n;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -54,19 +74,47 @@ std::string Trim(std::string s) {
   return s;
 }
 
+// Points the handle at the next hop with what is left of the request's time; false when none is.
+bool StartHop(Transfer& t, std::string url) {
+  t.url = std::move(url);
+  t.body.clear();
+  t.bodyTooLarge = false;
+  t.statusLine.clear();
+  t.errorBuffer[0] = '\0';
+  curl_easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
+  long timeoutMs = 0;
+  if (t.deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*t.deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    timeoutMs = static_cast<long>(left);
+  }
+  curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+  return true;
+}
+
 bool Configure(Transfer& t) {
   t.easy = curl_easy_init();
   if (!t.easy) return false;
   CURL* e = t.easy;
-  curl_easy_setopt(e, CURLOPT_URL, t.request.url.c_str());
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // we run on a worker thread; no SIGALRM for resolver time-outs
   // Addresses come from servers and scene data: never let one read a local file or speak another protocol.
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+  // curl would send our headers (access tokens) to any host a redirect names, and turn a POST into a GET:
+  // Finish follows redirects itself, within the origin only.
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(e, CURLOPT_TIMEOUT, static_cast<long>(t.request.timeoutSeconds > 0 ? t.request.timeoutSeconds : 0));
+  // Refuses at once when the announced length is already too long; OnBody bounds the rest.
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(
+                                                     std::min<size_t>(t.request.maxBodyBytes, INT64_MAX)));
+  if (t.request.connectTimeoutSeconds > 0)
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(t.request.connectTimeoutSeconds));
+  if (t.request.stallSeconds > 0) {
+    // A server that accepts and then says nothing would otherwise hold the transfer for ever.
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(t.request.stallSeconds));
+  }
+  if (t.request.timeoutSeconds > 0) t.deadline = Clock::now() + std::chrono::seconds(t.request.timeoutSeconds);
+  if (!StartHop(t, t.request.url)) return false;
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
@@ -96,6 +144,10 @@ HttpResult MakeResult(Transfer& t, CURLcode code) {
   r.status = static_cast<int>(status);
   if (code != CURLE_OK) {
     r.kind = HttpResultKind::ConnectionError;
+    if (t.bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+      r.error = "Response body exceeds " + std::to_string(t.request.maxBodyBytes) + " bytes";
+      return r;
+    }
     switch (code) {
       case CURLE_GOT_NOTHING: r.error = "Received no data in response"; break;
       case CURLE_OPERATION_TIMEDOUT: r.error = "Request timeout"; break;
@@ -144,9 +196,26 @@ struct CurlTransport::Impl {
   // Network thread only.
   std::unordered_map<TransferId, std::unique_ptr<Transfer>> active;
 
+  // Decoding thread: pictures and sounds are decoded here, after their transfer, so neither the frame nor
+  // the other transfers wait for them.
+  struct DecodeJob {
+    TransferId id;
+    HttpRequest request;
+    HttpResult result;
+  };
+  std::thread decodeThread;
+  std::mutex decodeMutex;
+  std::condition_variable decodeWake;
+  std::deque<DecodeJob> decodeQueue;
+  bool decodeQuit = false;
+
   void Run();
+  void RunDecoding();
   void TakeRequests();
   void Finish(CURLMsg* msg);
+  // True when the transfer went on to the redirect's address; otherwise `result` says why it did not.
+  bool FollowRedirect(Transfer& t, HttpResult& result);
+  void Deliver(TransferId id, HttpRequest& request, HttpResult result);
 };
 
 void CurlTransport::Impl::TakeRequests() {
@@ -177,17 +246,73 @@ void CurlTransport::Impl::TakeRequests() {
   }
 }
 
+bool CurlTransport::Impl::FollowRedirect(Transfer& t, HttpResult& result) {
+  if (!IsRedirectStatus(result.status)) return false;
+  char* location = nullptr;
+  curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+  if (!location) return false;  // a 3xx without a Location is an answer like any other
+  const auto fail = [&](std::string text) {
+    result.kind = HttpResultKind::ConnectionError;
+    result.error = std::move(text);
+    result.body.clear();
+    return false;
+  };
+  if (t.redirects >= kMaxRedirects) return fail("Too many redirects");
+  RedirectDecision next = DecideRedirect(t.url, location);
+  if (!next.follow) return fail(std::move(next.refusal));
+  ++t.redirects;
+  curl_multi_remove_handle(multi, t.easy);
+  if (t.request.method == HttpMethod::Post && !RedirectKeepsMethod(result.status))
+    curl_easy_setopt(t.easy, CURLOPT_HTTPGET, 1L);
+  if (!StartHop(t, std::move(next.url))) return fail("Request timeout");
+  if (curl_multi_add_handle(multi, t.easy) != CURLM_OK) return fail("Cannot start the transfer");
+  return true;
+}
+
 void CurlTransport::Impl::Finish(CURLMsg* msg) {
   Transfer* raw = nullptr;
   curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
   const CURLcode code = msg->data.result;
   auto it = active.find(raw->id);
   HttpResult result = MakeResult(*raw, code);
+  if (code == CURLE_OK && FollowRedirect(*raw, result)) return;
   curl_multi_remove_handle(multi, raw->easy);
   const TransferId id = raw->id;
+  HttpRequest request = std::move(raw->request);
   active.erase(it);
+  Deliver(id, request, std::move(result));
+}
+
+void CurlTransport::Impl::Deliver(TransferId id, HttpRequest& request, HttpResult result) {
+  const bool decode = result.ok() && (request.download == HttpDownload::Texture ||
+                                      request.download == HttpDownload::AudioClip);
+  if (decode) {
+    {
+      std::lock_guard lock(decodeMutex);
+      decodeQueue.push_back({id, std::move(request), std::move(result)});
+    }
+    decodeWake.notify_one();
+    return;
+  }
   std::lock_guard lock(mutex);
   done.push_back({id, std::move(result)});
+}
+
+void CurlTransport::Impl::RunDecoding() {
+  std::unique_lock lock(decodeMutex);
+  while (true) {
+    decodeWake.wait(lock, [&] { return decodeQuit || !decodeQueue.empty(); });
+    if (decodeQuit) return;
+    DecodeJob job = std::move(decodeQueue.front());
+    decodeQueue.pop_front();
+    lock.unlock();
+    DecodeDownload(job.request, job.result);
+    {
+      std::lock_guard doneLock(mutex);
+      done.push_back({job.id, std::move(job.result)});
+    }
+    lock.lock();
+  }
 }
 
 void CurlTransport::Impl::Run() {
@@ -212,6 +337,7 @@ CurlTransport::CurlTransport() : impl_(std::make_unique<Impl>()) {
   InitCurlOnce();
   impl_->multi = curl_multi_init();
   impl_->thread = std::thread([impl = impl_.get()] { impl->Run(); });
+  impl_->decodeThread = std::thread([impl = impl_.get()] { impl->RunDecoding(); });
 }
 
 CurlTransport::~CurlTransport() {
@@ -221,6 +347,12 @@ CurlTransport::~CurlTransport() {
   }
   curl_multi_wakeup(impl_->multi);
   impl_->thread.join();
+  {
+    std::lock_guard lock(impl_->decodeMutex);
+    impl_->decodeQuit = true;
+  }
+  impl_->decodeWake.notify_all();
+  impl_->decodeThread.join();  // a decode in progress finishes first; queued ones are dropped
   impl_->toAdd.clear();
   curl_multi_cleanup(impl_->multi);
 }
@@ -242,6 +374,14 @@ TransferId CurlTransport::Start(HttpRequest request, Completion done) {
 
 void CurlTransport::Cancel(TransferId id) {
   if (impl_->completions.erase(id) == 0) return;
+  {
+    // Not decoded for nothing. One being decoded now still arrives, and Poll drops it.
+    std::lock_guard lock(impl_->decodeMutex);
+    if (std::erase_if(impl_->decodeQueue, [id](const Impl::DecodeJob& j) { return j.id == id; }) > 0) {
+      impl_->live.fetch_sub(1);
+      return;
+    }
+  }
   {
     std::lock_guard lock(impl_->mutex);
     impl_->toCancel.push_back(id);

@@ -3,8 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/http/HttpService.h"
 #include "engine/http/UrlEncode.h"
-#include "engine/media/AudioClip.h"
-#include "engine/media/Texture.h"
 
 namespace engine {
 
@@ -45,33 +43,9 @@ void HttpOperation::FailNow(std::string error) {
   result_ = HttpResult::ConnectionFailure(std::move(error));
 }
 
-namespace {
-// Turns a successful body into the picture or sound asked for.
-void Decode(const HttpRequest& request, HttpResult& r) {
-  if (!r.ok()) return;
-  if (request.download == HttpDownload::Texture) {
-    if (auto t = Texture::Decode(r.body)) {
-      r.texture = std::make_shared<Texture>(std::move(*t));
-      return;
-    }
-    r.kind = HttpResultKind::DataProcessingError;
-    r.error = "Cannot decode the downloaded picture";
-  } else if (request.download == HttpDownload::AudioClip) {
-    // Named after the last path segment of its address, as a file would be.
-    std::string_view name = request.url;
-    name = name.substr(0, name.find_first_of("?#"));
-    name = name.substr(name.find_last_of('/') + 1);
-    if ((r.audioClip = AudioClip::FromMpeg(std::string_view(r.body), std::string(name)))) return;
-    r.kind = HttpResultKind::DataProcessingError;
-    r.error = "Cannot decode the downloaded sound";
-  }
-}
-}  // namespace
-
 void HttpOperation::Complete(HttpResult result) {
   transfer_ = 0;
   if (auto service = service_.lock()) service->Untrack(*this);
-  Decode(request_, result);
   if (!result.ok() && request_.logFailure)
     Debug::LogWarning(std::string("HTTP ") + ToString(request_.method) + " " + request_.url +
                       " failed: " + result.error);
@@ -79,27 +53,30 @@ void HttpOperation::Complete(HttpResult result) {
   detail::ResumeNow(node_);  // the routine may end and destroy this awaiter before this returns
 }
 
-HttpOperation Http::Get(std::string url, HttpOptions options) {
+namespace {
+HttpRequest MakeRequest(HttpMethod method, std::string url, HttpOptions options) {
   HttpRequest r;
-  r.method = HttpMethod::Get;
+  r.method = method;
   r.url = std::move(url);
   r.headers = std::move(options.headers);
   r.timeoutSeconds = options.timeoutSeconds;
   r.download = options.download;
   r.logFailure = options.logFailure;
-  return HttpOperation(std::move(r));
+  r.maxBodyBytes = options.maxBodyBytes;
+  r.connectTimeoutSeconds = options.connectTimeoutSeconds;
+  r.stallSeconds = options.stallSeconds;
+  return r;
+}
+}  // namespace
+
+HttpOperation Http::Get(std::string url, HttpOptions options) {
+  return HttpOperation(MakeRequest(HttpMethod::Get, std::move(url), std::move(options)));
 }
 
 HttpOperation Http::Post(std::string url, std::vector<FormField> fields, HttpOptions options) {
-  HttpRequest r;
-  r.method = HttpMethod::Post;
-  r.url = std::move(url);
-  r.headers = std::move(options.headers);
+  HttpRequest r = MakeRequest(HttpMethod::Post, std::move(url), std::move(options));
   r.body = EncodeForm(fields);
   r.form = std::move(fields);
-  r.timeoutSeconds = options.timeoutSeconds;
-  r.download = options.download;
-  r.logFailure = options.logFailure;
   return HttpOperation(std::move(r));
 }
 

@@ -17,6 +17,8 @@ class HttpTransport {
   virtual ~HttpTransport() = default;
 
   // Starts a transfer. `done` runs later, from Poll, exactly once, unless the transfer is cancelled first.
+  // Redirects are followed only within the request's origin (see Redirect.h). Texture and AudioClip
+  // downloads arrive decoded (DecodeDownload), off the main thread where the transport has threads.
   virtual TransferId Start(HttpRequest request, Completion done) = 0;
   // After this, `done` never runs; the transfer's resources are released soon (asynchronously for curl).
   virtual void Cancel(TransferId id) = 0;

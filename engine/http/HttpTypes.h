@@ -1,6 +1,7 @@
 #pragma once
 // Plain data of an HTTP request and its result, shared by the request API and the transports.
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,6 +41,10 @@ struct FormField {
   friend bool operator==(const FormField&, const FormField&) = default;
 };
 
+// Large enough for the catalogue document (several MB), pictures and sounds; a body inflating past it
+// (gzip) or simply longer fails the request.
+inline constexpr size_t kDefaultMaxBodyBytes = size_t{32} << 20;
+
 struct HttpOptions {
   std::vector<HttpHeader> headers;  // sent in this order
   int timeoutSeconds = 0;           // for the whole request, in whole seconds; 0: none
@@ -47,6 +52,12 @@ struct HttpOptions {
   // A failed request writes a warning with its method and address; callers with their own log rules
   // (and their own switch) turn this off.
   bool logFailure = true;
+  // Longest body accepted, counted after decompression.
+  size_t maxBodyBytes = kDefaultMaxBodyBytes;
+  // With or without a time-out, a connection not made within connectTimeoutSeconds, or a transfer that
+  // moves no data for stallSeconds, ends as a "Request timeout"; 0 switches either off.
+  int connectTimeoutSeconds = 15;
+  int stallSeconds = 30;
 };
 
 struct HttpRequest {
@@ -58,11 +69,18 @@ struct HttpRequest {
   int timeoutSeconds = 0;
   HttpDownload download = HttpDownload::Text;
   bool logFailure = true;
+  size_t maxBodyBytes = kDefaultMaxBodyBytes;
+  int connectTimeoutSeconds = 15;
+  int stallSeconds = 30;
 };
 
 // Error texts of a ConnectionError (the real transport):
 //   server closed the connection without any response  "Received no data in response"
-//   time-out                                           "Request timeout"
+//   time-out (whole request, connecting, or no data)   "Request timeout"
+//   body longer than maxBodyBytes                      "Response body exceeds <maxBodyBytes> bytes"
+//   redirect to another origin (scheme, host, port)    "Redirect to another origin refused"
+//   redirect from https to http                        "Redirect to a weaker scheme refused"
+//   more than kMaxRedirects redirects                  "Too many redirects"
 //   connection refused                                 "Cannot connect to destination host"
 //   unknown host                                       "Cannot resolve destination host"
 //   no transport installed                             "no transport"
@@ -73,7 +91,7 @@ struct HttpRequest {
 // or "HTTP error <status>" when the server sent no reason.
 struct HttpResult {
   HttpResultKind kind = HttpResultKind::ConnectionError;
-  int status = 0;  // 0 when no response arrived
+  int status = 0;  // 0 when no response head arrived (a refused redirect keeps its 3xx)
   std::string error;
   std::string body;
   std::shared_ptr<Texture> texture;      // for HttpDownload::Texture

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <memory>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -30,14 +29,36 @@ std::string FailureReason() {
   return reason ? reason : "unknown reason";
 }
 
-struct StbFree {
-  void operator()(stbi_uc* p) const { stbi_image_free(p); }
-};
+bool HasPictureSignature(std::span<const std::uint8_t> b) {
+  static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  static constexpr std::uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF};
+  const auto startsWith = [&](std::span<const std::uint8_t> sig) {
+    return b.size() >= sig.size() && std::equal(sig.begin(), sig.end(), b.begin());
+  };
+  return startsWith(kPng) || startsWith(kJpeg);
+}
 
 }  // namespace
 
 Texture::Texture(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(ByteCount(width_, height_), 0) {}
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(PixelBuffer::Zeroed(ByteCount(width_, height_))) {}
+
+Texture::Texture(int width, int height, PixelBuffer pixels) {
+  if (width <= 0 || height <= 0 || pixels.size() != ByteCount(width, height)) {
+    Debug::LogError("Texture: " + std::to_string(pixels.size()) + " bytes are not the pixels of " +
+                    std::to_string(width) + "x" + std::to_string(height));
+    return;
+  }
+  width_ = width;
+  height_ = height;
+  pixels_ = std::move(pixels);
+}
+
+bool Texture::SwapPixels(PixelBuffer& pixels) {
+  if (pixels.size() != pixels_.size()) return false;
+  pixels_.swap(pixels);
+  return true;
+}
 
 std::optional<Texture> Texture::Decode(std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) {
@@ -48,28 +69,30 @@ std::optional<Texture> Texture::Decode(std::span<const std::uint8_t> bytes) {
     Debug::LogError("Texture: image data too large");
     return std::nullopt;
   }
+  // The decoder also reads BMP, GIF, PSD, PNM, HDR, TGA...: a few bytes of those can ask for a huge image.
+  if (!HasPictureSignature(bytes)) {
+    Debug::LogError("Texture: not a PNG or JPEG image (no PNG or JPEG signature)");
+    return std::nullopt;
+  }
   const int length = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {
     Debug::LogError("Texture: not a PNG or JPEG image (" + FailureReason() + ")");
     return std::nullopt;
   }
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
+      static_cast<long long>(width) * height > kMaxPixels) {
     Debug::LogError("Texture: image size " + std::to_string(width) + "x" + std::to_string(height) +
                     " is out of range");
     return std::nullopt;
   }
-  std::unique_ptr<stbi_uc, StbFree> data(
-      stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, kChannels));
+  stbi_uc* data = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, kChannels);
   if (!data) {
     Debug::LogError("Texture: decoding failed (" + FailureReason() + ")");
     return std::nullopt;
   }
-  Texture texture;
-  texture.width_ = width;
-  texture.height_ = height;
-  texture.pixels_.assign(data.get(), data.get() + ByteCount(width, height));
-  return texture;
+  // The texture takes the decoder's buffer as it is.
+  return Texture(width, height, PixelBuffer::Adopt(data, ByteCount(width, height), &stbi_image_free));
 }
 
 std::optional<Texture> Texture::Decode(std::string_view bytes) {
@@ -106,14 +129,14 @@ std::vector<std::uint8_t> Texture::EncodeToJPG(int quality) const {
 
 Rgba32 Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return {};
-  const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+  const std::uint8_t* p = &pixels_.data()[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                                     static_cast<std::size_t>(x)) * kChannels];
   return {p[0], p[1], p[2], p[3]};
 }
 
 void Texture::SetPixel(int x, int y, Rgba32 color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+  std::uint8_t* p = &pixels_.data()[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                               static_cast<std::size_t>(x)) * kChannels];
   p[0] = color.r;
   p[1] = color.g;

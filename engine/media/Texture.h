@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/media/PixelBuffer.h"
+
 namespace engine {
 
 struct Rgba32 {
@@ -16,15 +18,20 @@ struct Rgba32 {
 
 class Texture {
  public:
-  // Larger images are refused before decoding, so a forged header cannot ask for gigabytes.
+  // Larger images are refused before decoding, so a forged header cannot ask for gigabytes: no side
+  // above kMaxSide and no more than kMaxPixels in all (64 MiB of RGBA).
   static constexpr int kMaxSide = 8192;
+  static constexpr long long kMaxPixels = 16LL * 1024 * 1024;
 
   Texture() = default;
   // Transparent black.
   Texture(int width, int height);
+  // Takes over `pixels` (width * height * 4 bytes); a buffer of another size gives an empty texture and
+  // a log line.
+  Texture(int width, int height, PixelBuffer pixels);
 
-  // PNG or JPEG (the format is read from the bytes). Absent, with a log line, when the bytes are not a
-  // complete image of a supported format.
+  // PNG or JPEG only, told by their signatures (other formats the decoder knows are refused). Absent, with
+  // a log line, when the bytes are not a complete image of a supported format or exceed the size limits.
   static std::optional<Texture> Decode(std::span<const std::uint8_t> bytes);
   static std::optional<Texture> Decode(std::string_view bytes);
 
@@ -40,13 +47,16 @@ class Texture {
   // width * height * 4 bytes, row by row.
   std::span<const std::uint8_t> pixels() const { return pixels_; }
   std::span<std::uint8_t> pixels() { return pixels_; }
+  // Exchanges the pixels for a buffer of the same size (a video's next frame) without copying; false, and
+  // nothing changed, for another size.
+  bool SwapPixels(PixelBuffer& pixels);
   Rgba32 GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Rgba32 color);
 
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint8_t> pixels_;
+  PixelBuffer pixels_;
 };
 
 }  // namespace engine

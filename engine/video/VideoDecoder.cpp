@@ -7,7 +7,11 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <memory>
+
+#include "engine/media/Resources.h"
+#include "engine/video/VideoAddress.h"
 
 namespace engine {
 namespace {
@@ -39,7 +43,10 @@ constexpr const char* kReadTimeoutMicroseconds = "10000000";
 
 }  // namespace
 
-VideoDecoder::VideoDecoder(std::string address) : address_(std::move(address)) {
+VideoDecoder::VideoDecoder(std::string address, Options options)
+    : address_(std::move(address)),
+      assetsRoot_(options.assetsRoot ? std::move(*options.assetsRoot) : Resources::root()),
+      aheadBytes_(options.aheadBytes) {
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -69,15 +76,71 @@ bool VideoDecoder::HasFrame() const {
 
 std::optional<VideoDecoder::Frame> VideoDecoder::TakeFrameAt(double seconds) {
   std::optional<Frame> due;
+  std::optional<Frame> skipped;  // freed outside the lock
   {
     std::lock_guard lock(mutex_);
     while (!frames_.empty() && frames_.front().seconds <= seconds) {
+      if (due) {
+        skipped = std::move(due);
+        if (spare_.empty()) spare_ = std::move(skipped->rgba);
+      }
       due = std::move(frames_.front());
       frames_.pop_front();
+      bytesAhead_ -= due->rgba.size();
+      waiting_ = false;
     }
   }
   if (due) space_.notify_all();
   return due;
+}
+
+void VideoDecoder::Recycle(PixelBuffer buffer) {
+  std::lock_guard lock(mutex_);
+  if (spare_.empty()) spare_ = std::move(buffer);  // else freed here, outside the decoder's hot path
+}
+
+std::optional<PixelBuffer> VideoDecoder::NextBuffer(size_t size) {
+  std::unique_lock lock(mutex_);
+  // Large frames are bounded by bytes (an 8192 x 8192 frame is 256 MiB); one is always allowed. Waiting
+  // before converting means no converted frame waits in memory besides those ahead.
+  const auto room = [&] {
+    return stop_ || frames_.empty() || (frames_.size() < kAheadFrames && bytesAhead_ + size <= aheadBytes_);
+  };
+  // waiting_ is set only by a check made after the last frame was taken, so it means "full".
+  while (!room()) {
+    waiting_ = true;
+    space_.wait(lock);
+  }
+  waiting_ = false;
+  if (stop_) return std::nullopt;
+  if (spare_.size() == size) return std::move(spare_);
+  lock.unlock();
+  return PixelBuffer::Uninitialized(size);
+}
+
+bool VideoDecoder::decodedAll() const {
+  std::lock_guard lock(mutex_);
+  return endOfStream_;
+}
+
+size_t VideoDecoder::framesAhead() const {
+  std::lock_guard lock(mutex_);
+  return frames_.size();
+}
+
+size_t VideoDecoder::bytesAhead() const {
+  std::lock_guard lock(mutex_);
+  return bytesAhead_;
+}
+
+size_t VideoDecoder::peakBytesAhead() const {
+  std::lock_guard lock(mutex_);
+  return peakBytesAhead_;
+}
+
+bool VideoDecoder::waitingForSpace() const {
+  std::lock_guard lock(mutex_);
+  return waiting_;
 }
 
 bool VideoDecoder::finished() const {
@@ -86,9 +149,10 @@ bool VideoDecoder::finished() const {
 }
 
 bool VideoDecoder::Push(Frame frame) {
-  std::unique_lock lock(mutex_);
-  space_.wait(lock, [&] { return stop_ || frames_.size() < kAhead; });
+  std::lock_guard lock(mutex_);
   if (stop_) return false;
+  bytesAhead_ += frame.rgba.size();
+  peakBytesAhead_ = std::max(peakBytesAhead_, bytesAhead_);
   frames_.push_back(std::move(frame));
   return true;
 }
@@ -98,6 +162,9 @@ void VideoDecoder::Run() {
     std::lock_guard lock(mutex_);
     error_ = std::move(text);
   };
+
+  const VideoSource source = ResolveVideoAddress(address_, assetsRoot_);
+  if (!source.allowed) return fail(source.refusal);
 
   AVFormatContext* rawFormat = avformat_alloc_context();
   if (!rawFormat) return fail("out of memory");
@@ -109,7 +176,9 @@ void VideoDecoder::Run() {
   rawFormat->interrupt_callback.opaque = this;
   AVDictionary* options = nullptr;
   av_dict_set(&options, "rw_timeout", kReadTimeoutMicroseconds, 0);
-  int rc = avformat_open_input(&rawFormat, address_.c_str(), nullptr, &options);
+  // Also binds what the demuxer opens itself (playlists, segments, references).
+  av_dict_set(&options, "protocol_whitelist", source.protocols.c_str(), 0);
+  int rc = avformat_open_input(&rawFormat, source.url.c_str(), nullptr, &options);
   av_dict_free(&options);
   if (rc < 0) return fail("cannot open: " + AvError(rc));  // avformat_open_input freed the context
   std::unique_ptr<AVFormatContext, FormatCloser> format(rawFormat);
@@ -153,8 +222,10 @@ void VideoDecoder::Run() {
         fail("cannot convert frames");
         return false;
       }
+      auto buffer = NextBuffer(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+      if (!buffer) return false;
       Frame out;
-      out.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+      out.rgba = std::move(*buffer);
       uint8_t* dst[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
       int dstStride[4] = {w * 4, 0, 0, 0};
       sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, dst, dstStride);

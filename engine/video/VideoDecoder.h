@@ -1,14 +1,18 @@
 #pragma once
-// Decodes a video (a file path or a network address) on its own thread into RGBA frames, a few ahead of
-// playback. The main thread polls it; nothing here calls back.
+// Decodes a video (a file in the assets folder, or an http/https address; see VideoAddress.h) on its own
+// thread into RGBA frames, a few ahead of playback and within a memory budget. The main thread polls it;
+// nothing here calls back.
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
-#include <vector>
+
+#include "engine/media/PixelBuffer.h"
 
 namespace engine {
 
@@ -21,10 +25,18 @@ class VideoDecoder {
   };
   struct Frame {
     double seconds = 0;  // presentation time
-    std::vector<uint8_t> rgba;
+    PixelBuffer rgba;    // width * height * 4 bytes
+  };
+  // Decoded frames kept ahead of playback: at most kAheadFrames and aheadBytes, but always one.
+  static constexpr size_t kAheadFrames = 4;
+  static constexpr size_t kDefaultAheadBytes = size_t{64} << 20;
+  struct Options {
+    std::optional<std::filesystem::path> assetsRoot;  // Resources::root() unless given
+    size_t aheadBytes = kDefaultAheadBytes;
   };
 
-  explicit VideoDecoder(std::string address);
+  explicit VideoDecoder(std::string address) : VideoDecoder(std::move(address), Options{}) {}
+  VideoDecoder(std::string address, Options options);
   // Stops the thread; a blocked open or read is interrupted.
   ~VideoDecoder();
   VideoDecoder(const VideoDecoder&) = delete;
@@ -37,16 +49,33 @@ class VideoDecoder {
   std::optional<Frame> TakeFrameAt(double seconds);
   // Every frame has been decoded and taken.
   bool finished() const;
+  // Every frame has been decoded; some may still wait to be taken.
+  bool decodedAll() const;
+  // Hands back a taken frame's buffer (e.g. the one a texture gave up) for the next frame to reuse.
+  void Recycle(PixelBuffer buffer);
+
+  // What is held ahead now, the most ever held, and whether decoding waits for playback to catch up.
+  size_t framesAhead() const;
+  size_t bytesAhead() const;
+  size_t peakBytesAhead() const;
+  bool waitingForSpace() const;
 
  private:
   void Run();
+  // Waits for room for a frame of `size` bytes, then gives a buffer for it; none when stopping.
+  std::optional<PixelBuffer> NextBuffer(size_t size);
   bool Push(Frame frame);  // false when stopping
 
-  static constexpr size_t kAhead = 4;
   const std::string address_;
+  const std::filesystem::path assetsRoot_;
+  const size_t aheadBytes_;
   mutable std::mutex mutex_;
   std::condition_variable space_;
   std::deque<Frame> frames_;
+  size_t bytesAhead_ = 0;
+  size_t peakBytesAhead_ = 0;
+  bool waiting_ = false;
+  PixelBuffer spare_;
   std::optional<Info> info_;
   std::optional<std::string> error_;
   bool endOfStream_ = false;

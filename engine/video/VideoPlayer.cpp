@@ -74,8 +74,13 @@ void VideoPlayer::Update() {
 
   if (auto picture = decoder_->TakeFrameAt(time())) {
     ++framesShown_;
-    auto pixels = targetTexture->pixels();
-    std::memcpy(pixels.data(), picture->rgba.data(), std::min(pixels.size(), picture->rgba.size()));
+    // The frame's buffer becomes the texture's, and the texture's old one goes back for the next frame.
+    if (targetTexture->SwapPixels(picture->rgba)) {
+      decoder_->Recycle(std::move(picture->rgba));
+    } else {
+      auto pixels = targetTexture->pixels();
+      std::memcpy(pixels.data(), picture->rgba.data(), std::min(pixels.size(), picture->rgba.size()));
+    }
   }
 
   if (decoder_->finished()) {

@@ -10,12 +10,14 @@
 #include "engine/core/Log.h"
 #include "engine/http/Http.h"
 #include "engine/object/GameObject.h"
+#include "tests/engine/http/CurlFixture.h"
 #include "tests/engine/http/HttpTestSupport.h"
 #include "tests/engine/http/LoopbackServer.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
 using http_test::Client;
+using http_test::CurlHttp;
 using http_test::Options;
 using http_test::FrameGuard;
 using testing_support::ClosingServer;
@@ -23,25 +25,6 @@ using testing_support::EngineTest;
 using testing_support::LoopbackServer;
 
 namespace {
-
-class CurlHttp : public EngineTest {
- protected:
-  void SetUp() override {
-    FrameGuard::live = 0;
-    Client::resumes = 0;
-    auto t = std::make_unique<CurlTransport>();
-    transport = t.get();
-    Http::Install(std::move(t));
-  }
-  // Closes curl's keep-alive connections first, so the server's workers are not left waiting on them.
-  void TearDown() override { Http::Uninstall(); }
-
-
-  Client* NewClient() { return GameObject::Create("client")->AddComponent<Client>(); }
-
-  LoopbackServer server;
-  CurlTransport* transport = nullptr;
-};
 
 struct OutcomeCase {
   const char* name;

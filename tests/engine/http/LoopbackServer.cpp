@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -13,6 +14,19 @@ namespace {
 
 // The library's listen backlog of 5 makes bursts of connections wait for SYN retries; listen again wider.
 void WidenBacklog(int sock) { ::listen(sock, 256); }
+
+// `mib` MiB of zero bytes as one gzip member: about a thousandth of the size on the wire.
+std::string GzipZeros(size_t mib) {
+  httplib::detail::gzip_compressor gzip;
+  const std::string block(1 << 20, '\0');
+  std::string out;
+  for (size_t i = 0; i < mib; ++i)
+    gzip.compress(block.data(), block.size(), i + 1 == mib, [&](const char* data, size_t n) {
+      out.append(data, n);
+      return true;
+    });
+  return out;
+}
 
 void WaitUntilRunning(const httplib::Server& s) {
   for (int i = 0; i < 5000 && !s.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -89,6 +103,56 @@ LoopbackServer::LoopbackServer(int workerThreads) : server_(std::make_unique<Imp
   };
   s.Get("/echo", echo);
   s.Post("/echo", echo);
+  s.Get(R"(/bytes/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(std::string(std::stoul(req.matches[1]), 'x'), "application/octet-stream");
+    ++handled_;
+  });
+  s.Get(R"(/chunked/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+    const size_t total = std::stoul(req.matches[1]);
+    res.set_chunked_content_provider("application/octet-stream", [total, sent = size_t{0}](
+                                                                     size_t, httplib::DataSink& sink) mutable {
+      const std::string piece(std::min<size_t>(total - sent, 64 * 1024), 'x');
+      if (!piece.empty()) sink.write(piece.data(), piece.size());
+      sent += piece.size();
+      if (sent == total) sink.done();
+      return true;
+    });
+    ++handled_;
+  });
+  s.Get(R"(/gzip/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+    // Not a compressible type, so the library does not compress it a second time.
+    res.set_content(GzipZeros(std::stoul(req.matches[1])), "application/octet-stream");
+    res.set_header("Content-Encoding", "gzip");
+    ++handled_;
+  });
+  const auto redirect = [this](const httplib::Request& req, httplib::Response& res) {
+    res.status = std::stoi(req.matches[1]);
+    res.set_header("Location", req.get_param_value("to"));
+    res.set_content("moved", "text/plain");
+    ++handled_;
+  };
+  s.Get(R"(/redirect/(\d+))", redirect);
+  s.Get(R"(/hops/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+    const int left = std::stoi(req.matches[1]);
+    if (left == 0) {
+      res.set_content("arrived", "text/plain");
+    } else {
+      res.status = 302;
+      res.set_header("Location", "/hops/" + std::to_string(left - 1));
+    }
+    ++handled_;
+  });
+  s.Post(R"(/redirect/(\d+))", redirect);
+  s.Get(R"(/content/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(contentMutex_);
+    auto it = content_.find(req.matches[1]);
+    if (it == content_.end()) {
+      res.status = 404;
+    } else {
+      res.set_content(it->second.first, it->second.second.c_str());
+    }
+    ++handled_;
+  });
 
   port_ = s.Bind();
   if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port");
@@ -104,6 +168,11 @@ LoopbackServer::~LoopbackServer() {
   stopping_.notify_all();
   server_->stop();
   thread_.join();
+}
+
+void LoopbackServer::SetContent(const std::string& name, std::string body, std::string contentType) {
+  std::lock_guard lock(contentMutex_);
+  content_[name] = {std::move(body), std::move(contentType)};
 }
 
 std::string LoopbackServer::Url(std::string_view path) const {

@@ -245,6 +245,36 @@ TEST_F(ScriptedHttp, PictureAndSoundDownloadsAreDecodedOrFailAsDataProcessing) {
   EXPECT_TRUE(log.Contains("Cannot decode the downloaded picture"));
 }
 
+TEST_F(ScriptedHttp, ScriptedRedirectsFollowTheRealTransportsRules) {
+  net->Answer("http://h/old", ScriptedAnswer::Redirect(301, "/new").AfterFrames(2));
+  net->Answer("http://h/new", ScriptedAnswer::Ok("moved here"));
+  net->Answer("http://h/see", ScriptedAnswer::Redirect(303, "http://h/new"));
+  net->Answer("http://h/away", ScriptedAnswer::Redirect(302, "http://other/new"));
+  net->Answer("http://other/new", ScriptedAnswer::Ok("other host"));
+  Client* c = NewClient();
+  c->StartRoutine(c->Post("http://h/old", {{"a", 1}}, Options({{"x-access-token", "t"}})));
+  c->StartRoutine(c->Post("http://h/see", {{"a", 2}}, Options({{"x-access-token", "t"}})));
+  c->StartRoutine(c->Get("http://h/away", Options({{"x-access-token", "t"}})));
+  StepFrames(2);
+  ASSERT_EQ(c->results.size(), 3u);
+  EXPECT_EQ(c->results[0].body, "moved here");  // /see
+  EXPECT_EQ(c->results[2].body, "moved here");  // /old came last: its first answer's timing counts
+  EXPECT_EQ(c->results[1].kind, HttpResultKind::ConnectionError);
+  EXPECT_EQ(c->results[1].error, "Redirect to another origin refused");
+  EXPECT_EQ(c->results[1].status, 302);
+
+  const auto& reqs = net->requests();
+  ASSERT_EQ(reqs.size(), 5u);  // old, new (POST kept), see, new (as a GET), away; never other/new
+  EXPECT_EQ(reqs[1].request.url, "http://h/new");
+  EXPECT_EQ(reqs[1].request.method, HttpMethod::Post);
+  EXPECT_EQ(reqs[1].request.body, "a=1");
+  EXPECT_EQ(reqs[1].request.headers, (std::vector<HttpHeader>{{"x-access-token", "t"}}));
+  EXPECT_EQ(reqs[3].request.url, "http://h/new");
+  EXPECT_EQ(reqs[3].request.method, HttpMethod::Get);
+  EXPECT_EQ(reqs[3].request.body, "");
+  EXPECT_EQ(reqs[4].request.url, "http://h/away");
+}
+
 class CountedTransport : public ScriptedTransport {
  public:
   static inline int live = 0;

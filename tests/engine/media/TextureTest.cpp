@@ -6,10 +6,16 @@
 #include <string>
 #include <vector>
 
+#include <stb_image_write.h>
+
+#include <cstring>
+#include <tuple>
+
 #include "engine/core/Log.h"
 
 using engine::LogCapture;
 using engine::LogLevel;
+using engine::PixelBuffer;
 using engine::Rgba32;
 using engine::Texture;
 
@@ -129,6 +135,97 @@ TEST(TextureTest, HeaderClaimingAHugeImageIsRefusedBeforeDecoding) {
       EXPECT_TRUE(log.Contains("9000x9000 is out of range"));
     }
   }
+}
+
+TEST(TextureTest, ImagesOverThePixelLimitAreRefusedBeforeDecodingEvenWithSidesInRange) {
+  // 5000 x 4000 is 20 Mpx (80 MB of RGBA); each side alone is allowed.
+  for (const auto& [w, h, refused] : {std::tuple{5000u, 4000u, true}, std::tuple{4096u, 4097u, true},
+                                      std::tuple{8192u, 2048u, false}}) {
+    std::vector<std::uint8_t> png = Pattern(1, 1).EncodeToPNG();
+    for (std::size_t i = 0; i < 4; ++i) {
+      png[16 + i] = static_cast<std::uint8_t>(w >> (24 - 8 * i));
+      png[20 + i] = static_cast<std::uint8_t>(h >> (24 - 8 * i));
+    }
+    LogCapture log;
+    EXPECT_FALSE(Texture::Decode(png)) << w << "x" << h;  // its pixel data is a single pixel's
+    const std::string size = std::to_string(w) + "x" + std::to_string(h) + " is out of range";
+    EXPECT_EQ(log.Contains(size), refused) << size;
+  }
+  EXPECT_EQ(Texture::kMaxPixels, 4096LL * 4096);
+}
+
+// Bytes in formats the underlying decoder also reads.
+std::vector<std::uint8_t> Written(int (*write)(stbi_write_func*, void*, int, int, int, const void*), int side) {
+  std::vector<std::uint8_t> out;
+  const Texture t = Pattern(side, side);
+  write([](void* c, void* d, int n) {
+    auto* o = static_cast<std::vector<std::uint8_t>*>(c);
+    o->insert(o->end(), static_cast<std::uint8_t*>(d), static_cast<std::uint8_t*>(d) + n);
+  }, &out, side, side, 4, t.pixels().data());
+  return out;
+}
+
+std::vector<std::uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+
+TEST(TextureTest, OnlyPngAndJpegAreDecodedWhateverElseTheDecoderKnows) {
+  std::string pgm30 = "P5\n2492 7681\n255\n";  // a 30-byte header asking for 19 Mpx
+  pgm30.resize(30, '\x80');
+  std::string pgm = "P5\n2 2\n255\n";
+  pgm += std::string("\x10\x20\x30\x40", 4);
+  // A 1 x 1 GIF.
+  const std::string gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
+                        "!\xf9\x04\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+                        "\x02\x02" "D\x01\x00;", 43);
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {
+      {"BMP", Written(&stbi_write_bmp_to_func, 8)},
+      {"TGA", Written(&stbi_write_tga_to_func, 8)},
+      {"PGM", Bytes(pgm)},
+      {"forged 30-byte PGM", Bytes(pgm30)},
+      {"GIF", Bytes(gif)},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    EXPECT_FALSE(Texture::Decode(c.bytes)) << c.what;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "not a PNG or JPEG image")) << c.what;
+  }
+}
+
+TEST(TextureTest, ATextureTakesOverItsPixelBufferWithoutACopy) {
+  static int released = 0;
+  released = 0;
+  auto* raw = static_cast<std::uint8_t*>(std::malloc(2 * 3 * 4));
+  std::fill(raw, raw + 24, std::uint8_t{7});
+  {
+    Texture t(2, 3, PixelBuffer::Adopt(raw, 24, [](void* p) {
+      ++released;
+      std::free(p);
+    }));
+    EXPECT_EQ(t.pixels().data(), raw);
+    EXPECT_EQ(t.GetPixel(1, 2), (Rgba32{7, 7, 7, 7}));
+    Texture moved = std::move(t);
+    EXPECT_EQ(moved.pixels().data(), raw);
+    const Texture copy = moved;  // a copy owns bytes of its own
+    EXPECT_NE(copy.pixels().data(), raw);
+    EXPECT_EQ(copy.GetPixel(1, 2), (Rgba32{7, 7, 7, 7}));
+
+    PixelBuffer next = PixelBuffer::Zeroed(24);
+    const std::uint8_t* nextData = next.data();
+    ASSERT_TRUE(moved.SwapPixels(next));
+    EXPECT_EQ(moved.pixels().data(), nextData);
+    EXPECT_EQ(next.data(), raw);
+    PixelBuffer wrong = PixelBuffer::Zeroed(20);
+    EXPECT_FALSE(moved.SwapPixels(wrong));
+    EXPECT_EQ(released, 0);
+  }
+  EXPECT_EQ(released, 1);
+
+  LogCapture log;
+  const Texture mismatched(2, 2, PixelBuffer::Zeroed(15));
+  EXPECT_TRUE(mismatched.empty());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Texture"));
 }
 
 TEST(TextureTest, StringBytesDecodeLikeBinaryOnes) {

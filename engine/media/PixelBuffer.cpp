@@ -1,0 +1,61 @@
+#include "engine/media/PixelBuffer.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace engine {
+namespace {
+std::uint8_t* Allocate(std::size_t size, bool zeroed) {
+  if (size == 0) return nullptr;
+  void* p = zeroed ? std::calloc(size, 1) : std::malloc(size);
+  if (!p) throw std::bad_alloc();
+  return static_cast<std::uint8_t*>(p);
+}
+}  // namespace
+
+PixelBuffer PixelBuffer::Zeroed(std::size_t size) { return PixelBuffer(Allocate(size, true), size, &std::free); }
+
+PixelBuffer PixelBuffer::Uninitialized(std::size_t size) {
+  return PixelBuffer(Allocate(size, false), size, &std::free);
+}
+
+PixelBuffer PixelBuffer::Adopt(std::uint8_t* data, std::size_t size, Release release) {
+  return data ? PixelBuffer(data, size, release) : PixelBuffer();
+}
+
+PixelBuffer::~PixelBuffer() {
+  if (data_ && release_) release_(data_);
+}
+
+PixelBuffer::PixelBuffer(const PixelBuffer& other)
+    : data_(Allocate(other.size_, false)), size_(other.size_), release_(&std::free) {
+  if (size_) std::memcpy(data_, other.data_, size_);
+}
+
+PixelBuffer& PixelBuffer::operator=(const PixelBuffer& other) {
+  if (this != &other) {
+    PixelBuffer copy(other);
+    swap(copy);
+  }
+  return *this;
+}
+
+PixelBuffer::PixelBuffer(PixelBuffer&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
+      release_(std::exchange(other.release_, nullptr)) {}
+
+PixelBuffer& PixelBuffer::operator=(PixelBuffer&& other) noexcept {
+  PixelBuffer taken(std::move(other));
+  swap(taken);
+  return *this;
+}
+
+void PixelBuffer::swap(PixelBuffer& other) noexcept {
+  std::swap(data_, other.data_);
+  std::swap(size_, other.size_);
+  std::swap(release_, other.release_);
+}
+
+}  // namespace engine
