@@ -125,6 +125,10 @@ void Engine::RunHooks(FrameHook point) {
 // 10. Rendering.
 // 11. Routines waiting for the end of the frame.
 // 12. Objects marked with Destroy are destroyed; the memory of everything destroyed is freed.
+// 13. Prefs: if any value changed since the last save (in this frame, or between frames), the store is
+//     written once, atomically and flushed to disk, before Step returns. However many writes a frame makes,
+//     that is one file write; a value set in a frame is on disk when the frame ends, so a crash or a kill
+//     after it loses nothing. (A failed save is retried after a pause; see PrefsStore::SaveIfChanged.)
 void Engine::Step() {
   const int64_t realNs = clock_->NextFrameNs();
   time_->timeScale = pendingTimeScale_;
@@ -160,6 +164,7 @@ void Engine::Step() {
     routines_->ResumeEndOfFrame();
   }
   world_->DestroyPending();
+  prefs_->SaveIfChanged(time_->unscaledTimeNs);
 }
 
 }  // namespace engine

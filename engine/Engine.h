@@ -40,7 +40,8 @@ enum class FrameHook { Input, Network, Render };
 class Engine {
  public:
   explicit Engine(EngineOptions options);
-  // Orderly shutdown: destroys every object (OnDisable, OnDestroy) and saves unsaved prefs.
+  // Orderly shutdown: destroys every object (OnDisable, OnDestroy) and saves prefs changed since the last
+  // frame (those changed in a frame are saved at its end).
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;

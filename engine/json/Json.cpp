@@ -11,6 +11,7 @@ namespace engine::json {
 std::optional<boost::json::value> Parse(std::string_view text) {
   boost::json::parse_options options;
   options.allow_invalid_utf8 = true;
+  options.max_depth = kMaxDepth;
   boost::system::error_code ec;
   boost::json::value v = boost::json::parse(text, ec, {}, options);
   if (ec) return std::nullopt;
@@ -40,6 +41,59 @@ std::string NumberText(float value) { return std::isfinite(value) ? ShortestText
 std::string NumberText(int64_t value) { return ShortestText(value); }
 
 namespace {
+// Length of the well-formed UTF-8 sequence at the start of `s` (Unicode's table of well-formed byte
+// sequences: no overlong forms, no surrogates, nothing above U+10FFFF); 0 when it is not well formed. `*bad`
+// is then the length of its maximal ill-formed subpart, which one U+FFFD replaces.
+size_t WellFormedLength(std::string_view s, size_t* bad) {
+  const auto b = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = b(0);
+  if (lead < 0x80) return 1;
+  size_t length = 0;
+  unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+  else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) lo = 0xA0;
+    if (lead == 0xED) hi = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) lo = 0x90;
+    if (lead == 0xF4) hi = 0x8F;
+  }
+  *bad = 1;
+  if (length == 0) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    if (i >= s.size()) return 0;
+    const unsigned char c = b(i);
+    if (i == 1 ? (c < lo || c > hi) : (c < 0x80 || c > 0xBF)) return 0;
+    *bad = i + 1;
+  }
+  return length;
+}
+
+// `text` as JSON string text. Bytes that are not well-formed UTF-8 become U+FFFD, so every reader can take it.
+void WriteString(std::string_view text, std::string& out) {
+  std::string clean;  // built only once an ill-formed sequence turns up
+  size_t i = 0, copied = 0;
+  while (i < text.size()) {
+    size_t bad = 0;
+    if (const size_t n = WellFormedLength(text.substr(i), &bad)) {
+      i += n;
+      continue;
+    }
+    clean.append(text.substr(copied, i - copied));
+    clean += "\xEF\xBF\xBD";
+    i += bad;
+    copied = i;
+  }
+  if (copied == 0) {
+    out += boost::json::serialize(text);
+    return;
+  }
+  clean.append(text.substr(copied));
+  out += boost::json::serialize(clean);
+}
+
 void Write(const boost::json::value& v, std::string& out) {
   switch (v.kind()) {
     case boost::json::kind::double_: out += NumberText(v.get_double()); break;
@@ -60,13 +114,14 @@ void Write(const boost::json::value& v, std::string& out) {
       for (const auto& member : v.get_object()) {
         if (!first) out += ',';
         first = false;
-        out += boost::json::serialize(member.key());
+        WriteString(member.key(), out);
         out += ':';
         Write(member.value(), out);
       }
       out += '}';
       break;
     }
+    case boost::json::kind::string: WriteString(v.get_string(), out); break;
     default: out += boost::json::serialize(v); break;
   }
 }

@@ -2,6 +2,7 @@
 // The two things every JSON user here needs on top of Boost.JSON: parsing that gives "absent" for invalid
 // text instead of an exception, and number text in plain decimal form ("2.5", not "2.5E0").
 #include <boost/json/value.hpp>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,7 +10,12 @@
 
 namespace engine::json {
 
-// Absent when the text is not one complete JSON value. Invalid UTF-8 inside strings is kept as it is.
+// Deepest nesting of arrays and objects Parse takes. Far beyond any document of this app, and refused after
+// reading at most this many bytes of a hostile "[[[[...", so deep input costs neither time nor stack.
+inline constexpr std::size_t kMaxDepth = 256;
+
+// Absent when the text is not one complete JSON value or nests deeper than kMaxDepth. Invalid UTF-8 inside
+// strings is kept as it is (Serialize mends it on the way out).
 std::optional<boost::json::value> Parse(std::string_view text);
 
 // Shortest text that reads back as the same number; integers without a fraction part.
@@ -18,7 +24,8 @@ std::string NumberText(float value);
 std::string NumberText(int64_t value);
 inline std::string NumberText(int value) { return NumberText(static_cast<int64_t>(value)); }
 
-// Compact JSON text; numbers use NumberText.
+// Compact JSON text; numbers use NumberText. The text is always valid UTF-8: in strings and keys, each
+// ill-formed UTF-8 sequence (its maximal subpart, as Unicode recommends) is written as U+FFFD.
 std::string Serialize(const boost::json::value& value);
 
 }  // namespace engine::json

@@ -1,20 +1,14 @@
 #include "engine/prefs/PrefsStore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <boost/json.hpp>
-#include <cerrno>
 #include <climits>
 #include <cmath>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
+#include "engine/prefs/PrefsFile.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -41,68 +35,95 @@ std::optional<float> FloatFromJson(const boost::json::value& v) {
   return std::nullopt;
 }
 
-std::string ErrnoText() { return std::strerror(errno); }
-
-bool WriteAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
+constexpr int64_t kFirstRetryNs = 1'000'000'000;
+constexpr int64_t kLongestRetryNs = 60'000'000'000;
 
 }  // namespace
 
 PrefsStore::PrefsStore(fs::path file) : file_(std::move(file)) {}
 
+bool PrefsStore::ReadFileInto(Values& out) {
+  const prefs_file::ReadResult read = prefs_file::Read(file_);
+  std::string damage;
+  switch (read.status) {
+    case prefs_file::ReadStatus::Missing: return true;
+    case prefs_file::ReadStatus::Failed:
+      Debug::LogError("Prefs: cannot read " + file_.string() + " (" + read.error +
+                      "); running on an empty store, and the file is not replaced until it can be read");
+      return false;
+    case prefs_file::ReadStatus::TooLarge:
+      damage = "larger than " + std::to_string(prefs_file::kMaxBytes >> 20) + " MiB";
+      break;
+    case prefs_file::ReadStatus::Read: {
+      const auto parsed = json::Parse(read.text);
+      if (parsed && parsed->is_object()) {
+        for (const auto& member : parsed->get_object()) {
+          const std::string key(member.key());
+          const auto* entry = member.value().if_object();
+          bool ok = entry && entry->size() == 1;
+          if (ok) {
+            const auto& [kind, v] = *entry->begin();
+            if (kind == "int" && v.is_int64() && v.get_int64() >= INT_MIN && v.get_int64() <= INT_MAX) {
+              out[key] = static_cast<int>(v.get_int64());
+            } else if (kind == "float" && FloatFromJson(v)) {
+              out[key] = *FloatFromJson(v);
+            } else if (kind == "text" && v.is_string()) {
+              out[key] = std::string(v.get_string());
+            } else {
+              ok = false;
+            }
+          }
+          if (!ok) Debug::LogWarning("Prefs: skipping unreadable value of key '" + key + "' in " + file_.string());
+        }
+        return true;
+      }
+      damage = "not a JSON object";
+      break;
+    }
+  }
+  std::string error;
+  const fs::path aside = prefs_file::KeepAside(file_, error);
+  if (aside.empty()) {
+    Debug::LogError("Prefs: " + file_.string() + " is damaged (" + damage + ") and cannot be moved aside (" + error +
+                    "); running on an empty store, and the file is not replaced");
+    return false;
+  }
+  Debug::LogError("Prefs: " + file_.string() + " is damaged (" + damage + "); starting empty, the old file is kept as " +
+                  aside.string());
+  return true;
+}
+
 void PrefsStore::Load() {
   values_.clear();
   dirty_ = false;
+  changedSinceUnread_.clear();
+  clearedSinceUnread_ = false;
+  const fs::path temp = prefs_file::TemporaryOf(file_);
   std::error_code ec;
-  if (!fs::exists(file_, ec)) return;
+  if (fs::is_symlink(temp, ec) || fs::exists(temp, ec)) {
+    // A save was cut short before its rename: the file itself is the last complete store.
+    if (fs::remove(temp, ec)) Debug::LogWarning("Prefs: removed " + temp.string() + ", left by a save that was cut short");
+  }
+  unreadFile_ = !ReadFileInto(values_);
+}
 
-  std::ifstream in(file_, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const auto parsed = json::Parse(buffer.str());
-  if (!in.good() && !in.eof()) {
-    Debug::LogError("Prefs: cannot read " + file_.string() + "; starting empty");
-    return;
+bool PrefsStore::TakeBackUnreadFile() {
+  Values onDisk;
+  if (!ReadFileInto(onDisk)) return false;
+  if (!clearedSinceUnread_) {
+    for (auto& [key, value] : onDisk)
+      if (!changedSinceUnread_.contains(key)) values_.try_emplace(key, std::move(value));
   }
-  if (!parsed || !parsed->is_object()) {
-    const fs::path aside = file_.string() + ".damaged";
-    fs::rename(file_, aside, ec);
-    Debug::LogError("Prefs: " + file_.string() + " is damaged (not a JSON object); starting empty" +
-                    (ec ? std::string() : ", the old file is kept as " + aside.string()));
-    return;
-  }
-  for (const auto& member : parsed->get_object()) {
-    const std::string key(member.key());
-    const auto* entry = member.value().if_object();
-    bool ok = entry && entry->size() == 1;
-    if (ok) {
-      const auto& [kind, v] = *entry->begin();
-      if (kind == "int" && v.is_int64() && v.get_int64() >= INT_MIN && v.get_int64() <= INT_MAX) {
-        values_[key] = static_cast<int>(v.get_int64());
-      } else if (kind == "float" && FloatFromJson(v)) {
-        values_[key] = *FloatFromJson(v);
-      } else if (kind == "text" && v.is_string()) {
-        values_[key] = std::string(v.get_string());
-      } else {
-        ok = false;
-      }
-    }
-    if (!ok) Debug::LogWarning("Prefs: skipping unreadable value of key '" + key + "' in " + file_.string());
-  }
+  unreadFile_ = false;
+  changedSinceUnread_.clear();
+  clearedSinceUnread_ = false;
+  Debug::Log("Prefs: " + file_.string() + " can be read again; its values are taken back");
+  return true;
 }
 
 bool PrefsStore::Save() {
   if (!dirty_) return true;
+  if (unreadFile_ && !TakeBackUnreadFile()) return false;
   boost::json::object root;
   for (const auto& [key, value] : values_) {
     boost::json::object entry;
@@ -111,37 +132,30 @@ bool PrefsStore::Save() {
     else entry["text"] = std::get<std::string>(value);
     root[key] = std::move(entry);
   }
-  const std::string text = json::Serialize(root);
-
-  std::error_code ec;
-  fs::create_directories(file_.parent_path(), ec);
-  const fs::path temp = file_.string() + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    Debug::LogError("Prefs: cannot write " + temp.string() + ": " + ErrnoText());
+  std::string error;
+  if (!prefs_file::WriteAtomically(file_, json::Serialize(root), error)) {
+    Debug::LogError("Prefs: cannot save " + file_.string() + ": " + error);
     return false;
-  }
-  const bool written = ::fchmod(fd, 0600) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-  const std::string writeError = written ? "" : ErrnoText();
-  ::close(fd);
-  if (!written || ::rename(temp.c_str(), file_.c_str()) != 0) {
-    Debug::LogError("Prefs: cannot save " + file_.string() + ": " + (written ? ErrnoText() : writeError));
-    ::unlink(temp.c_str());
-    return false;
-  }
-  // Make the rename itself durable.
-  if (const int dir = ::open(file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
   }
   dirty_ = false;
   return true;
+}
+
+void PrefsStore::SaveIfChanged(int64_t unscaledNowNs) {
+  if (!dirty_ || unscaledNowNs < retryAtNs_) return;
+  if (Save()) {
+    retryDelayNs_ = retryAtNs_ = 0;
+    return;
+  }
+  retryDelayNs_ = retryDelayNs_ ? std::min(2 * retryDelayNs_, kLongestRetryNs) : kFirstRetryNs;
+  retryAtNs_ = unscaledNowNs + retryDelayNs_;
 }
 
 void PrefsStore::Set(std::string_view key, Value v) {
   auto it = values_.find(key);
   if (it == values_.end()) values_.emplace(std::string(key), std::move(v));
   else it->second = std::move(v);
+  if (unreadFile_) changedSinceUnread_.emplace(key);
   dirty_ = true;
 }
 
@@ -170,6 +184,10 @@ std::string PrefsStore::GetString(std::string_view key, std::string_view default
 bool PrefsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void PrefsStore::DeleteKey(std::string_view key) {
+  if (unreadFile_) {
+    changedSinceUnread_.emplace(key);  // the unread file may hold it
+    dirty_ = true;
+  }
   if (auto it = values_.find(key); it != values_.end()) {
     values_.erase(it);
     dirty_ = true;
@@ -177,6 +195,11 @@ void PrefsStore::DeleteKey(std::string_view key) {
 }
 
 void PrefsStore::DeleteAll() {
+  if (unreadFile_) {
+    clearedSinceUnread_ = true;
+    changedSinceUnread_.clear();
+    dirty_ = true;
+  }
   if (!values_.empty()) dirty_ = true;
   values_.clear();
 }

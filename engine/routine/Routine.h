@@ -164,7 +164,11 @@ class RealSeconds : public detail::TimedWait<detail::WaitKind::RealSeconds> {
   using TimedWait::TimedWait;
 };
 
-// Goes on at once when the condition holds already; else checks it once a frame, after Update.
+// Goes on at once when the condition holds already; else checks it once a frame, after Update. The condition
+// may end its own routine (stop it, deactivate or destroy the owner): the routine then ends there and its
+// code after the wait never runs. A condition whose closure holds values with destructors (a std::string,
+// a shared_ptr) goes into a local awaiter first, `Until wait(...); co_await wait;`: g++ 12 destroys such a
+// closure twice when it is a temporary in the co_await operand.
 class Until : public detail::WaitAwaiter<detail::WaitKind::Until> {
  public:
   explicit Until(std::function<bool()> condition) : condition_(std::move(condition)) {

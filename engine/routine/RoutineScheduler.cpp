@@ -30,10 +30,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 
   const RoutineHandle handle{record->id};
   record->root.handle().promise().record = record;
-  ++record->running;
-  record->root.handle().resume();
-  --record->running;
-  FinishIfOver(record);
+  RunPinned(record, [&] { record->root.handle().resume(); });
   return handle;
 }
 
@@ -60,12 +57,17 @@ void RoutineScheduler::Cancel(RoutineRecord* r) {
     r->prevInOwner = r->nextInOwner = nullptr;
   }
   r->cancelled = true;
-  // A running frame must not be destroyed under its own feet; it goes when it next suspends.
+  // A pinned routine (its code or its condition on the stack) must not be destroyed under its own feet; it
+  // goes when whoever pinned it is done with it.
   if (r->running == 0) Finish(r);
 }
 
-void RoutineScheduler::FinishIfOver(RoutineRecord* r) {
-  if (r->running == 0 && (r->cancelled || r->root.done())) Finish(r);
+bool RoutineScheduler::FinishIfOver(RoutineRecord* r) {
+  if (r->running == 0 && (r->cancelled || r->root.done())) {
+    Finish(r);
+    return true;
+  }
+  return false;
 }
 
 void RoutineScheduler::Finish(RoutineRecord* r) {
@@ -108,10 +110,7 @@ void RoutineScheduler::Resume(WaitNode& node) {
   node.Unlink();
   RoutineRecord* r = h.promise().record;
   if (r->cancelled) return;  // its frame goes once the code on the stack returns
-  ++r->running;
-  h.resume();
-  --r->running;
-  FinishIfOver(r);
+  RunPinned(r, [&] { h.resume(); });
 }
 
 bool RoutineScheduler::Due(const WaitNode& node) const {
@@ -132,9 +131,15 @@ void RoutineScheduler::ResumeFrameWaits() {
   frameWaits_.MoveAllTo(pass);
   WaitList kept;
   while (WaitNode* node = pass.PopFront()) {
+    RoutineRecord* r = node->handle.promise().record;
     bool due = false;
-    if (!RunGuarded("a routine's Until condition", [&] { due = Due(*node); })) {
-      Cancel(node->handle.promise().record);  // a condition that cannot be read ends its routine
+    bool readable = true;
+    // An Until condition may end this very routine (stop it, deactivate or destroy its owner): pinned, its
+    // frame, the condition and `node` outlive the call; an ended routine is freed then and `node` is gone.
+    if (!RunPinned(r, [&] { readable = RunGuarded("a routine's Until condition", [&] { due = Due(*node); }); }))
+      continue;
+    if (!readable) {
+      Cancel(r);  // a condition that cannot be read ends its routine
       continue;
     }
     if (due) Resume(*node);

@@ -1,6 +1,8 @@
 #pragma once
 // Intrusive queue node for a suspended routine. It lives inside the routine's own frame (as part of the
-// awaiter), so destroying the frame unlinks it: nothing can resume a routine that no longer exists.
+// awaiter), so destroying the frame unlinks it: nothing can resume a routine that no longer exists. While the
+// scheduler runs code that may end the routine (its condition, its resumption) it pins the routine, so the
+// frame, and this node, stay until the scheduler has let go of it.
 #include <coroutine>
 #include <cstdint>
 #include <functional>

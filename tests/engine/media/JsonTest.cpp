@@ -5,6 +5,7 @@
 #include <boost/json.hpp>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace json = engine::json;
 
@@ -97,4 +98,59 @@ TEST(JsonTest, SerializedTextParsesBackToTheSameValue) {
   const auto back = json::Parse(again);
   ASSERT_TRUE(back);
   EXPECT_EQ(*back, *v);
+}
+
+namespace {
+std::string Nested(size_t depth, const char* open, const char* close, const char* inner) {
+  std::string s;
+  for (size_t i = 0; i < depth; ++i) s += open;
+  s += inner;
+  for (size_t i = 0; i < depth; ++i) s += close;
+  return s;
+}
+}  // namespace
+
+TEST(JsonTest, NestingUpToTheLimitParsesDeeperIsRefused) {
+  struct Case {
+    size_t depth;
+    bool parses;
+  };
+  for (const Case c : {Case{40, true}, Case{json::kMaxDepth, true}, Case{json::kMaxDepth + 1, false}}) {
+    EXPECT_EQ(json::Parse(Nested(c.depth, "[", "]", "1")).has_value(), c.parses) << c.depth;
+    EXPECT_EQ(json::Parse(Nested(c.depth, "{\"k\":", "}", "1")).has_value(), c.parses) << c.depth;
+  }
+  // A hostile megabyte of openings is refused (and quickly: see the JSON benchmark).
+  EXPECT_FALSE(json::Parse(std::string(1 << 20, '[')));
+  EXPECT_FALSE(json::Parse(Nested(1 << 19, "[", "]", "")));
+}
+
+TEST(JsonTest, SerializeWritesIllFormedUtf8AsReplacementCharacters) {
+  const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+  struct Case {
+    const char* name;
+    std::string in;
+    std::string out;  // the string's content in the JSON text
+  };
+  const std::vector<Case> cases = {
+      {"valid text is kept", "a\xC3\xA9\xD8\xA8\xF0\x9F\x98\x80z", "a\xC3\xA9\xD8\xA8\xF0\x9F\x98\x80z"},
+      {"a stray byte", "a\xFF" "b", "a" + r + "b"},
+      {"a lone continuation byte", "\x80", r},
+      {"a sequence cut short at the end", "ok\xD8", "ok" + r},
+      {"a sequence cut short before text", "\xE2\x82x", r + "x"},
+      {"an overlong form", "\xC0\xAF", r + r},
+      {"an encoded surrogate", "\xED\xA0\x80", r + r + r},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
+      {"quotes and controls are still escaped", "\"\\\n\x01\xFF", "\\\"\\\\\\n\\u0001" + r},
+  };
+  for (const auto& c : cases) {
+    const std::string text = json::Serialize(boost::json::value(c.in));
+    EXPECT_EQ(text, "\"" + c.out + "\"") << c.name;
+    // Readable by a strict reader, one that refuses invalid UTF-8.
+    boost::system::error_code ec;
+    boost::json::parse(text, ec);
+    EXPECT_FALSE(ec) << c.name;
+  }
+  boost::json::object withBadKey;
+  withBadKey["k\xFE"] = "v";
+  EXPECT_EQ(json::Serialize(withBadKey), "{\"k" + r + "\":\"v\"}");
 }

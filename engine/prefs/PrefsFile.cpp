@@ -1,0 +1,157 @@
+#include "engine/prefs/PrefsFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace engine::prefs_file {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ErrnoText(int e) { return std::strerror(e); }
+
+bool WriteAll(int fd, std::string_view data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Opens a fresh temporary; one left by a write that was cut short (a crash between create and rename) is
+// removed and the create tried once more. unlink removes a link itself, never what it points to.
+int CreateTemporary(const fs::path& temp) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(temp.c_str(), kFlags, 0600);
+  if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), kFlags, 0600);
+  return fd;
+}
+
+// Renames without replacing; falls back to link + unlink where the file system lacks RENAME_NOREPLACE.
+bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  if (::unlink(from.c_str()) != 0) {
+    const int e = errno;
+    ::unlink(to.c_str());
+    errno = e;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ReadResult Read(const fs::path& file) {
+  ReadResult r;
+  // O_NONBLOCK: a pipe put where the file should be must not hang the start; it is refused below.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) r.status = ReadStatus::Missing;
+    else r.error = ErrnoText(errno);
+    return r;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    r.error = ErrnoText(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    r.error = S_ISDIR(st.st_mode) ? ErrnoText(EISDIR) : "not a regular file";
+  } else {
+    r.status = ReadStatus::Read;
+    char buf[65536];
+    while (true) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        r.status = ReadStatus::Failed;
+        r.error = ErrnoText(errno);
+        r.text.clear();
+        break;
+      }
+      if (n == 0) break;
+      if (r.text.size() + static_cast<size_t>(n) > kMaxBytes) {
+        r.status = ReadStatus::TooLarge;
+        r.text.clear();
+        break;
+      }
+      r.text.append(buf, static_cast<size_t>(n));
+    }
+  }
+  ::close(fd);  // read-only: nothing can be lost here
+  return r;
+}
+
+fs::path TemporaryOf(const fs::path& file) { return file.string() + ".tmp"; }
+
+bool WriteAtomically(const fs::path& file, std::string_view text, std::string& error) {
+  std::error_code ec;
+  if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+  const fs::path temp = TemporaryOf(file);
+  const int fd = CreateTemporary(temp);
+  if (fd < 0) {
+    error = "cannot create " + temp.string() + ": " + ErrnoText(errno);
+    return false;
+  }
+  // fchmod: the umask may have taken bits away, and a store holds tokens.
+  const char* failedStep = nullptr;
+  if (::fchmod(fd, 0600) != 0) failedStep = "set the mode of";
+  else if (!WriteAll(fd, text)) failedStep = "write";
+  else if (::fsync(fd) != 0) failedStep = "flush";
+  int e = failedStep ? errno : 0;
+  // close can report a failed write-back on some file systems: the data is then not known to be there.
+  if (::close(fd) != 0 && !failedStep) {
+    failedStep = "close";
+    e = errno;
+  }
+  if (!failedStep && ::rename(temp.c_str(), file.c_str()) != 0) {
+    failedStep = "rename";
+    e = errno;
+  }
+  if (failedStep) {
+    ::unlink(temp.c_str());
+    error = std::string("cannot ") + failedStep + " " + temp.string() + ": " + ErrnoText(e);
+    return false;
+  }
+  // Make the rename itself durable. Some file systems cannot flush a folder; that is no failure of ours.
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) {
+    error = "cannot open " + folder.string() + " to flush it: " + ErrnoText(errno);
+    return false;
+  }
+  const bool flushed = ::fsync(dir) == 0 || errno == EINVAL || errno == ENOTSUP;
+  e = errno;
+  ::close(dir);
+  if (!flushed) {
+    error = "cannot flush " + folder.string() + ": " + ErrnoText(e);
+    return false;
+  }
+  return true;
+}
+
+fs::path KeepAside(const fs::path& file, std::string& error) {
+  for (int n = 0; n < kMaxDamagedCopies; ++n) {
+    fs::path aside = file.string() + ".damaged";
+    if (n > 0) aside += "." + std::to_string(n);
+    if (RenameNoReplace(file, aside)) return aside;
+    if (errno != EEXIST) {
+      error = ErrnoText(errno);
+      return {};
+    }
+  }
+  error = "every name up to .damaged." + std::to_string(kMaxDamagedCopies - 1) + " is taken";
+  return {};
+}
+
+}  // namespace engine::prefs_file
