@@ -83,9 +83,13 @@ const Route* RouteTable::Match(const std::string& method, const std::string& pat
   return nullptr;
 }
 
-const Answer& ChooseAnswer(const Route& route, const FieldList& form, const FieldList& query) {
+const Answer& ChooseAnswer(const Route& route, const FieldList& form, const FieldList& query,
+                           const std::vector<std::string>& segments) {
+  FieldList numbered;
+  for (size_t i = 0; i < segments.size(); ++i) numbered.emplace_back(std::to_string(i + 1), segments[i]);
   for (const auto& c : route.cases)
-    if (FieldsMatch(c.form, form) && FieldsMatch(c.query, query)) return c.answer;
+    if (FieldsMatch(c.form, form) && FieldsMatch(c.query, query) && FieldsMatch(c.segments, numbered))
+      return c.answer;
   return route.answer;
 }
 
@@ -159,12 +163,13 @@ std::optional<RouteTable> LoadRoutes(const std::filesystem::path& file, std::str
         }
         RouteCase rc;
         const auto* when = c.as_object().if_contains("when");
-        if (!when || !when->is_object() || !OnlyKeys(when->as_object(), {"form", "query"}, cw, error)) {
+        if (!when || !when->is_object() || !OnlyKeys(when->as_object(), {"form", "query", "segment"}, cw, error)) {
           if (error.empty()) error = cw + ": needs a \"when\" object";
           return std::nullopt;
         }
         if (!ReadFields(when->as_object(), "form", rc.form, cw, error) ||
             !ReadFields(when->as_object(), "query", rc.query, cw, error) ||
+            !ReadFields(when->as_object(), "segment", rc.segments, cw, error) ||
             !ReadAnswer(c.as_object(), rc.answer, cw, error))
           return std::nullopt;
         r.cases.push_back(std::move(rc));

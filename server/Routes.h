@@ -8,7 +8,8 @@
 //      "unauthorized": {"status": 401, "body": {...}},
 //      "cases": [{"when": {"form": {"code": "1234"}}, "status": 200, "body": ...}]}  // first match wins
 //   ]}
-// Bodies go through Template.h substitutions.
+// "when" may test "form" and "query" fields and path "segment"s ({"5": ""}: the fifth segment is empty).
+// Bodies and file names go through Template.h substitutions.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@ struct Answer {
 struct RouteCase {
   FieldList form;   // every listed field must equal (an absent field counts as "")
   FieldList query;
+  FieldList segments;  // 1-based segment number as text -> value
   Answer answer;
 };
 
@@ -49,6 +51,7 @@ struct RouteTable {
 std::optional<RouteTable> LoadRoutes(const std::filesystem::path& file, std::string& error);
 
 // The answer of `route` for a request with these fields.
-const Answer& ChooseAnswer(const Route& route, const FieldList& form, const FieldList& query);
+const Answer& ChooseAnswer(const Route& route, const FieldList& form, const FieldList& query,
+                           const std::vector<std::string>& segments);
 
 }  // namespace content_server

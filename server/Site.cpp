@@ -79,9 +79,11 @@ Site::Reply Site::FromAnswer(const RoleSite& role, const Answer& answer, const h
   std::string type = answer.contentType;
   std::string text = answer.body;
   if (!answer.file.empty()) {
-    const auto resolved = ResolveUnder(role.folder, "/" + answer.file);
-    if (resolved.outcome != PathOutcome::Found)
-      return Reply{500, "route answer file is missing\n", "text/plain; charset=utf-8"};
+    // A file name may hold a path segment ("data/chapter/{{segment:3}}.json"); it still cannot leave the folder.
+    TemplateContext names{&bases_, &form, &query, SegmentsOf(request.path), nullptr};
+    const auto resolved = ResolveUnder(role.folder, "/" + ExpandTemplate(answer.file, names, Escaping::None));
+    if (resolved.outcome == PathOutcome::Refused) return Reply{403, "refused\n", "text/plain; charset=utf-8"};
+    if (resolved.outcome != PathOutcome::Found) return Reply{};
     auto bytes = ReadWholeFile(resolved.file);
     if (!bytes) return Reply{500, "content file cannot be read\n", "text/plain; charset=utf-8"};
     if (type.empty()) type = ContentTypeFor(resolved.file);
@@ -107,7 +109,7 @@ Site::Reply Site::Respond(const RoleSite& role, const httplib::Request& request,
   if (!route) return Reply{};
   if (route->requireToken && !tokens_.Known(request.get_header_value(kTokenHeader)))
     return FromAnswer(role, route->unauthorized, request, query, form);
-  return FromAnswer(role, ChooseAnswer(*route, form, query), request, query, form);
+  return FromAnswer(role, ChooseAnswer(*route, form, query, SegmentsOf(request.path)), request, query, form);
 }
 
 void Site::Handle(size_t roleIndex, const httplib::Request& request, httplib::Response& response) {
