@@ -67,11 +67,17 @@ ssize_t ConnectionStream::read(char* ptr, size_t size) {
   size_t n = std::min(size, end_ - begin_);
   if (inHead_) {
     // An endless head is cut off here; the library then answers 400 and closes.
-    if (headBytes_ >= kMaxHeadBytes) return -1;
+    if (headBytes_ >= kMaxHeadBytes) {
+      overflowed_ = true;
+      return -1;
+    }
     n = std::min(n, kMaxHeadBytes - headBytes_);
     headBytes_ += n;
   } else {
-    if (bodyBytes_ >= kMaxBodyBytes) return -1;
+    if (bodyBytes_ >= kMaxBodyBytes) {
+      overflowed_ = true;
+      return -1;
+    }
     n = std::min(n, kMaxBodyBytes - bodyBytes_);
     bodyBytes_ += n;
   }

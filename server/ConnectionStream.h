@@ -22,6 +22,8 @@ class ConnectionStream final : public httplib::Stream {
   void HeadDone() { inHead_ = false; }
   void Drop() { dropped_ = true; }
   bool dropped() const { return dropped_; }
+  // A head or body ran past its bound: the rest of the input cannot be trusted to start a request.
+  bool overflowed() const { return overflowed_; }
   bool HasBufferedInput() const { return begin_ < end_; }
 
   bool is_readable() const override;
@@ -43,6 +45,7 @@ class ConnectionStream final : public httplib::Stream {
   size_t headBytes_ = 0;
   size_t bodyBytes_ = 0;
   bool dropped_ = false;
+  bool overflowed_ = false;
 };
 
 // True when the socket has input within `timeoutMs`.

@@ -81,7 +81,7 @@ bool RoleServer::process_and_close_socket(socket_t sock) {
     stream.BeginRequest();
     bool clientClosed = false;
     ok = process_request(stream, left == 1, clientClosed, [&stream](httplib::Request&) { stream.HeadDone(); });
-    if (!ok || clientClosed || stream.dropped()) break;
+    if (!ok || clientClosed || stream.dropped() || stream.overflowed()) break;
   }
   current = nullptr;
 
@@ -89,7 +89,7 @@ bool RoleServer::process_and_close_socket(socket_t sock) {
     const linger abortive{1, 0};  // close() then sends RST instead of FIN
     ::setsockopt(sock, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
     ::close(sock);
-  } else if (connection.drop == Drop::Close) {
+  } else if (connection.drop == Drop::Close || stream.overflowed()) {
     CloseQuietly(sock, 500);
   } else {
     ::shutdown(sock, SHUT_RDWR);
