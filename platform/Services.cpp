@@ -7,11 +7,13 @@
 #include "platform/analytics/DesktopProgressionAnalytics.h"
 #include "platform/system/DesktopSystem.h"
 #include "platform/toast/DesktopToast.h"
+#include "platform/webview/DesktopWebView.h"
 
 namespace platform {
 namespace {
 engine::AppStatic<std::shared_ptr<SystemService>> g_system;
 engine::AppStatic<std::shared_ptr<ToastService>> g_toast;
+engine::AppStatic<std::shared_ptr<WebViewService>> g_webView;
 engine::AppStatic<std::shared_ptr<EventAnalytics>> g_eventAnalytics;
 engine::AppStatic<std::shared_ptr<ProgressionAnalytics>> g_progressionAnalytics;
 engine::AppStatic<std::shared_ptr<AnalyticsEventLog>> g_analyticsLog;
@@ -37,6 +39,11 @@ ToastService& Services::toast() {
   return *g_toast.get();
 }
 
+WebViewService& Services::webView() {
+  if (!g_webView.get()) g_webView = std::make_shared<DesktopWebViewService>();
+  return *g_webView.get();
+}
+
 EventAnalytics& Services::eventAnalytics() { return *eventAnalyticsShared(); }
 
 std::shared_ptr<EventAnalytics> Services::eventAnalyticsShared() {
@@ -52,6 +59,7 @@ ProgressionAnalytics& Services::progressionAnalytics() {
 
 void Services::SetSystem(std::shared_ptr<SystemService> service) { g_system = std::move(service); }
 void Services::SetToast(std::shared_ptr<ToastService> service) { g_toast = std::move(service); }
+void Services::SetWebView(std::shared_ptr<WebViewService> service) { g_webView = std::move(service); }
 void Services::SetEventAnalytics(std::shared_ptr<EventAnalytics> service) { g_eventAnalytics = std::move(service); }
 void Services::SetProgressionAnalytics(std::shared_ptr<ProgressionAnalytics> service) {
   g_progressionAnalytics = std::move(service);

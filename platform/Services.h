@@ -8,6 +8,7 @@
 #include "platform/analytics/ProgressionAnalytics.h"
 #include "platform/system/SystemService.h"
 #include "platform/toast/ToastService.h"
+#include "platform/webview/WebView.h"
 
 namespace platform {
 
@@ -15,6 +16,8 @@ class Services {
  public:
   static SystemService& system();
   static ToastService& toast();
+  // The desktop default is a stand-in that fetches no page (DesktopWebView).
+  static WebViewService& webView();
   // The desktop defaults of both write to "analytics.jsonl" in the data folder.
   static EventAnalytics& eventAnalytics();
   static ProgressionAnalytics& progressionAnalytics();
@@ -24,6 +27,7 @@ class Services {
   // nullptr goes back to the desktop default.
   static void SetSystem(std::shared_ptr<SystemService> service);
   static void SetToast(std::shared_ptr<ToastService> service);
+  static void SetWebView(std::shared_ptr<WebViewService> service);
   static void SetEventAnalytics(std::shared_ptr<EventAnalytics> service);
   static void SetProgressionAnalytics(std::shared_ptr<ProgressionAnalytics> service);
 };

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "cartoons/UniwebviewManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
@@ -86,11 +87,12 @@ void GameManager::DisableAndEnableObject(engine::GameObject* thisObject) {
   thisObject->SetActive(!thisObject->activeInHierarchy());
 }
 
-// No menu controller or cartoon web view runs in this app yet, so both calls are skipped; they go here when
-// those services exist.
+// No menu controller runs in this app yet, so the call is skipped; it goes here when that service exists.
 void GameManager::RateUsButton() {}
 
-void GameManager::showGiftVideo() {}
+void GameManager::showGiftVideo() {
+  if (UniwebviewManager* cartoons = UniwebviewManager::instance.get().get()) cartoons->showRewardVideo();
+}
 
 void GameManager::Scene03_DragItem(engine::Transform* trans) {
   if (!trans) {

@@ -1,7 +1,13 @@
 #include "story/startmenu.h"
 
-// No promotion, message or cartoon web-view service runs yet, so there is nothing to ask; the calls go here
-// when those services exist.
-void startmenu::Start() {}
+#include "cartoons/UniwebviewManager.h"
+#include "cartoons/UserMessageHandler.h"
 
-void startmenu::showReward() {}
+// The cartoon promotion's advertisement is asked for here too once that service exists.
+void startmenu::Start() {
+  if (UserMessageHandler* messages = UserMessageHandler::Instance.get().get()) messages->ShowMessage();
+}
+
+void startmenu::showReward() {
+  if (UniwebviewManager* cartoons = UniwebviewManager::instance.get().get()) cartoons->showRewardVideo();
+}
