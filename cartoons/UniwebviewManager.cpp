@@ -214,6 +214,7 @@ void UniwebviewManager::showRewardVideo() {
   }
   engine::Screen::SetOrientation(engine::ScreenOrientation::LandscapeLeft);
   RewardIsReady_ = false;
+  UniWebviewInstance = nullptr;  // one still closing no longer owns the panels
   SetShown(GiftVideoPanel, true);
   SetShown(loaderVideoPanel, true);
   opening_ = StartRoutine(OpenGiftCartoon());

@@ -81,9 +81,7 @@ class UniwebviewManager : public engine::Component {
   static engine::GameObject* MakeDefaultWebView();
 
   // Whether `webViewObject` is the present gift cartoon (not one closed while a newer one opens).
-  bool IsCurrent(const engine::GameObject* webViewObject) const {
-    return !openingRuns_ && UniWebviewInstance.get() == webViewObject;
-  }
+  bool IsCurrent(const engine::GameObject* webViewObject) const { return UniWebviewInstance.get() == webViewObject; }
 
   // The progress bar: its width (UI units), at height 30.
   float progressWidth() const;
