@@ -18,7 +18,8 @@
 //
 // rotation: degrees about z, or [x, y, z] Euler degrees; scale: a number (uniform) or a vector.
 // "prefab" places the one object of scenes/prefabs/<name>.json, with its name, tag, active flag, transform
-// and component fields ("set": component type -> fields) overridden; "include" inserts every object of that
+// and component fields ("set": component type -> fields) overridden and "children" added after its own;
+// "include" inserts every object of that
 // file at its place. A listener calls `method` of the first `component` of that type on `target` (the
 // pseudo-component "GameObject" offers SetActive), with "arg" when the method takes one. Field value forms:
 // FieldCodec.h.

@@ -139,7 +139,7 @@ class Expander {
       if (failed_) return;
       if (!entry.is_object()) return Fail(file, parentPath, "expected an object in the list");
       const auto& obj = entry.get_object();
-      if (obj.contains("prefab")) Place(obj, parentPath, file, depth, out);
+      if (obj.contains("prefab")) Place(obj, parentPath, base, file, depth, out);
       else if (obj.contains("include")) Include(obj, parentPath, file, depth, out);
       else Object(obj, parentPath, base, file, depth, false, out);
     }
@@ -173,9 +173,10 @@ class Expander {
   }
 
   // One object from scenes/prefabs/, with the placement's overrides.
-  void Place(const boost::json::object& placement, const std::string& parentPath, const std::string& file,
-             size_t depth, std::vector<PlanNode>& out) {
-    static constexpr const char* kKeys[] = {"prefab", "name", "tag", "active", "position", "rotation", "scale", "set"};
+  void Place(const boost::json::object& placement, const std::string& parentPath, const std::string& base,
+             const std::string& file, size_t depth, std::vector<PlanNode>& out) {
+    static constexpr const char* kKeys[] = {"prefab",   "name",  "tag", "active", "position",
+                                            "rotation", "scale", "set", "children"};
     for (const auto& member : placement)
       if (std::find(std::begin(kKeys), std::end(kKeys), member.key()) == std::end(kKeys))
         return Fail(file, parentPath, "unknown key '" + std::string(member.key()) + "' in a prefab placement");
@@ -209,6 +210,12 @@ class Expander {
     stack_.push_back(shown);
     Object(root, parentPath, "", shown, depth, true, out);
     stack_.pop_back();
+    // Children added by the placement are written in the placing file and read as such.
+    if (const auto* more = placement.if_contains("children"); more && !failed_) {
+      if (!more->is_array()) return Fail(file, parentPath, "\"children\" must be a list");
+      PlanNode& placed = out.back();
+      List(more->get_array(), placed.path, base, file, depth + 1, placed.children);
+    }
   }
 
   void Include(const boost::json::object& inclusion, const std::string& parentPath, const std::string& file,
