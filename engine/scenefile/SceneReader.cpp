@@ -150,8 +150,9 @@ class Expander {
     const auto* name = obj.if_contains("name");
     if (!name || !name->is_string()) return Fail(file, parentPath, "an object without a \"name\" text");
     const std::string n(name->get_string());
-    if (n.empty() || n.size() > 128 || n.find('/') != std::string::npos)
-      return Fail(file, parentPath, "object name '" + n + "' must be 1 to 128 characters without '/'");
+    // "." would read as the "./" of piece-relative paths.
+    if (n.empty() || n.size() > 128 || n.find('/') != std::string::npos || n == "." || n == "..")
+      return Fail(file, parentPath, "object name '" + n + "' must be 1 to 128 characters without '/', not . or ..");
     const std::string path = parentPath.empty() ? n : parentPath + "/" + n;
     if (depth > limits_.maxDepth)
       return Fail(file, path, "objects nested deeper than " + std::to_string(limits_.maxDepth) + " levels");

@@ -132,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SetOnAComponentThePrefabLacks", R"("position": [1, 1, 0])",
                 R"("position": [1, 1, 0], "set": { "Camera": { "orthographicSize": 3 } })",
                 {"scenes/Bad.json:", "has no Camera to set"}},
+        BadCase{"NameWithASlash", R"("name": "Wolf")", R"("name": "Wolf/Big")", {"scenes/Bad.json:", "without '/'"}},
         BadCase{"InvalidJson", R"("size": [2, 2] },)", R"("size": [2, 2] ,)",
                 {"scenes/Bad.json:", "invalid JSON at line 9, column 7"}},
         BadCase{"NotAnObjectsList", R"({ "objects": [)", R"({ "object": [)", {"scenes/Bad.json:", "unknown key 'object'"}},
@@ -169,6 +170,17 @@ TEST_F(Loader, RefusesFilesBeyondTheLimits) {
   result = Read(kValid, listeners);
   ASSERT_FALSE(result.ok());
   EXPECT_NE(result.errors[0].find("more than 0 listeners"), std::string::npos) << result.errors[0];
+}
+
+TEST(Registry, KeepsTheFirstOfTwoRegistrationsOfOneName) {
+  engine::scenefile::Registry registry;
+  LogCapture log;
+  registry.Register<ObjectBehaviourScript>("Prop").Field("isButton", &ObjectBehaviourScript::isButton);
+  registry.Register<SpriteRenderer>("Prop").Field("sortingOrder", &SpriteRenderer::sortingOrder);
+  ASSERT_NE(registry.Find("Prop"), nullptr);
+  EXPECT_NE(registry.Find("Prop")->FindField("isButton"), nullptr);
+  EXPECT_EQ(registry.Find("Prop")->FindField("sortingOrder"), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "component 'Prop' registered twice"));
 }
 
 TEST_F(Loader, RefusesAPieceThatPlacesItself) {
