@@ -1,83 +1,35 @@
-// A headless tour of the storybook (see Tour.h).
+// A headless tour of the storybook over the scenes of assets/scenes/ (see Tour.h).
 #include "app/Tour.h"
 
 #include <chrono>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "engine/Engine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
-#include "engine/media/AudioClip.h"
-#include "engine/media/AudioSource.h"
+#include "engine/media/Resources.h"
 #include "engine/object/Component.h"
-#include "engine/object/FindObjects.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scenefile/EngineComponents.h"
+#include "engine/scenefile/Registry.h"
+#include "engine/scenefile/SceneFile.h"
 #include "engine/time/Time.h"
-#include "shell/AnalyticsManager.h"
-#include "shell/AnalyticsSendEvent.h"
-#include "shell/Splash.h"
-#include "story/GameManager.h"
-#include "story/NextButtonBehaviourScript.h"
-#include "story/ObjectBehaviourScript.h"
+#include "engine/ui/RectTransform.h"
+#include "shell/Registrations.h"
+#include "story/Registrations.h"
 
 using namespace engine;
 
 namespace {
 
-void Camera2D() {
-  GameObject* cam = GameObject::Create("Main Camera");
-  cam->SetTag("MainCamera");
-  cam->transform().SetPosition({0, 0, -10});
-  cam->AddComponent<Camera>();
-}
-
-void BuildSplash() {
-  GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
-  GameObject::Create("Splash")->AddComponent<Splash>();
-}
-
-// A page: the controller, a swinging prop the child can tap, and a next button that needs that one tap.
-void BuildPage(const char* propName) {
-  Camera2D();
-  GameObject::Create("GameManager")->AddComponent<GameManager>();
-  GameObject::Create("Screen")->AddComponent<AnalyticsSendEvent>();
-
-  GameObject* next = GameObject::Create("NextButton");
-  next->transform().SetPosition({7, -4, 0});
-  next->AddComponent<SpriteRenderer>([](SpriteRenderer& r) { r.SetEnabled(false); });
-  next->AddComponent<BoxCollider2D>([](BoxCollider2D& c) { c.SetEnabled(false); });
-  // A short silent narration: the button counts it once it has played, plus the prop's tap.
-  next->AddComponent<AudioSource>([](AudioSource& a) {
-    a.clip = std::make_shared<AudioClip>("narration", 22050, 1, std::vector<std::int16_t>(22050 / 5));
-    a.Play();
-  });
-  auto* button = next->AddComponent<NextButtonBehaviourScript>([](NextButtonBehaviourScript& b) { b.eventNeededCount = 2; });
-
-  GameObject* prop = GameObject::Create(propName);
-  prop->transform().SetPosition({1, 0, 0});
-  prop->AddComponent<SpriteRenderer>();
-  prop->AddComponent<BoxCollider2D>([](BoxCollider2D& c) { c.size = {2, 2}; });
-  prop->AddComponent<ObjectBehaviourScript>([&](ObjectBehaviourScript& p) {
-    p.isButton = true;
-    p.useAnimation = true;
-    p.useChangeColor = true;
-    p.rotateObject = true;
-    p.isPingPongRotate = true;
-    Ref<NextButtonBehaviourScript> target(button);
-    const std::string name = propName;
-    p.myOwnEvent.AddListener([target, name] {
-      Debug::Log("  " + name + " was tapped");
-      if (target) target->IncreaseEventCount();
-    });
-  });
-}
-
-// Drives the tour from outside the scenes: taps the prop, waits for the next button, turns the page, quits.
+// Drives the tour from outside the scenes, the way a child's taps would.
 class Tour : public Component {
  public:
   bool* finished = nullptr;  // set when the tour reaches its end
@@ -86,42 +38,78 @@ class Tour : public Component {
   void Start() override { StartRoutine(Run()); }
 
  private:
-  static void Tap(const GameObject& target) {
-    const Camera* camera = Camera::main();
-    if (!camera) return;
-    const Vector3 s = camera->WorldToScreenPoint(target.transform().position());
-    Engine::Current().input().PointerDown({s.x, s.y});
-    Engine::Current().input().PointerUp({s.x, s.y});
+  static void Tap(const char* path) {
+    GameObject* target = GameObject::Find(path);
+    if (!target) {
+      Debug::LogError(std::string("Tour: no ") + path);
+      return;
+    }
+    Vector2 at;
+    if (const auto* rect = target->GetComponent<RectTransform>()) {
+      at = rect->GetScreenRect().center();
+    } else if (const Camera* camera = Camera::main()) {
+      const Vector3 s = camera->WorldToScreenPoint(target->transform().position());
+      at = {s.x, s.y};
+    }
+    Engine::Current().input().PointerDown(at);
+    Engine::Current().input().PointerUp(at);
   }
   static bool NextButtonShown() {
     GameObject* next = GameObject::Find("NextButton");
-    auto* collider = next ? next->GetComponent<BoxCollider2D>() : nullptr;
+    auto* collider = next ? next->GetComponent<Collider2D>() : nullptr;
     return collider && collider->enabled();
   }
+  static bool OnScene(const char* name) { return SceneManager::GetActiveScene().name == name; }
+  static void Say(const std::string& what) { Debug::Log("[" + std::to_string(Time::time()) + " s] " + what); }
 
   Routine Run() {
-    co_await Until([] { return SceneManager::GetActiveScene().name == "Home"; });
-    Debug::Log("[" + std::to_string(Time::time()) + " s] on the home page");
+    co_await Until([] { return OnScene("00"); });
+    Say("on the start menu; pressing play");
     co_await Seconds{0.5};
-    if (GameObject* wolf = GameObject::Find("Wolf")) Tap(*wolf);
+    Tap("Menu/PlayButton");
+    co_await Until([] { return OnScene("Scene01"); });
+    Say("on the first page; tapping the rabbit");
+    co_await Seconds{0.5};
+    Tap("Rabbit");
     co_await Until([] { return NextButtonShown(); });
-    Debug::Log("[" + std::to_string(Time::time()) + " s] the next button is shown; turning the page");
-    if (auto* controller = FindObjectOfType<GameManager>()) controller->GotoNextLevel();
-    co_await Until([] { return SceneManager::GetActiveScene().name == "Page1"; });
-    Debug::Log("[" + std::to_string(Time::time()) + " s] on page 1; the end");
+    Say("the narration has played and the rabbit has hopped: the next button is shown");
+    Tap("NextButton");
+    co_await Until([] { return OnScene("Scene02"); });
+    Say("on the second page; the end");
     co_await Seconds{0.5};
     if (finished) *finished = true;
     Application::Quit();
   }
 };
 
+std::filesystem::path AssetsFolder() {
+  std::error_code ec;
+  if (std::filesystem::is_directory(Resources::root() / "scenes", ec)) return Resources::root();
+  return STORYBOOK_ASSETS;  // run from elsewhere than the repository root
+}
+
 }  // namespace
 
 bool RunTour(const TourOptions& tourOptions) {
+  Resources::SetRoot(AssetsFolder());
+  auto registry = std::make_shared<scenefile::Registry>();
+  RegisterEngineComponents(*registry);
+  RegisterShellComponents(*registry);
+  RegisterStoryComponents(*registry);
+
+  bool refused = false;
+  scenefile::LoadOptions loadOptions;
+  loadOptions.onRefused = [&](const std::string&) { refused = true; };
+  scenefile::BuildListResult list = scenefile::LoadBuildList(Resources::root() / "scenes", registry, loadOptions);
+  if (!list.ok()) {
+    for (const auto& e : list.errors) Debug::LogError(e);
+    return false;
+  }
+
   EngineOptions options;
   options.dataFolder = tourOptions.dataFolder;
   options.clock = tourOptions.realTime ? EngineOptions::ClockKind::Real : EngineOptions::ClockKind::Virtual;
-  options.buildList = {{"Splash", BuildSplash}, {"Home", [] { BuildPage("Wolf"); }}, {"Page1", [] { BuildPage("Frog"); }}};
+  options.buildList = std::move(list.scenes);
   bool finished = false;  // outlives the engine, whose objects point at it
   Engine engine(std::move(options));
   GameObject* tour = GameObject::Create("Tour");
@@ -131,7 +119,7 @@ bool RunTour(const TourOptions& tourOptions) {
 
   const auto frame = std::chrono::microseconds(16667);
   auto next = std::chrono::steady_clock::now();
-  while (!engine.quitRequested() && Time::time() < tourOptions.timeLimitSeconds) {
+  while (!engine.quitRequested() && !refused && Time::time() < tourOptions.timeLimitSeconds) {
     engine.Step();
     if (!tourOptions.realTime) {
       // Leaves worker threads (the analytics check) real time to answer in.
@@ -143,6 +131,8 @@ bool RunTour(const TourOptions& tourOptions) {
   }
   if (finished) {
     Debug::Log("Analytics events are in " + (engine.dataFolder() / "analytics.jsonl").string());
+  } else if (refused) {
+    Debug::LogError("A scene could not be built; the tour stops");
   } else if (engine.quitRequested()) {
     Debug::LogError("The tour was asked to quit before it reached its end");
   } else {

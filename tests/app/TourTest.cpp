@@ -19,7 +19,7 @@ TEST(Tour, ReachesItsEndWithinTheTimeLimit) {
   TempFolder data;
   engine::LogCapture log;
   EXPECT_TRUE(RunTour({data.path(), 30.0, false}));
-  EXPECT_TRUE(log.Contains("on page 1; the end"));
+  EXPECT_TRUE(log.Contains("on the second page; the end"));
   EXPECT_FALSE(log.Contains(engine::LogLevel::Error, ""));
 }
 
