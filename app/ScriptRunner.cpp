@@ -1,5 +1,7 @@
 #include "app/ScriptRunner.h"
 
+#include <cstdio>
+
 #include "engine/Engine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -24,10 +26,11 @@ bool IsScene(const SceneRef& ref) {
   return ref.name ? active.name == *ref.name : active.buildIndex == ref.index;
 }
 
-// Game time as the events file prints it (whole nanoseconds divided, so 0.18 stays 0.18).
+// Game time to the millisecond.
 std::string Stamp() {
-  const double t = static_cast<double>(engine::Engine::Current().time().timeNs) / 1e9;
-  return "[script " + engine::json::NumberText(t) + " s] ";
+  char text[48];
+  std::snprintf(text, sizeof text, "[script %.3f s] ", static_cast<double>(engine::Engine::Current().time().timeNs) / 1e9);
+  return text;
 }
 
 // The centre of the object's UI rectangle, else of its 2D collider (or its position) through the main camera.
