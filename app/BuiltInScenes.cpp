@@ -1,4 +1,5 @@
 #include <memory>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,14 @@ BuildListResult BuiltInScenes(const std::filesystem::path&) {
   BuildListResult r;
   r.scenes = {{"Splash", BuildSplash}, {"Home", [] { BuildPage("Wolf"); }}, {"Page1", [] { BuildPage("Frog"); }}};
   return r;
+}
+
+BuildListResult SceneFilesOrBuiltIn(const std::filesystem::path& assetsDir) {
+  std::error_code ec;
+  if (SceneFilesAvailable() && std::filesystem::exists(assetsDir / "scenes" / "index.json", ec))
+    return SceneFileScenes(assetsDir);
+  Debug::LogWarning("No scene files in " + (assetsDir / "scenes").string() + ": running the small story built in code");
+  return BuiltInScenes(assetsDir);
 }
 
 }  // namespace storybook

@@ -36,7 +36,7 @@ namespace storybook {
 namespace {
 
 // The one line that chooses where scenes come from.
-const BuildListSource kBuildListSource = BuiltInScenes;
+const BuildListSource kBuildListSource = SceneFilesOrBuiltIn;
 
 int Refuse(const std::string& message) {
   std::fprintf(stderr, "storybook: %s\n", message.c_str());
@@ -174,6 +174,10 @@ int RunPlayer(int argc, const char* const* argv) {
         break;
       }
       if (engine.quitRequested()) break;
+      if (list.refused && !list.refused->empty()) {
+        status = Refuse(*list.refused);
+        break;
+      }
       if (o.quitAfter && engine::Time::time() >= *o.quitAfter - 1e-9) {
         engine::Debug::Log("Quitting after " + std::to_string(engine::Time::time()) + " s of game time");
         break;

@@ -39,8 +39,15 @@ struct Outcome {
   std::string out, err;
 };
 
+// Runs use an assets folder with the shipped settings and no scene files, so the player takes the small
+// story built in code, whatever scene files the repository has.
 class PlayerProcess : public ::testing::Test {
  protected:
+  PlayerProcess() {
+    std::filesystem::create_directories(Assets());
+    std::filesystem::create_directory_symlink(kSource / "assets" / "settings", Assets() / "settings");
+  }
+  std::filesystem::path Assets() const { return folder_.path() / "assets"; }
   std::filesystem::path Path(const std::string& name) const { return folder_.path() / name; }
   std::string Write(const std::string& name, const std::string& text) {
     std::ofstream(Path(name)) << text;
@@ -48,8 +55,8 @@ class PlayerProcess : public ::testing::Test {
   }
   // A headless run on the virtual clock with fixed seed and clock, plus `extra`.
   std::vector<std::string> Deterministic(const std::string& dataDir, std::vector<std::string> extra) const {
-    std::vector<std::string> args = {"--headless", "--data-dir", Path(dataDir).string(), "--fixed-dt", "0.02",
-                                     "--seed", "7", "--clock", "2024-03-20T10:00:00Z"};
+    std::vector<std::string> args = {"--headless", "--assets", Assets().string(), "--data-dir", Path(dataDir).string(),
+                                     "--fixed-dt", "0.02", "--seed", "7", "--clock", "2024-03-20T10:00:00Z"};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
   }
@@ -159,13 +166,15 @@ TEST_F(PlayerProcess, BadOptionsAndFilesExitWithStatus2AndSayWhy) {
       {{"--hosts", Write("roles.json", R"({"toons": "gopher://127.0.0.1"})")}, "needs an http or https base address"},
       {{"--start-scene", "Attic"}, "no scene named or numbered 'Attic'"},
       {{"--start-scene", "99"}, "no scene named or numbered '99'"},
+      {{"--assets", Path("nowhere").string()}, "cannot read the settings folder"},
       {{"--events", (Path("no-folder") / "e.jsonl").string()}, "cannot write the events file"},
       {{"--log", (Path("no-folder") / "log.txt").string()}, "cannot write the log file"},
   };
   for (const auto& [extra, fragment] : cases) {
-    std::vector<std::string> args = extra;
-    args.insert(args.end(), {"--headless", "--data-dir", Path("data").string(), "--script", goodScript});
-    if (extra.front() == "--script") args.erase(args.end() - 2, args.end());  // only the script under test
+    // The case's own options come last, so they win over these.
+    std::vector<std::string> args = {"--headless", "--assets", Assets().string(), "--data-dir", Path("data").string()};
+    if (extra.front() != "--script") args.insert(args.end(), {"--script", goodScript});
+    args.insert(args.end(), extra.begin(), extra.end());
     const Outcome o = Run(args);
     EXPECT_EQ(o.status, 2) << extra.front() << ": " << o.err;
     EXPECT_NE(o.err.find(fragment), std::string::npos) << extra.front() << ": " << o.err;
@@ -214,7 +223,9 @@ TEST_F(PlayerProcess, StopSignalsSavePrefsAndEndCleanly) {
       {"action": "set-pref", "key": "probe", "value": 42},
       {"action": "wait-active", "path": "Never", "timeout": 600}])");
     const auto log = Path("log" + std::to_string(signal) + ".txt");
-    ChildProcess child(kBinary, {"--headless", "--data-dir", Path(data).string(), "--script", script, "--log", log.string()},
+    ChildProcess child(kBinary,
+                       {"--headless", "--assets", Assets().string(), "--data-dir", Path(data).string(), "--script", script,
+                        "--log", log.string()},
                        folder_.path());
     ASSERT_TRUE(child.started());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
