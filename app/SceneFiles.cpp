@@ -4,13 +4,14 @@
 
 #include "app/BuildListSource.h"
 
-#if __has_include("engine/scenefile/SceneFile.h")
+// CMake defines STORYBOOK_HAS_SCENE_FILES when the tree has the loader (a changed definition rebuilds this
+// file, which a header test alone would not).
+#ifdef STORYBOOK_HAS_SCENE_FILES
 #include "engine/scenefile/EngineComponents.h"
 #include "engine/scenefile/Registry.h"
 #include "engine/scenefile/SceneFile.h"
 #include "shell/Registrations.h"
 #include "story/Registrations.h"
-#define STORYBOOK_HAS_SCENE_FILES 1
 #endif
 
 namespace storybook {
