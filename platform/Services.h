@@ -6,6 +6,7 @@
 
 #include "platform/analytics/EventAnalytics.h"
 #include "platform/analytics/ProgressionAnalytics.h"
+#include "platform/browser/InAppBrowser.h"
 #include "platform/system/SystemService.h"
 #include "platform/toast/ToastService.h"
 
@@ -18,12 +19,14 @@ class Services {
   // The desktop defaults of both write to "analytics.jsonl" in the data folder.
   static EventAnalytics& eventAnalytics();
   static ProgressionAnalytics& progressionAnalytics();
+  static InAppBrowser& browser();
 
   // nullptr goes back to the desktop default.
   static void SetSystem(std::shared_ptr<SystemService> service);
   static void SetToast(std::shared_ptr<ToastService> service);
   static void SetEventAnalytics(std::shared_ptr<EventAnalytics> service);
   static void SetProgressionAnalytics(std::shared_ptr<ProgressionAnalytics> service);
+  static void SetBrowser(std::shared_ptr<InAppBrowser> service);
 };
 
 }  // namespace platform
