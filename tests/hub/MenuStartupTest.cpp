@@ -27,6 +27,7 @@ struct RaceCase {
   int firstFrames;   // when the toons host answers
   int secondFrames;  // when the messages host answers
   std::string expected;
+  friend void PrintTo(const RaceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LinkRace : public MenuTest, public testing::WithParamInterface<RaceCase> {};
@@ -75,6 +76,7 @@ TEST_F(MenuTest, AShareOfZeroTakesTheSecondHostUnlessTheDrawIsZero) {
 struct BadLink {
   std::string name;
   std::string file;
+  friend void PrintTo(const BadLink& c, std::ostream* os) { *os << c.name; }
 };
 
 class InvalidLinkFiles : public MenuTest, public testing::WithParamInterface<BadLink> {};
@@ -155,6 +157,7 @@ struct CacheCase {
   int stored;         // -1: nothing stored
   int backend;
   std::string cache;  // bytes of the cache file; "" for none
+  friend void PrintTo(const CacheCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CacheDecisions : public MenuTest, public testing::WithParamInterface<CacheCase> {};
