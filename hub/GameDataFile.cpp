@@ -11,24 +11,6 @@ namespace {
 
 inline uint32_t Unit(const unsigned char* p) { return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8); }
 
-void PutUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 void PutUtf16(std::string& out, uint32_t cp) {
   auto unit = [&](uint32_t u) {
     out += static_cast<char>(u & 0xFF);
@@ -85,25 +67,43 @@ std::optional<std::string> DecodeUtf16Le(std::string_view bytes) {
   if (bytes.size() % 2 != 0) return std::nullopt;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t units = bytes.size() / 2;
-  std::string out;
-  out.reserve(units + units / 2);
-  size_t i = 0;
-  while (i < units) {
-    // ASCII runs, the bulk of a document, go straight through.
-    while (i < units && p[2 * i + 1] == 0 && p[2 * i] < 0x80) out += static_cast<char>(p[2 * i++]);
-    if (i == units) break;
+  // First pass: validate and size the output, so the second writes without growing.
+  size_t length = 0;
+  for (size_t i = 0; i < units; ++i) {
     const uint32_t u = Unit(p + 2 * i);
-    if (u >= 0xD800 && u <= 0xDBFF) {
+    if (u < 0x80) length += 1;
+    else if (u < 0x800) length += 2;
+    else if (u >= 0xD800 && u <= 0xDBFF) {
       if (i + 1 == units) return std::nullopt;
       const uint32_t low = Unit(p + 2 * (i + 1));
       if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
-      PutUtf8(out, 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00));
-      i += 2;
+      length += 4;
+      ++i;
     } else if (u >= 0xDC00 && u <= 0xDFFF) {
       return std::nullopt;
     } else {
-      PutUtf8(out, u);
-      ++i;
+      length += 3;
+    }
+  }
+  std::string out(length, '\0');
+  char* o = out.data();
+  for (size_t i = 0; i < units; ++i) {
+    const uint32_t u = Unit(p + 2 * i);
+    if (u < 0x80) {
+      *o++ = static_cast<char>(u);
+    } else if (u < 0x800) {
+      *o++ = static_cast<char>(0xC0 | (u >> 6));
+      *o++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u >= 0xD800 && u <= 0xDBFF) {
+      const uint32_t cp = 0x10000 + ((u - 0xD800) << 10) + (Unit(p + 2 * ++i) - 0xDC00);
+      *o++ = static_cast<char>(0xF0 | (cp >> 18));
+      *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      *o++ = static_cast<char>(0xE0 | (u >> 12));
+      *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (u & 0x3F));
     }
   }
   return out;

@@ -1,7 +1,9 @@
 #include "hub/GameDataReader.h"
 
 #include <boost/json/array.hpp>
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/object.hpp>
+#include <boost/json/parse.hpp>
 #include <boost/json/value.hpp>
 #include <string_view>
 
@@ -166,6 +168,20 @@ std::optional<GameDataDocument> Read(const value& document, bool withItems) {
 }  // namespace
 
 std::optional<GameDataDocument> ReadGameDataDocument(const value& document) { return Read(document, true); }
+
+std::optional<GameDataDocument> ReadGameDataText(std::string_view text) {
+  // The tree lives only while the records are read: an arena makes building and dropping it cheap.
+  boost::json::monotonic_resource arena;
+  boost::json::parse_options options;
+  options.allow_invalid_utf8 = true;
+  std::error_code ec;
+  const value document = boost::json::parse(text, ec, &arena, options);
+  if (ec) {
+    engine::Debug::LogWarning("Game data: the text is not JSON: " + ec.message());
+    return std::nullopt;
+  }
+  return Read(document, true);
+}
 
 std::optional<GameDataDocument> ReadCategoryPage(const value& document) { return Read(document, false); }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hub/AnimationData.h"
@@ -23,6 +24,8 @@ struct GameDataDocument {
 
 // "campain", "selected_category", "animations" and (when no category is selected) "categories".
 std::optional<GameDataDocument> ReadGameDataDocument(const boost::json::value& document);
+// The document from its JSON text; no document when the text is not JSON or the reading fails.
+std::optional<GameDataDocument> ReadGameDataText(std::string_view text);
 // The same without "animations": the category endpoint's answer.
 std::optional<GameDataDocument> ReadCategoryPage(const boost::json::value& document);
 

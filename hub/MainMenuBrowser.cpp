@@ -1,5 +1,7 @@
 // The category and item lists, the back control between the list pages, press feedback, popups and the
 // level-up popup.
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/media/AudioSource.h"
 #include "engine/object/GameObject.h"
@@ -15,6 +17,11 @@ namespace velmora {
 namespace {
 
 engine::Vector3 Uniform(float s) { return {s, s, s}; }
+
+// A long list is built over several frames so that no frame carries all of it: entry i only appears after
+// (i + 0.5) x 0.1 s, so entries made a few frames late look the same. The first ones are made at once.
+constexpr size_t kEntriesAtOnce = 64;
+constexpr size_t kEntriesPerFrame = 256;
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
   if (engine::GameObject* o = object.get()) o->SetActive(shown);
@@ -35,6 +42,7 @@ void Pop(engine::GameObject& target, float peak, float up, float settle) {
 void MainMenuController::OnClickCategory(int32_t id) { OnClickCategory2(id); }
 
 void MainMenuController::OnClickCategory2(int32_t id) {
+  StopRoutine(laterEntries_);
   engine::Transform* container = AnimationObjectParent.get();
   RemoveEntries(container);
   const std::vector<AnimationData*> items = CollectCategoryItems(JsonData.Animations, id);
@@ -53,14 +61,29 @@ void MainMenuController::OnClickCategory2(int32_t id) {
     if (!items.empty()) engine::Debug::LogError("Menu: no item container or entry template");
     return;
   }
-  for (size_t i = 0; i < items.size(); ++i) {
-    engine::GameObject* entry = animationItemTemplate(*container);
-    if (!entry) continue;
-    entry->SetName(std::to_string(items[i]->animation_id));
-    if (AnimationItem* item = entry->GetComponent<AnimationItem>()) item->init(*items[i], static_cast<int32_t>(i + 1));
-    if (i == 0)
-      if (ValuesPasser* v = values()) v->sampleUrl = items[i]->url.value_or(std::string());
-    PopIn(*entry, static_cast<int>(i));
+  if (!items.empty())
+    if (ValuesPasser* v = values()) v->sampleUrl = items[0]->url.value_or(std::string());
+  const size_t now = std::min(items.size(), kEntriesAtOnce);
+  for (size_t i = 0; i < now; ++i) CreateItemEntry(*container, *items[i], i);
+  if (now < items.size()) laterEntries_ = StartRoutine(CreateLaterItemEntries(items, now, catalogueGeneration_));
+}
+
+void MainMenuController::CreateItemEntry(engine::Transform& container, AnimationData& record, size_t i) {
+  engine::GameObject* entry = animationItemTemplate(container);
+  if (!entry) return;
+  entry->SetName(std::to_string(record.animation_id));
+  if (AnimationItem* item = entry->GetComponent<AnimationItem>()) item->init(record, static_cast<int32_t>(i + 1));
+  PopIn(*entry, static_cast<int>(i));
+}
+
+engine::Routine MainMenuController::CreateLaterItemEntries(std::vector<AnimationData*> items, size_t next,
+                                                           uint64_t generation) {
+  while (next < items.size()) {
+    co_await engine::NextFrame{};
+    engine::Transform* container = AnimationObjectParent.get();
+    if (!container || generation != catalogueGeneration_) co_return;
+    const size_t end = std::min(items.size(), next + kEntriesPerFrame);
+    for (; next < end; ++next) CreateItemEntry(*container, *items[next], next);
   }
 }
 

@@ -40,8 +40,7 @@ engine::Routine MainMenuController::TakeGameData() {
   const int32_t stored = engine::Prefs::GetInt(prefs_keys::kGameDataJsonVersion, 0);
   const int32_t wanted = values() ? values()->GameDataJsonVersion : 0;
   if (stored == wanted && !jsondatastr.empty()) {
-    const std::optional<boost::json::value> parsed = engine::json::Parse(jsondatastr);
-    std::optional<GameDataDocument> document = parsed ? ReadGameDataDocument(*parsed) : std::nullopt;
+    std::optional<GameDataDocument> document = ReadGameDataText(jsondatastr);
     if (document) {
       co_await ReadGameData(std::make_shared<GameDataDocument>(std::move(*document)));
       co_return;
@@ -98,6 +97,7 @@ engine::Routine MainMenuController::ReadGameData(std::shared_ptr<GameDataDocumen
   JsonData.campain = document->campain;
   JsonData.selected_category = document->selected_category;
   JsonData.Animations = std::move(document->animations);
+  ++catalogueGeneration_;
   SendMenuEvent("GetJsonData_success");
   ShowCatalogueTop(*document);
 }

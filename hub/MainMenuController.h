@@ -195,6 +195,9 @@ class MainMenuController : public engine::Component {
   void CheckVersion();
   void LeaveTo(bool inBackground);
   engine::Routine ReloadRoutine();
+  // Item lists: the first entries at once, the rest over the next frames.
+  void CreateItemEntry(engine::Transform& container, AnimationData& item, size_t i);
+  engine::Routine CreateLaterItemEntries(std::vector<AnimationData*> items, size_t next, uint64_t generation);
   // Catalogue.
   engine::Routine TakeGameData();
   void OnGameDataDownloaded(const ServerResponse& response);
@@ -208,6 +211,9 @@ class MainMenuController : public engine::Component {
   ValuesPasser* values() const;
   engine::GameObject* Lookup(std::string_view path) const;
 
+  engine::RoutineHandle laterEntries_;
+  // Counts replacements of JsonData.Animations, so entries still to be made never use a replaced record.
+  uint64_t catalogueGeneration_ = 0;
   std::shared_ptr<engine::Sprite> starOff_;
   std::shared_ptr<engine::Sprite> starOn_;
 };

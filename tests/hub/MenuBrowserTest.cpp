@@ -330,3 +330,32 @@ TEST_F(MenuBrowser, PressFeedbackAndPopupsAnimateTheirObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace menu_test;
+
+TEST_F(MenuTest, ALongItemListIsBuiltOverTheNextFramesAndARebuildStopsTheOldOne) {
+  std::vector<Item> items;
+  for (int i = 1; i <= 400; ++i) items.push_back(It(i, {3}, {i}));
+  items.push_back(It(900, {5}, {1}));
+  AnswerHub(Document(items));
+  ASSERT_TRUE(StartMenu());
+  menu().OnClickCategory(3);
+  EXPECT_EQ(Children(kItemContent).size(), 64u);
+  Step();
+  EXPECT_EQ(Children(kItemContent).size(), 320u);
+  Step();
+  const std::vector<std::string> names = Children(kItemContent);
+  ASSERT_EQ(names.size(), 400u);
+  EXPECT_EQ(names[63], "64");
+  EXPECT_EQ(names[64], "65");
+  EXPECT_EQ(names[399], "400");
+
+  menu().OnClickCategory(3);
+  menu().OnClickCategory(5);  // before the first list is complete
+  StepFrames(3);
+  EXPECT_EQ(Children(kItemContent), (std::vector<std::string>{"900"}));
+}
+
+}  // namespace
