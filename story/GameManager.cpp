@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "hub/MainMenuController.h"
 #include "hub/ValuesPasser.h"
 #include "platform/Services.h"
 #include "shell/AnalyticsManager.h"
@@ -88,10 +89,11 @@ void GameManager::DisableAndEnableObject(engine::GameObject* thisObject) {
   thisObject->SetActive(!thisObject->activeInHierarchy());
 }
 
-// No menu controller or cartoon web view runs in this app yet, so both calls are skipped; they go here when
-// those services exist.
-void GameManager::RateUsButton() {}
+void GameManager::RateUsButton() {
+  if (velmora::MainMenuController* menu = velmora::MainMenuController::Instance.get().get()) menu->ShowStarRate();
+}
 
+// No cartoon web view runs in this app yet, so the call is skipped; it goes here when that service exists.
 void GameManager::showGiftVideo() {}
 
 void GameManager::Scene03_DragItem(engine::Transform* trans) {
