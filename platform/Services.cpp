@@ -5,6 +5,7 @@
 #include "platform/analytics/AnalyticsEventLog.h"
 #include "platform/analytics/DesktopEventAnalytics.h"
 #include "platform/analytics/DesktopProgressionAnalytics.h"
+#include "platform/browser/DesktopBrowser.h"
 #include "platform/system/DesktopSystem.h"
 #include "platform/toast/DesktopToast.h"
 #include "platform/webview/DesktopWebView.h"
@@ -17,6 +18,7 @@ engine::AppStatic<std::shared_ptr<WebViewService>> g_webView;
 engine::AppStatic<std::shared_ptr<EventAnalytics>> g_eventAnalytics;
 engine::AppStatic<std::shared_ptr<ProgressionAnalytics>> g_progressionAnalytics;
 engine::AppStatic<std::shared_ptr<AnalyticsEventLog>> g_analyticsLog;
+engine::AppStatic<std::shared_ptr<InAppBrowser>> g_browser;
 
 // Both desktop analytics services share one file.
 std::shared_ptr<AnalyticsEventLog> AnalyticsLog() {
@@ -57,6 +59,11 @@ ProgressionAnalytics& Services::progressionAnalytics() {
   return *g_progressionAnalytics.get();
 }
 
+InAppBrowser& Services::browser() {
+  if (!g_browser.get()) g_browser = std::make_shared<DesktopBrowser>();
+  return *g_browser.get();
+}
+
 void Services::SetSystem(std::shared_ptr<SystemService> service) { g_system = std::move(service); }
 void Services::SetToast(std::shared_ptr<ToastService> service) { g_toast = std::move(service); }
 void Services::SetWebView(std::shared_ptr<WebViewService> service) { g_webView = std::move(service); }
@@ -64,5 +71,6 @@ void Services::SetEventAnalytics(std::shared_ptr<EventAnalytics> service) { g_ev
 void Services::SetProgressionAnalytics(std::shared_ptr<ProgressionAnalytics> service) {
   g_progressionAnalytics = std::move(service);
 }
+void Services::SetBrowser(std::shared_ptr<InAppBrowser> service) { g_browser = std::move(service); }
 
 }  // namespace platform

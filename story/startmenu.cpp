@@ -2,6 +2,8 @@
 
 #include "cartoons/UniwebviewManager.h"
 #include "cartoons/UserMessageHandler.h"
+#include "engine/scenefile/Registry.h"
+#include "story/Registrations.h"
 
 // The cartoon promotion's advertisement is asked for here too once that service exists.
 void startmenu::Start() {
@@ -10,4 +12,8 @@ void startmenu::Start() {
 
 void startmenu::showReward() {
   if (UniwebviewManager* cartoons = UniwebviewManager::instance.get().get()) cartoons->showRewardVideo();
+}
+
+void Registerstartmenu(engine::scenefile::Registry& r) {
+  r.Register<startmenu>("startmenu").Method("showReward", &startmenu::showReward);
 }
