@@ -16,6 +16,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/Services.h"
+#include "cartoons/Registrations.h"
+#include "engine/scenefile/Registry.h"
 
 namespace {
 
@@ -265,4 +267,13 @@ void CartoonWebView::OnDestroy() {
   if (!rewardMade_) cartoon_events::Send("RWD_" + UniwebviewManager::EventStr.get() + "_ExitBRW");
   Closed();
   ReleaseWebView();
+}
+
+void RegisterCartoonWebView(engine::scenefile::Registry& r) {
+  using W = CartoonWebView;
+  r.Register<W>("CartoonWebView")
+      .Method("showPanel", &W::showPanel)
+      .Method("close", &W::close)
+      .Method("HidePanel", &W::HidePanel)
+      .Method("ResetPanel", &W::ResetPanel);
 }

@@ -8,6 +8,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/video/VideoPlayer.h"
 #include "hub/ValuesPasser.h"
+#include "cartoons/Registrations.h"
+#include "engine/scenefile/Registry.h"
 
 engine::AppStatic<engine::Ref<TvVideoManager>> TvVideoManager::instance;
 engine::AppStatic<TvVideoManager::Promotion> TvVideoManager::promotion;
@@ -87,4 +89,14 @@ void TvVideoManager::exit() {
 
 void TvVideoManager::StopVideo() {
   if (engine::VideoPlayer* p = player()) p->Stop();
+}
+
+void RegisterTvVideoManager(engine::scenefile::Registry& r) {
+  using T = TvVideoManager;
+  r.Register<T>("TvVideoManager")
+      .Field("TvRawImage", &T::TvRawImage)
+      .Field("WhiteBg", &T::WhiteBg)
+      .Method("ShowVideo", &T::ShowVideo)
+      .Method("StopVideo", &T::StopVideo)
+      .Method("exit", &T::exit);
 }

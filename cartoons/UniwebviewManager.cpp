@@ -15,8 +15,11 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "hub/MainMenuController.h"
 #include "hub/ValuesPasser.h"
 #include "platform/Services.h"
+#include "cartoons/Registrations.h"
+#include "engine/scenefile/Registry.h"
 
 engine::AppStatic<engine::Ref<UniwebviewManager>> UniwebviewManager::instance;
 engine::AppStatic<engine::Event<>> UniwebviewManager::OnRewardisReady;
@@ -92,6 +95,8 @@ void UniwebviewManager::Awake() {
   }
   instance = engine::Ref<UniwebviewManager>(this);
   engine::DontDestroyOnLoad(gameObject());
+  // The menu returns to the scene the mini TV left when it is itself left.
+  velmora::MainMenuController::cartoonView = {[] { return LastSceneIndex(); }, [](int32_t i) { SetLastSceneIndex(i); }};
 }
 
 void UniwebviewManager::Start() {
@@ -285,4 +290,22 @@ void UniwebviewManager::TvClick() {
   if (active.name != kHubScene) lastSceneIndex = active.buildIndex;
   velmora::ValuesPasser::instanceUrl = velmora::ValuesPasser::TvUrl.get();
   engine::SceneManager::LoadScene(kHubScene);
+}
+
+void RegisterUniwebviewManager(engine::scenefile::Registry& r) {
+  using M = UniwebviewManager;
+  r.Register<M>("UniwebviewManager")
+      .Field("toonsHost", &M::toonsHost)
+      .Field("GiftVideoPanel", &M::GiftVideoPanel)
+      .Field("loaderVideoPanel", &M::loaderVideoPanel)
+      .Field("BtnGetReward", &M::BtnGetReward)
+      .Field("videopanel", &M::videopanel)
+      .Field("ProgressPanel", &M::ProgressPanel)
+      .Field("tvPanel", &M::tvPanel)
+      .Field("BtnExit", &M::BtnExit)
+      .Field("canvas_", &M::canvas_)
+      .Field("DisableAutoRotate", &M::DisableAutoRotate)
+      .Method("showRewardVideo", &M::showRewardVideo)
+      .Method("Close", &M::Close)
+      .Method("TvClick", &M::TvClick);
 }

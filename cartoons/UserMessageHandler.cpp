@@ -20,6 +20,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "platform/Services.h"
+#include "cartoons/Registrations.h"
+#include "engine/scenefile/Registry.h"
 
 engine::AppStatic<engine::Ref<UserMessageHandler>> UserMessageHandler::Instance;
 
@@ -237,4 +239,21 @@ void UserMessageHandler::ShowVideo() {
     box->transform().SetLocalScale(Uniform(0));
   }
   if (UniwebviewManager* cartoons = UniwebviewManager::instance.get().get()) cartoons->showRewardVideo();
+}
+
+void RegisterUserMessageHandler(engine::scenefile::Registry& r) {
+  using H = UserMessageHandler;
+  r.Register<H>("UserMessageHandler")
+      .Field("appID", &H::appID)
+      .Field("messagesHost", &H::messagesHost)
+      .Field("SceneName", &H::SceneName)
+      .Field("MessageUI", &H::MessageUI)
+      .Field("GiftUI", &H::GiftUI)
+      .Field("GiftUIpopup", &H::GiftUIpopup)
+      .Method("ShowMessage", &H::ShowMessage)
+      .Method("Update_", &H::Update_)
+      .Method("ShowGiftVideo", &H::ShowGiftVideo)
+      .Method("ShowVideo", &H::ShowVideo)
+      .Method("HideGiftVideo", &H::HideGiftVideo)
+      .Method("CloseGiftPopup", &H::CloseGiftPopup);
 }
