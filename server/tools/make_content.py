@@ -402,6 +402,9 @@ def messages_content():
          "msg_body_type": 0, "title": "نسخه‌ی تازه", "msg_txt": "لطفا برنامه را به‌روز کنید.", "msg_voice": ""},
         {"id": 14, "is_repeat": 1, "version_show_type": 1, "version": 5, "is_force": 0, "is_update": 0,
          "msg_body_type": 1, "title": "", "msg_txt": "", "msg_voice": "msg_welcome.mp3"},
+        # Version rule 2; a not-forced rule-0 message comes first, so it shows only where that one is absent.
+        {"id": 15, "is_repeat": 0, "version_show_type": 2, "version": 3, "is_force": 0, "is_update": 1,
+         "msg_body_type": 0, "title": "قصه‌های تازه", "msg_txt": "قصه‌های تازه در راه است.", "msg_voice": ""},
     ]
     write_json("messages/lists/messages.json", messages, ascii_escapes=True)
     write_json("messages/routes.json", {"routes": [
