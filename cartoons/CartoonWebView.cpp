@@ -53,11 +53,17 @@ void CartoonWebView::Awake() { webView_ = platform::Services::webView().Create()
 void CartoonWebView::OnEnable() {
   if (!webView_) return;
   const engine::Ref<CartoonWebView> self(this);
-  webView_->SetNotices({
-      .pageStarted = [self](const std::string& url) { if (auto* s = self.get()) s->OnPageStarted(url); },
-      .pageFinished = [self](int status, const std::string& url) { if (auto* s = self.get()) s->OnPageFinished(status, url); },
-      .pageError = [self](int code, const std::string& message) { if (auto* s = self.get()) s->OnPageErrorReceived(code, message); },
-  });
+  platform::WebViewNotices notices;
+  notices.pageStarted = [self](const std::string& url) {
+    if (auto* s = self.get()) s->OnPageStarted(url);
+  };
+  notices.pageFinished = [self](int status, const std::string& url) {
+    if (auto* s = self.get()) s->OnPageFinished(status, url);
+  };
+  notices.pageError = [self](int code, const std::string& message) {
+    if (auto* s = self.get()) s->OnPageErrorReceived(code, message);
+  };
+  webView_->SetNotices(std::move(notices));
 }
 
 void CartoonWebView::OnDisable() {
@@ -181,7 +187,9 @@ void CartoonWebView::PageChecked(bool yes) {
   checkPlayStarted();
 }
 
-void CartoonWebView::checkPlayStarted() { Evaluate(cartoon_scripts::kPlaybackCheck, &CartoonWebView::PlayStartChecked); }
+void CartoonWebView::checkPlayStarted() {
+  Evaluate(cartoon_scripts::kPlaybackCheck, &CartoonWebView::PlayStartChecked);
+}
 
 void CartoonWebView::PlayStartChecked(bool yes) {
   if (!yes) {

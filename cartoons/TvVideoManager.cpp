@@ -77,7 +77,8 @@ void TvVideoManager::Ended() {
 }
 
 void TvVideoManager::Failed(const std::string& error) {
-  engine::Debug::LogWarning("Mini TV: the clip " + player()->url + " cannot be played (" + error + "); the TV goes away");
+  engine::Debug::LogWarning("Mini TV: the clip " + player()->url + " cannot be played (" + error +
+                            "); the TV goes away");
   Ended();
 }
 

@@ -89,7 +89,9 @@ void UserMessageHandler::Start() {
   StartRoutine(loadMsg());
 }
 
-engine::AudioSource* UserMessageHandler::audioSource() const { return gameObject()->GetComponent<engine::AudioSource>(); }
+engine::AudioSource* UserMessageHandler::audioSource() const {
+  return gameObject()->GetComponent<engine::AudioSource>();
+}
 
 std::string UserMessageHandler::DecodeEncodedNonAsciiCharacters(std::string_view text) {
   return velmora::DecodeEncodedNonAsciiCharacters(text);
