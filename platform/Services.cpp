@@ -6,6 +6,7 @@
 #include "platform/analytics/AnalyticsEventLog.h"
 #include "platform/analytics/DesktopEventAnalytics.h"
 #include "platform/analytics/DesktopProgressionAnalytics.h"
+#include "platform/browser/DesktopBrowser.h"
 #include "platform/system/DesktopSystem.h"
 #include "platform/toast/DesktopToast.h"
 
@@ -16,6 +17,7 @@ engine::AppStatic<std::shared_ptr<ToastService>> g_toast;
 engine::AppStatic<std::shared_ptr<EventAnalytics>> g_eventAnalytics;
 engine::AppStatic<std::shared_ptr<ProgressionAnalytics>> g_progressionAnalytics;
 engine::AppStatic<std::shared_ptr<AnalyticsEventLog>> g_analyticsLog;
+engine::AppStatic<std::shared_ptr<InAppBrowser>> g_browser;
 engine::AppStatic<std::shared_ptr<TapsellSdk>> g_tapsell;
 engine::AppStatic<std::shared_ptr<DeemaSdk>> g_deema;
 engine::AppStatic<std::shared_ptr<AdiverySdk>> g_adivery;
@@ -98,11 +100,17 @@ void Services::SetTapsell(std::shared_ptr<TapsellSdk> sdk) { g_tapsell = std::mo
 void Services::SetDeema(std::shared_ptr<DeemaSdk> sdk) { g_deema = std::move(sdk); }
 void Services::SetAdivery(std::shared_ptr<AdiverySdk> sdk) { g_adivery = std::move(sdk); }
 
+InAppBrowser& Services::browser() {
+  if (!g_browser.get()) g_browser = std::make_shared<DesktopBrowser>();
+  return *g_browser.get();
+}
+
 void Services::SetSystem(std::shared_ptr<SystemService> service) { g_system = std::move(service); }
 void Services::SetToast(std::shared_ptr<ToastService> service) { g_toast = std::move(service); }
 void Services::SetEventAnalytics(std::shared_ptr<EventAnalytics> service) { g_eventAnalytics = std::move(service); }
 void Services::SetProgressionAnalytics(std::shared_ptr<ProgressionAnalytics> service) {
   g_progressionAnalytics = std::move(service);
 }
+void Services::SetBrowser(std::shared_ptr<InAppBrowser> service) { g_browser = std::move(service); }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/adnetworks/TapsellSdk.h"
 #include "platform/analytics/EventAnalytics.h"
 #include "platform/analytics/ProgressionAnalytics.h"
+#include "platform/browser/InAppBrowser.h"
 #include "platform/system/SystemService.h"
 #include "platform/toast/ToastService.h"
 
@@ -25,6 +26,7 @@ class Services {
   static ProgressionAnalytics& progressionAnalytics();
   // The same event service, shared: for a holder that must stay valid after the service is replaced.
   static std::shared_ptr<EventAnalytics> eventAnalyticsShared();
+  static InAppBrowser& browser();
 
   // The three ad networks; the desktop default is one set of simulated networks. Shared, because the
   // adapters holding them may outlive a replacement.
@@ -44,6 +46,7 @@ class Services {
   static void SetTapsell(std::shared_ptr<TapsellSdk> sdk);
   static void SetDeema(std::shared_ptr<DeemaSdk> sdk);
   static void SetAdivery(std::shared_ptr<AdiverySdk> sdk);
+  static void SetBrowser(std::shared_ptr<InAppBrowser> service);
 };
 
 }  // namespace platform

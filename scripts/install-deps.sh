@@ -16,8 +16,6 @@ PACKAGES=(
   libstb-dev libmpg123-dev
   # engine: video
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
-  # content generators only (server/tools): their results are committed
-  espeak-ng lame ffmpeg
 )
 
 missing=()

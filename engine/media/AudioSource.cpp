@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/media/AudioClip.h"
 #include "engine/time/Time.h"
+#include "engine/scenefile/EngineComponents.h"
+#include "engine/scenefile/Registry.h"
 
 namespace engine {
 
@@ -22,6 +24,19 @@ bool AudioSource::isPlaying() const { return playing_ && Time::time() - startTim
 
 double AudioSource::time() const { return isPlaying() ? Time::time() - startTime_ : 0.0; }
 
+void AudioSource::OnEnable() {
+  if (playOnAwake && clip) Play();
+}
+
 void AudioSource::OnDisable() { Stop(); }
 
 }  // namespace engine
+
+void engine::RegisterAudioSource(scenefile::Registry& r) {
+  r.Register<AudioSource>("AudioSource")
+      .Field("clip", &AudioSource::clip)
+      .Field("mute", &AudioSource::mute)
+      .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Method("Play", &AudioSource::Play)
+      .Method("Stop", &AudioSource::Stop);
+}
