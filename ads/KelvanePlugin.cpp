@@ -1,10 +1,14 @@
 #include "ads/KelvanePlugin.h"
 
 #include <climits>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ads/AdiveryScript.h"
 #include "ads/DeemaScript.h"
 #include "ads/InterstitialSchedule.h"
+#include "ads/Registrations.h"
 #include "ads/SceneFlags.h"
 #include "ads/TapsellScript.h"
 #include "engine/core/Log.h"
@@ -13,6 +17,7 @@
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scenefile/Registry.h"
 #include "platform/Services.h"
 
 engine::AppStatic<engine::Ref<KelvanePlugin>> KelvanePlugin::USE;
@@ -148,4 +153,77 @@ platform::TapsellRotationMode KelvanePlugin::GetScreenRotation() const {
 void KelvanePlugin::SendAdEvent(platform::AdAction action, platform::AdType type, const std::string& sdkName,
                                 const std::string& placement) {
   platform::Services::progressionAnalytics().AdEvent(action, type, sdkName, placement);
+}
+
+void RegisterKelvanePlugin(engine::scenefile::Registry& r) {
+  using K = KelvanePlugin;
+  using platform::AdiveryBannerPosition;
+  using platform::DeemaBannerPosition;
+  using platform::TapsellGravity;
+  const std::vector<std::pair<std::string, TapsellGravity>> gravities = {
+      {"Top", TapsellGravity::Top}, {"Bottom", TapsellGravity::Bottom}, {"Left", TapsellGravity::Left},
+      {"Right", TapsellGravity::Right}, {"Center", TapsellGravity::Center}};
+  r.Register<K>("KelvanePlugin")
+      .Field("useMyket", &K::useMyket)
+      .Field("tapsellUse", &K::tapsellUse)
+      .Field("deemaUse", &K::deemaUse)
+      .Field("adiveryUse", &K::adiveryUse)
+      .Field("tapsellAppKey", &K::tapsellAppKey)
+      .Field("tapsellVideoZoneId", &K::tapsellVideoZoneId)
+      .Field("tapsellFullScreenBannerUse", &K::tapsellFullScreenBannerUse)
+      .Field("tapsellFullScreenBannerZoneId", &K::tapsellFullScreenBannerZoneId)
+      .Field("tapsellBannerUse", &K::tapsellBannerUse)
+      .Field("tapsellBannerZoneId", &K::tapsellBannerZoneId)
+      .EnumField("horizontalGravity", &K::horizontalGravity, gravities)
+      .EnumField("verticalGravity", &K::verticalGravity, gravities)
+      .Field("tapsellBannerScenes", &K::tapsellBannerScenes)
+      .Field("deemaVideoPlacementId", &K::deemaVideoPlacementId)
+      .Field("deemaFullScreenBannerUse", &K::deemaFullScreenBannerUse)
+      .Field("deemaFullScreenBannerPlacementId", &K::deemaFullScreenBannerPlacementId)
+      .Field("deemaBannerUse", &K::deemaBannerUse)
+      .Field("deemaBannerPlacementId", &K::deemaBannerPlacementId)
+      .EnumField("deemaBannerPosition", &K::deemaBannerPosition,
+                 {{"Top", DeemaBannerPosition::Top},
+                  {"TopLeft", DeemaBannerPosition::TopLeft},
+                  {"TopRight", DeemaBannerPosition::TopRight},
+                  {"Center", DeemaBannerPosition::Center},
+                  {"CenterLeft", DeemaBannerPosition::CenterLeft},
+                  {"CenterRight", DeemaBannerPosition::CenterRight},
+                  {"Bottom", DeemaBannerPosition::Bottom},
+                  {"BottomRight", DeemaBannerPosition::BottomRight},
+                  {"BottomLeft", DeemaBannerPosition::BottomLeft}})
+      .Field("deemaBannerScenes", &K::deemaBannerScenes)
+      .Field("adiveryAppID", &K::adiveryAppID)
+      .Field("adiveryVideoKey", &K::adiveryVideoKey)
+      .Field("adiveryFullScreenUse", &K::adiveryFullScreenUse)
+      .Field("adiveryFullScreenKey", &K::adiveryFullScreenKey)
+      .Field("adiveryBannerUse", &K::adiveryBannerUse)
+      .Field("adiveryBannerKey", &K::adiveryBannerKey)
+      .EnumField("adiveryBannerPosition", &K::adiveryBannerPosition,
+                 {{"Top", AdiveryBannerPosition::Top}, {"Bottom", AdiveryBannerPosition::Bottom}})
+      .Field("adiveryBannerScenes", &K::adiveryBannerScenes)
+      .Field("autoInterstitial", &K::autoInterstitial)
+      .Field("interstitialPerSceneNumber", &K::interstitialPerSceneNumber)
+      .Field("autoFullScreen", &K::autoFullScreen)
+      .Field("fullScreenBannerRate", &K::fullScreenBannerRate)
+      .Field("oneAfterAnother", &K::oneAfterAnother)
+      .Field("ourAdsBannerUse", &K::ourAdsBannerUse)
+      .Field("ourAdsBannerUrl", &K::ourAdsBannerUrl)
+      .Field("ourAdsBannerScenes", &K::ourAdsBannerScenes)
+      .Field("ourAdsIconUse", &K::ourAdsIconUse)
+      .Field("ourAdsIconUrl", &K::ourAdsIconUrl)
+      .Field("ourAdsIconScenes", &K::ourAdsIconScenes)
+      .Field("ourAdsFullScreenUse", &K::ourAdsFullScreenUse)
+      .Field("ourAdsFullScreenUrl", &K::ourAdsFullScreenUrl)
+      .Field("adsWeightUrl", &K::adsWeightUrl)
+      .Method("ShowVideo", &K::ShowVideo)
+      .Method("ShowFullScreenBanner", &K::ShowFullScreenBanner)
+      .Method("OurAdsBannerShow", &K::OurAdsBannerShow)
+      .Method("OurAdsBannerHide", &K::OurAdsBannerHide)
+      .Method("OurAdsIconShow", &K::OurAdsIconShow)
+      .Method("OurAdsIconHide", &K::OurAdsIconHide)
+      .Method("OurAdsShowFullScreen", &K::OurAdsShowFullScreen)
+      .Method("SetOurAdsBanner", &K::SetOurAdsBanner)
+      .Method("SetOurAdsIcon", &K::SetOurAdsIcon)
+      .Method("SetOurAdsFullScreen", &K::SetOurAdsFullScreen);
 }

@@ -7,6 +7,7 @@
 // CMake defines STORYBOOK_HAS_SCENE_FILES when the tree has the loader (a changed definition rebuilds this
 // file, which a header test alone would not).
 #ifdef STORYBOOK_HAS_SCENE_FILES
+#include "ads/Registrations.h"
 #include "engine/scenefile/EngineComponents.h"
 #include "engine/scenefile/Registry.h"
 #include "engine/scenefile/SceneFile.h"
@@ -25,6 +26,7 @@ BuildListResult SceneFileScenes(const std::filesystem::path& assetsDir) {
   engine::RegisterEngineComponents(*registry);
   RegisterShellComponents(*registry);
   RegisterStoryComponents(*registry);
+  RegisterAdsComponents(*registry);
 
   BuildListResult result;
   result.refused = std::make_shared<std::string>();
