@@ -8,6 +8,7 @@
 // file, which a header test alone would not).
 #ifdef STORYBOOK_HAS_SCENE_FILES
 #include "cartoons/Registrations.h"
+#include "ads/Registrations.h"
 #include "engine/scenefile/EngineComponents.h"
 #include "engine/scenefile/Registry.h"
 #include "engine/scenefile/SceneFile.h"
@@ -27,6 +28,7 @@ BuildListResult SceneFileScenes(const std::filesystem::path& assetsDir) {
   RegisterShellComponents(*registry);
   RegisterStoryComponents(*registry);
   RegisterCartoonsComponents(*registry);
+  RegisterAdsComponents(*registry);
 
   BuildListResult result;
   result.refused = std::make_shared<std::string>();

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/AppStatic.h"
+#include "platform/adnetworks/SimulatedAdNetworks.h"
 #include "platform/analytics/AnalyticsEventLog.h"
 #include "platform/analytics/DesktopEventAnalytics.h"
 #include "platform/analytics/DesktopProgressionAnalytics.h"
@@ -19,6 +20,16 @@ engine::AppStatic<std::shared_ptr<EventAnalytics>> g_eventAnalytics;
 engine::AppStatic<std::shared_ptr<ProgressionAnalytics>> g_progressionAnalytics;
 engine::AppStatic<std::shared_ptr<AnalyticsEventLog>> g_analyticsLog;
 engine::AppStatic<std::shared_ptr<InAppBrowser>> g_browser;
+engine::AppStatic<std::shared_ptr<TapsellSdk>> g_tapsell;
+engine::AppStatic<std::shared_ptr<DeemaSdk>> g_deema;
+engine::AppStatic<std::shared_ptr<AdiverySdk>> g_adivery;
+engine::AppStatic<std::shared_ptr<SimulatedAdNetworks>> g_simulatedAds;
+
+// The default set, made once per run for whichever network is asked for first.
+SimulatedAdNetworks& DefaultAds() {
+  if (!g_simulatedAds.get()) g_simulatedAds = std::make_shared<SimulatedAdNetworks>();
+  return *g_simulatedAds.get();
+}
 
 // Both desktop analytics services share one file.
 std::shared_ptr<AnalyticsEventLog> AnalyticsLog() {
@@ -58,6 +69,43 @@ ProgressionAnalytics& Services::progressionAnalytics() {
     g_progressionAnalytics = std::make_shared<DesktopProgressionAnalytics>(AnalyticsLog());
   return *g_progressionAnalytics.get();
 }
+
+std::shared_ptr<TapsellSdk> Services::tapsell() {
+  if (!g_tapsell.get()) g_tapsell = DefaultAds().tapsell();
+  return g_tapsell.get();
+}
+
+std::shared_ptr<DeemaSdk> Services::deema() {
+  if (!g_deema.get()) g_deema = DefaultAds().deema();
+  return g_deema.get();
+}
+
+std::shared_ptr<AdiverySdk> Services::adivery() {
+  if (!g_adivery.get()) g_adivery = DefaultAds().adivery();
+  return g_adivery.get();
+}
+
+std::shared_ptr<SimulatedAdNetworks> Services::simulatedAdNetworks() {
+  const auto& t = g_tapsell.get();
+  const auto& d = g_deema.get();
+  const auto& a = g_adivery.get();
+  if (!g_simulatedAds.get() && (t || d || a)) return nullptr;  // networks set by hand
+  SimulatedAdNetworks& sim = DefaultAds();
+  // Only while every network in use comes from the set.
+  if ((t && t != sim.tapsell()) || (d && d != sim.deema()) || (a && a != sim.adivery())) return nullptr;
+  return g_simulatedAds.get();
+}
+
+void Services::SetSimulatedAdNetworks(std::shared_ptr<SimulatedAdNetworks> networks) {
+  g_simulatedAds = networks;
+  g_tapsell = networks ? networks->tapsell() : nullptr;
+  g_deema = networks ? networks->deema() : nullptr;
+  g_adivery = networks ? networks->adivery() : nullptr;
+}
+
+void Services::SetTapsell(std::shared_ptr<TapsellSdk> sdk) { g_tapsell = std::move(sdk); }
+void Services::SetDeema(std::shared_ptr<DeemaSdk> sdk) { g_deema = std::move(sdk); }
+void Services::SetAdivery(std::shared_ptr<AdiverySdk> sdk) { g_adivery = std::move(sdk); }
 
 InAppBrowser& Services::browser() {
   if (!g_browser.get()) g_browser = std::make_shared<DesktopBrowser>();

@@ -4,6 +4,9 @@
 // Main thread only.
 #include <memory>
 
+#include "platform/adnetworks/AdiverySdk.h"
+#include "platform/adnetworks/DeemaSdk.h"
+#include "platform/adnetworks/TapsellSdk.h"
 #include "platform/analytics/EventAnalytics.h"
 #include "platform/analytics/ProgressionAnalytics.h"
 #include "platform/browser/InAppBrowser.h"
@@ -12,6 +15,8 @@
 #include "platform/webview/WebView.h"
 
 namespace platform {
+
+class SimulatedAdNetworks;
 
 class Services {
  public:
@@ -26,12 +31,25 @@ class Services {
   static std::shared_ptr<EventAnalytics> eventAnalyticsShared();
   static InAppBrowser& browser();
 
+  // The three ad networks; the desktop default is one set of simulated networks. Shared, because the
+  // adapters holding them may outlive a replacement.
+  static std::shared_ptr<TapsellSdk> tapsell();
+  static std::shared_ptr<DeemaSdk> deema();
+  static std::shared_ptr<AdiverySdk> adivery();
+  // The simulated networks in use (what the window draws), or null when others were installed.
+  static std::shared_ptr<SimulatedAdNetworks> simulatedAdNetworks();
+
   // nullptr goes back to the desktop default.
   static void SetSystem(std::shared_ptr<SystemService> service);
   static void SetToast(std::shared_ptr<ToastService> service);
   static void SetWebView(std::shared_ptr<WebViewService> service);
   static void SetEventAnalytics(std::shared_ptr<EventAnalytics> service);
   static void SetProgressionAnalytics(std::shared_ptr<ProgressionAnalytics> service);
+  // Installs all three networks of the set.
+  static void SetSimulatedAdNetworks(std::shared_ptr<SimulatedAdNetworks> networks);
+  static void SetTapsell(std::shared_ptr<TapsellSdk> sdk);
+  static void SetDeema(std::shared_ptr<DeemaSdk> sdk);
+  static void SetAdivery(std::shared_ptr<AdiverySdk> sdk);
   static void SetBrowser(std::shared_ptr<InAppBrowser> service);
 };
 

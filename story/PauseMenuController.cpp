@@ -1,5 +1,6 @@
 #include "story/PauseMenuController.h"
 
+#include "ads/KelvanePlugin.h"
 #include "engine/core/Log.h"
 #include "engine/object/Transform.h"
 #include "engine/scene/SceneManager.h"
@@ -15,6 +16,7 @@ void PauseMenuController::RestartScene() { SceneManager::LoadScene(SceneManager:
 void PauseMenuController::RestartGame() {
   // The story's home page sits right after the splash in the build list.
   SceneManager::LoadScene(1);
+  if (KelvanePlugin* ads = KelvanePlugin::USE.get().get()) ads->ShowFullScreenBanner();
 }
 
 void PauseMenuController::PauseMenuClicked(engine::Transform* thisTransform) {

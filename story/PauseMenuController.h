@@ -18,7 +18,7 @@ class PauseMenuController : public engine::Component {
 
   // Loads the active scene again.
   void RestartScene();
-  // Back to the story's home (build index 1).
+  // Back to the story's home (build index 1), with a full-screen ad when the ad mediator runs.
   void RestartGame();
   // Slides the panel to the other rest position; ignored while it is between them.
   void PauseMenuClicked(engine::Transform* thisTransform);

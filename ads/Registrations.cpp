@@ -1,0 +1,3 @@
+#include "ads/Registrations.h"
+
+void RegisterAdsComponents(engine::scenefile::Registry& r) { RegisterKelvanePlugin(r); }
