@@ -1,10 +1,16 @@
 #include "story/startmenu.h"
+#include "ads/VelmoraAdsController.h"
 #include "engine/scenefile/Registry.h"
 #include "story/Registrations.h"
 
-// No promotion, message or cartoon web-view service runs yet, so there is nothing to ask; the calls go here
-// when those services exist.
-void startmenu::Start() {}
+// Asks for the cartoon promotion. No message or cartoon web-view service runs yet; those calls go here when
+// they exist.
+void startmenu::Start() {
+  if (VelmoraAdsController* promotion = VelmoraAdsController::instance.get().get()) {
+    promotion->adReq = true;
+    promotion->ShowAd();
+  }
+}
 
 void startmenu::showReward() {}
 
