@@ -89,7 +89,7 @@ engine::Routine MenuAdBanner::StartLoadAdsIcon(int32_t id, std::string url, std:
   record.id = id;
   record.url = url;
   record.icon = icon;
-  const std::filesystem::path file = ads_cache::CacheFile("", CacheFileName(id, icon));
+  const std::filesystem::path file = ads_cache::CacheFile("icon_" + std::to_string(id) + "_", icon);
   if (std::shared_ptr<engine::Texture> cached = ads_cache::ReadCachedPicture(file)) {
     ShowPicture(cached, record);
     SetLoadState(Ready);

@@ -67,6 +67,8 @@ void VelmoraAdsController::Awake() {
 void VelmoraAdsController::Start() {
   engine::SceneManager::activeSceneChanged().Add(
       *this, [this](const engine::Scene& current, const engine::Scene& next) { ChangedActiveScene(current, next); });
+  // Started within the start menu itself, it came after that scene's change notice: take its picture now.
+  if (engine::SceneManager::GetActiveScene().name == kStartMenuScene) FindInstanceToon();
   SetUserSegment();
 }
 
@@ -115,9 +117,13 @@ void VelmoraAdsController::ChangedActiveScene(const engine::Scene&, const engine
     lastLoadScene = next.name;
     return;
   }
+  FindInstanceToon();
+  PutInstanceToonPicture();
+}
+
+void VelmoraAdsController::FindInstanceToon() {
   engine::GameObject* toon = engine::GameObject::Find("InstanceToon");
   intanceToonImg = toon ? toon->GetComponent<engine::SpriteRenderer>() : nullptr;
-  PutInstanceToonPicture();
 }
 
 void VelmoraAdsController::ShowAd() {

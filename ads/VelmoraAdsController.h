@@ -68,4 +68,5 @@ class VelmoraAdsController : public engine::Component {
   // 0 for "A", 1 for any other segment.
   int SegmentSlot() const { return UserSegment == "A" ? 0 : 1; }
   void PutInstanceToonPicture();
+  void FindInstanceToon();
 };
