@@ -65,14 +65,14 @@ void MenuAdBanner::StartSetOurAdsIcon_v2() {
   if (!pick) return;
   if (menu.setSelectedAD) menu.setSelectedAD(*pick);
   StartRoutine(StartLoadAdsIcon(pick->id, pick->url, pick->icon));
-  if (menu.loadMusic) {
-    if (!pick->sound_start.empty()) menu.loadMusic(pick->sound_start);
-    if (!pick->sound_end.empty()) menu.loadMusic(pick->sound_end);
+  if (menu.LoadMusic) {
+    if (!pick->sound_start.empty()) menu.LoadMusic(pick->sound_start);
+    if (!pick->sound_end.empty()) menu.LoadMusic(pick->sound_end);
   }
 }
 
 void MenuAdBanner::ShowPicture(const std::shared_ptr<engine::Texture>& texture, const ads& record) {
-  engine::GameObject* place = ads_ui::ChildObject(menu.adsBanner ? menu.adsBanner() : nullptr, 0);
+  engine::GameObject* place = ads_ui::ChildObject(menu.AdsBanner ? menu.AdsBanner() : nullptr, 0);
   if (engine::Image* image = ads_ui::PictureOf(place)) image->sprite = engine::Sprite::Create(texture);
   if (engine::Button* button = ads_ui::ButtonOf(place)) {
     button->onClick.RemoveAllListeners();

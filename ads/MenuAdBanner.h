@@ -36,9 +36,9 @@ class MenuAdBanner : public engine::Component {
     std::function<void(const ads&)> setSelectedAD;
     std::function<void(int32_t)> setAdLoadState;
     // "AdsCanvas/Panel/Full": its first child shows the picture and is its button.
-    std::function<engine::GameObject*()> adsBanner;
+    std::function<engine::GameObject*()> AdsBanner;
     // Makes sure a promotion sound is cached.
-    std::function<void(const std::string&)> loadMusic;
+    std::function<void(const std::string&)> LoadMusic;
   };
   MenuSide menu;
 

@@ -38,8 +38,8 @@ class MenuAdBannerTest : public CrossAdsTest {
     banner = menuObject->AddComponent<MenuAdBanner>([this](MenuAdBanner& b) {
       b.menu.setSelectedAD = [this](const velmora::ads& a) { selected.push_back(a); };
       b.menu.setAdLoadState = [this](int32_t s) { states.push_back(s); };
-      b.menu.adsBanner = [this] { return adsBanner; };
-      b.menu.loadMusic = [this](const std::string& s) { sounds.push_back(s); };
+      b.menu.AdsBanner = [this] { return adsBanner; };
+      b.menu.LoadMusic = [this](const std::string& s) { sounds.push_back(s); };
     });
     Step();
   }
