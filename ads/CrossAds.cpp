@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scenefile/Registry.h"
+#include "ads/CrossAdsRegistrations.h"
 
 namespace CrossAd {
 
@@ -182,3 +184,39 @@ void CrossAds::ChangedActiveScene(const engine::Scene&, const engine::Scene& nex
 }
 
 }  // namespace CrossAd
+
+void RegisterCrossAds(engine::scenefile::Registry& r) {
+  using C = CrossAd::CrossAds;
+  r.Register<C>("CrossAds")
+      .Field("crossPromotionHost", &C::crossPromotionHost)
+      .Field("PackageName", &C::PackageName)
+      .EnumField("Market", &C::Market,
+                 {{"Bazaar", CrossAd::Market::Bazaar},
+                  {"Myket", CrossAd::Market::Myket},
+                  {"Googleplay", CrossAd::Market::Googleplay},
+                  {"gamedistribution", CrossAd::Market::gamedistribution},
+                  {"yandex", CrossAd::Market::yandex}})
+      .Field("BannerActive", &C::BannerActive)
+      .Field("IconActive", &C::IconActive)
+      .Field("VerticalActive", &C::VerticalActive)
+      .Field("HorizontalActive", &C::HorizontalActive)
+      .Field("QuadActive", &C::QuadActive)
+      .Field("BannerScenes", &C::BannerScenes)
+      .Field("IconScenes", &C::IconScenes)
+      .Field("VerticalScenes", &C::VerticalScenes)
+      .Field("HorizontalScenes", &C::HorizontalScenes)
+      .Field("QuadScenes", &C::QuadScenes)
+      .Field("BannerScenesName", &C::BannerScenesName)
+      .Field("IconScenesName", &C::IconScenesName)
+      .Field("VerticalScenesName", &C::VerticalScenesName)
+      .Field("HorizontalScenesName", &C::HorizontalScenesName)
+      .Method("OpenAppUrl", &C::OpenAppUrl)
+      .Method("NextQuadPage_", &C::NextQuadPage_)
+      .Method("PrevQuadPage", &C::PrevQuadPage)
+      .Method("OurAdsBannerShow", &C::OurAdsBannerShow)
+      .Method("OurAdsBannerHide", &C::OurAdsBannerHide)
+      .Method("OurAdsIconShow", &C::OurAdsIconShow)
+      .Method("OurAdsIconHide", &C::OurAdsIconHide)
+      .Method("OurAdsVerticalHide", &C::OurAdsVerticalHide)
+      .Method("OurAdsHorizontalHide", &C::OurAdsHorizontalHide);
+}

@@ -9,6 +9,8 @@
 #include "engine/http/Http.h"
 #include "engine/http/UrlEncode.h"
 #include "engine/object/GameObject.h"
+#include "engine/scenefile/Registry.h"
+#include "ads/CrossAdsRegistrations.h"
 
 namespace CrossAd {
 
@@ -125,3 +127,7 @@ void CrossServerConnectionController::AdsEvent(int32_t id, std::string icon, Res
 }
 
 }  // namespace CrossAd
+
+void RegisterCrossServerConnectionController(engine::scenefile::Registry& r) {
+  r.Register<CrossAd::CrossServerConnectionController>("CrossServerConnectionController");
+}

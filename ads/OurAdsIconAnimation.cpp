@@ -4,6 +4,8 @@
 
 #include "engine/object/Transform.h"
 #include "engine/time/Time.h"
+#include "engine/scenefile/Registry.h"
+#include "ads/CrossAdsRegistrations.h"
 
 void OurAdsIconAnimation::Awake() {
   currentScale = 1.1f;
@@ -24,4 +26,8 @@ void OurAdsIconAnimation::LateUpdate() {
   const float x = t.localScale().x;
   if (x >= 1.05f) currentScale = 0.9f;
   else if (x <= 0.95f) currentScale = 1.1f;
+}
+
+void RegisterOurAdsIconAnimation(engine::scenefile::Registry& r) {
+  r.Register<OurAdsIconAnimation>("OurAdsIconAnimation").Field("rotateSpeed", &OurAdsIconAnimation::rotateSpeed);
 }

@@ -1,6 +1,8 @@
 #include "ads/TvCrossAds.h"
 
 #include "engine/scene/SceneManager.h"
+#include "engine/scenefile/Registry.h"
+#include "ads/CrossAdsRegistrations.h"
 
 engine::AppStatic<engine::Ref<TvCrossAds>> TvCrossAds::instance;
 engine::AppStatic<TvCrossAds::Tv> TvCrossAds::tv;
@@ -31,4 +33,10 @@ engine::Routine TvCrossAds::checkAgain(std::string scene) {
   co_await engine::Seconds{kRecheckSeconds};
   // The decision is for the scene it was asked for, not the one active by now.
   Decide(scene);
+}
+
+void RegisterTvCrossAds(engine::scenefile::Registry& r) {
+  r.Register<TvCrossAds>("TvCrossAds")
+      .Field("BannerActive", &TvCrossAds::BannerActive)
+      .Field("BannerScenesName", &TvCrossAds::BannerScenesName);
 }

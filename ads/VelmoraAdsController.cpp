@@ -9,6 +9,8 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scenefile/Registry.h"
+#include "ads/CrossAdsRegistrations.h"
 #include "engine/ui/Image.h"
 #include "platform/Services.h"
 #include "shell/AnalyticsManager.h"
@@ -163,3 +165,20 @@ void VelmoraAdsController::LoadVelmoraGame() {
 }
 
 void VelmoraAdsController::DeleteAllKey() { engine::Prefs::DeleteAll(); }
+
+void RegisterVelmoraAdsController(engine::scenefile::Registry& r) {
+  using C = VelmoraAdsController;
+  r.Register<C>("VelmoraAdsController")
+      .Field("adPanel", &C::adPanel)
+      .Field("velmoraSceneName", &C::velmoraSceneName)
+      .Field("banner", &C::banner)
+      .Field("banner_urls", &C::banner_urls)
+      .Field("intanceToonImgs", &C::intanceToonImgs)
+      .Field("LoaderUi", &C::LoaderUi)
+      .Method("ShowAd", &C::ShowAd)
+      .Method("HideAd", &C::HideAd)
+      .Method("Close", &C::Close)
+      .Method("gotoToons", &C::gotoToons)
+      .Method("LoadVelmoraGame", &C::LoadVelmoraGame)
+      .Method("DeleteAllKey", &C::DeleteAllKey);
+}
