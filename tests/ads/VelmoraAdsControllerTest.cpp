@@ -126,7 +126,9 @@ TEST(CartoonPromotionRuns, TheSegmentIsDrawnOnceStoredAndReportedOnlyThen) {
       }
     EXPECT_EQ(appOpen, 1);
   }
-  EngineHarness again(folder.path(), HarnessOptions{.seed = 777});
+  HarnessOptions second;
+  second.seed = 777;
+  EngineHarness again(folder.path(), second);
   auto analyticsB = std::make_shared<platform::RecordingEventAnalytics>();
   platform::Services::SetEventAnalytics(analyticsB);
   Story::MakeController();
