@@ -1,3 +1,8 @@
 #include "ads/Registrations.h"
 
-void RegisterAdsComponents(engine::scenefile::Registry& r) { RegisterKelvanePlugin(r); }
+#include "ads/CrossAdsRegistrations.h"
+
+void RegisterAdsComponents(engine::scenefile::Registry& r) {
+  RegisterKelvanePlugin(r);
+  RegisterCrossAdsComponents(r);
+}

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "ads/VelmoraAdsController.h"
 #include "cartoons/UniwebviewManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -71,7 +72,7 @@ void GameManager::GotoLevel(std::string LevelName) {
 
   if (LevelName == kInstantCartoonScene) {
     // The user segment comes from the cartoon promotion; while none runs it reads as unset, which takes B.
-    const std::string segment;
+    const std::string segment = VelmoraAdsController::CurrentSegment();
     const bool a = segment == "A";
     velmora::ValuesPasser::LastAnimClick = a ? instantEpisodeIdA : instantEpisodeIdB;
     velmora::ValuesPasser::instanceUrl = a ? instantEpisodeUrlA : instantEpisodeUrlB;

@@ -1,12 +1,17 @@
 #include "story/startmenu.h"
 
+#include "ads/VelmoraAdsController.h"
 #include "cartoons/UniwebviewManager.h"
 #include "cartoons/UserMessageHandler.h"
 #include "engine/scenefile/Registry.h"
 #include "story/Registrations.h"
 
-// The cartoon promotion's advertisement is asked for here too once that service exists.
+// Asks for the cartoon promotion, then puts the server's message in front of the child.
 void startmenu::Start() {
+  if (VelmoraAdsController* promotion = VelmoraAdsController::instance.get().get()) {
+    promotion->adReq = true;
+    promotion->ShowAd();
+  }
   if (UserMessageHandler* messages = UserMessageHandler::Instance.get().get()) messages->ShowMessage();
 }
 

@@ -341,11 +341,12 @@ def ads_content():
 
 def cross_content():
     items = []
-    for i in range(6):
+    # Ten icons, two of weight 0: the quad pager gets two pages, the second filled up with repeats.
+    for i in range(10):
         icon = "cross_icon_%d.png" % (i + 1)
         png("cross_promotion/storage/images/" + icon, 96, 96, 600 + i)
         items.append({"ads_type": 1, "id": 60 + i, "icon": icon, "url": "com.example.app%d" % (i + 1),
-                      "weight": 0 if i == 5 else 1 + i % 3})
+                      "weight": 0 if i in (5, 9) else 1 + i % 3})
     for i in range(2):
         icon = "cross_banner_%d.png" % (i + 1)
         png("cross_promotion/storage/images/" + icon, 320, 50, 700 + i, kind=2)

@@ -1,0 +1,36 @@
+#pragma once
+// Promotion pictures kept as files in the data folder, so each is downloaded once per install. File names
+// come from server data: every byte outside A-Z a-z 0-9 '-' '.' '_' is percent-encoded (a safe name stays
+// as it is), and a name too long for the file system is shortened and given a hash of the whole, so a name
+// can neither leave the folder nor collide with another.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class Texture;
+}
+
+namespace ads_cache {
+
+// A cached file larger than this is not read.
+inline constexpr size_t kMaxPictureFileBytes = size_t{16} << 20;
+// Longest picture download accepted.
+inline constexpr size_t kMaxPictureDownloadBytes = size_t{8} << 20;
+
+std::string SafeFileName(std::string_view name);
+
+// prefix + SafeFileName(name) in the running engine's data folder.
+std::filesystem::path CacheFile(std::string_view prefix, std::string_view name);
+
+// The picture in `file`; null when there is none, and null with a log line when it cannot be read as one.
+std::shared_ptr<engine::Texture> ReadCachedPicture(const std::filesystem::path& file);
+
+// Writes the bytes whole or not at all (a temporary file renamed over the target); false with a log line.
+bool WriteCachedPicture(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+
+}  // namespace ads_cache

@@ -1,0 +1,183 @@
+// The display's pictures: fetching them (once, then held and cached), putting them in their places with
+// their press actions, and the kinds' visibility.
+#include "ads/CrossAds.h"
+#include "ads/CrossAdsPictureCache.h"
+#include "ads/CrossAdsUi.h"
+#include "ads/CrossServerConnectionController.h"
+#include "engine/core/Log.h"
+#include "engine/http/Http.h"
+#include "engine/http/UrlEncode.h"
+#include "engine/media/Sprite.h"
+#include "engine/media/Texture.h"
+#include "engine/object/GameObject.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+
+namespace CrossAd {
+
+using engine::GameObject;
+using TextureSlot = std::shared_ptr<std::shared_ptr<engine::Texture>>;
+
+namespace {
+constexpr std::string_view kCachePrefix = "crossad_";
+constexpr float kVerticalDrop = 650.0f;
+constexpr float kVerticalSlideSeconds = 0.7f;
+constexpr float kHorizontalStartY = -400.0f;
+constexpr float kHorizontalSlideSeconds = 0.5f;
+}  // namespace
+
+void CrossAds::Remember(const std::string& icon, std::shared_ptr<engine::Texture> texture) {
+  if (pictures_.emplace(icon, std::move(texture)).second) pictureOrder_.push_back(icon);
+  while (pictureOrder_.size() > kMaxHeldPictures) {
+    pictures_.erase(pictureOrder_.front());
+    pictureOrder_.pop_front();
+  }
+}
+
+engine::Routine CrossAds::LoadPicture(std::string icon, TextureSlot out) {
+  // The same picture asked for twice at once is fetched once; the second waits for the first.
+  if (loading_.contains(icon)) {
+    engine::Until wait([self = this, key = icon] { return !self->loading_.contains(key); });
+    co_await wait;
+  }
+  if (auto held = pictures_.find(icon); held != pictures_.end()) {
+    *out = held->second;
+    co_return;
+  }
+  const std::filesystem::path file = ads_cache::CacheFile(kCachePrefix, icon);
+  if (std::shared_ptr<engine::Texture> cached = ads_cache::ReadCachedPicture(file)) {
+    Remember(icon, cached);
+    *out = std::move(cached);
+    co_return;
+  }
+  loading_.insert(icon);
+  struct Unmark {  // also when the routine ends with its owner while it waits
+    std::set<std::string>* set;
+    std::string key;
+    ~Unmark() { set->erase(key); }
+  } unmark{&loading_, icon};
+
+  engine::HttpOptions options;
+  options.download = engine::HttpDownload::Texture;
+  options.maxBodyBytes = ads_cache::kMaxPictureDownloadBytes;
+  engine::HttpResult result =
+      co_await engine::Http::Get(HostUrl + "/storage/images/" + engine::EncodePathSegment(icon), std::move(options));
+  if (!result.ok() || !result.texture) {
+    engine::Debug::LogWarning("Cross-promotion picture not loaded: " + icon + ": " + result.error);
+    co_return;
+  }
+  // The bytes as they came: they decoded as a PNG or JPEG picture, and keep its transparency.
+  ads_cache::WriteCachedPicture(
+      file, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(result.body.data()), result.body.size()));
+  Remember(icon, result.texture);
+  *out = std::move(result.texture);
+}
+
+void CrossAds::SetPressAction(GameObject* target, const ads& record, Kind kind) {
+  engine::Button* button = ads_ui::ButtonOf(target);
+  if (!button) return;
+  button->onClick.RemoveAllListeners();
+  engine::Ref<CrossAds> self(this);
+  button->onClick.AddListener([self, record, kind] {
+    if (CrossAds* display = self.get()) display->OnPress(record, kind);
+  });
+}
+
+void CrossAds::OnPress(ads record, Kind kind) {
+  if (kind == Kind::Banner) OnCrossAdBannerClick->Invoke();
+  else OnCrossAdIconClick->Invoke();
+  if (CrossServerConnectionController* client = CrossServerConnectionController::Instance.get().get())
+    client->AdsEvent(record.id, record.icon, [](const ServerResponse&) {});
+  OpenPromotion(record.url, kind == Kind::Banner ? LinkPlace::Banner : LinkPlace::Icon, Market);
+}
+
+namespace {
+bool PutPicture(GameObject* place, const std::shared_ptr<engine::Texture>& texture) {
+  engine::Image* image = ads_ui::PictureOf(place);
+  if (!image) {
+    engine::Debug::LogWarning("Cross-promotion place without a picture");
+    return false;
+  }
+  image->sprite = engine::Sprite::Create(texture);
+  return true;
+}
+}  // namespace
+
+engine::Routine CrossAds::StartLoadAdsBanner(int32_t id, std::string url, std::string icon) {
+  auto texture = std::make_shared<std::shared_ptr<engine::Texture>>();
+  co_await LoadPicture(icon, texture);
+  if (!*texture) co_return;
+  GameObject* place = ads_ui::ChildObject(Banner.get(), 0);
+  if (!PutPicture(place, *texture)) co_return;
+  SetPressAction(place, ads{id, icon, url}, Kind::Banner);
+  ourAdsBannerDownloaded = true;
+  if (ads_ui::SceneFlagShows(BannerScenes, ActiveBuildIndex())) OurAdsBannerShow();
+  else OurAdsBannerHide();
+}
+
+engine::Routine CrossAds::StartLoadAdsIcon(int32_t id, std::string url, std::string icon) {
+  auto texture = std::make_shared<std::shared_ptr<engine::Texture>>();
+  co_await LoadPicture(icon, texture);
+  if (!*texture) co_return;
+  GameObject* place = ads_ui::ChildObject(Icon.get(), 0);
+  if (!PutPicture(place, *texture)) co_return;
+  SetPressAction(place, ads{id, icon, url}, Kind::Icon);
+  ourAdsIconDownloaded = true;
+  if (ads_ui::SceneFlagShows(IconScenes, ActiveBuildIndex())) OurAdsIconShow();
+  else OurAdsIconHide();
+}
+
+engine::Routine CrossAds::StartLoadAdsVertical(int32_t index, int32_t id, std::string url, std::string icon) {
+  return LoadListSlot(Kind::Vertical, index, ads{id, icon, url});
+}
+
+engine::Routine CrossAds::StartLoadAdsHorizontal(int32_t index, int32_t id, std::string url, std::string icon) {
+  return LoadListSlot(Kind::Horizontal, index, ads{id, icon, url});
+}
+
+engine::Routine CrossAds::LoadListSlot(Kind kind, int32_t index, ads record) {
+  auto texture = std::make_shared<std::shared_ptr<engine::Texture>>();
+  co_await LoadPicture(record.icon, texture);
+  if (!*texture) co_return;
+  const bool vertical = kind == Kind::Vertical;
+  GameObject* list = vertical ? Vertical.get() : Horizontal.get();
+  GameObject* slot = ads_ui::ChildObject(list, index);
+  if (!slot || !PutPicture(slot, *texture)) co_return;
+  SetPressAction(slot, record, kind);
+  if (vertical) ourAdsVerticalDownloaded = true;
+  else ourAdsHorizontalDownloaded = true;
+
+  const std::vector<float>& rest = vertical ? verticalRest_ : horizontalRest_;
+  const float h = static_cast<size_t>(index) < rest.size() ? rest[static_cast<size_t>(index)] : 0.0f;
+  const float x = vertical ? 0.0f : ads_ui::LocalXY(*slot).x;
+  engine::Tweens::Kill(*slot);  // an earlier slide of this slot ends where this one starts
+  ads_ui::SetLocalXY(*slot, {x, vertical ? h - kVerticalDrop : kHorizontalStartY});
+  if (ads_ui::SceneFlagShows(vertical ? VerticalScenes : HorizontalScenes, ActiveBuildIndex())) {
+    list->SetActive(true);
+    slot->SetActive(true);
+    ads_ui::SlideTo(*slot, {x, h}, vertical ? kVerticalSlideSeconds : kHorizontalSlideSeconds);
+  } else {
+    list->SetActive(false);
+    ads_ui::SetLocalXY(*slot, {x, h});
+  }
+}
+
+void CrossAds::OurAdsBannerShow() {
+  if (ourAdsBannerDownloaded) ads_ui::SetActive(Banner.get(), true);
+  else if (BannerActive) StartSetOurAdsBanner_v2();
+}
+
+void CrossAds::OurAdsBannerHide() { ads_ui::SetActive(Banner.get(), false); }
+
+void CrossAds::OurAdsIconShow() {
+  if (ourAdsIconDownloaded) ads_ui::SetActive(Icon.get(), true);
+}
+
+void CrossAds::OurAdsIconHide() { ads_ui::SetActive(Icon.get(), false); }
+
+void CrossAds::OurAdsVerticalHide() { ads_ui::SetActive(Vertical.get(), false); }
+
+void CrossAds::OurAdsHorizontalHide() { ads_ui::SetActive(Horizontal.get(), false); }
+
+}  // namespace CrossAd

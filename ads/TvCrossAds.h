@@ -1,0 +1,43 @@
+#pragma once
+// Switches the cartoon web view's mini-TV on and off per scene: at every scene change, a scene not named in
+// BannerScenesName stops it at once; a named one shows the TV video, or, while the TV cartoon list has not
+// arrived, checks again every 3 s for that scene until it has.
+#include <functional>
+#include <string>
+
+#include "engine/core/AppStatic.h"
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Scene.h"
+
+class TvCrossAds : public engine::Component {
+ public:
+  static constexpr float kRecheckSeconds = 3.0f;
+
+  // The instance created last.
+  static engine::AppStatic<engine::Ref<TvCrossAds>> instance;
+
+  // What the mini TV offers; the cartoon web view connects it while it runs. Without it every decision is
+  // skipped.
+  struct Tv {
+    std::function<bool()> listEmpty;          // the TV cartoon list has not arrived yet
+    std::function<void()> hidePanelAndStop;   // hide the TV panel, stop the TV video
+    std::function<void()> showVideo;
+  };
+  static engine::AppStatic<Tv> tv;
+
+  // --- Settings ---
+  bool BannerActive = false;
+  std::string BannerScenesName;
+
+  engine::Routine checkAgain(std::string scene);
+  void ChangedActiveScene(const engine::Scene& current, const engine::Scene& next);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  void Decide(const std::string& scene);
+};
