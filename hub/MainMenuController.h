@@ -191,6 +191,7 @@ class MainMenuController : public engine::Component {
   engine::Routine HostLinkFetch(int fetch);
   void InitialiseMenu();
   void LookUpScreens();
+  void StartMenuAdBanner();
   void PickItemList();
   void CheckVersion();
   void LeaveTo(bool inBackground);

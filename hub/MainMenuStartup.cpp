@@ -180,6 +180,7 @@ void MainMenuController::PickItemList() {
 
 void MainMenuController::InitialiseMenu() {
   LookUpScreens();
+  StartMenuAdBanner();
   // Loaded with the screens, for the pages the hub carries along.
   for (const char* set : kPictureSets) engine::Resources::LoadSprites(set);
   CheckVersion();
