@@ -1,5 +1,7 @@
 #include "engine/media/AudioSource.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/media/AudioClip.h"
 #include "engine/time/Time.h"
@@ -14,13 +16,20 @@ void AudioSource::Play() {
   }
   playing_ = clip;
   startTime_ = Time::time();
+  ++playSerial_;
 }
 
 void AudioSource::Stop() { playing_.reset(); }
 
-bool AudioSource::isPlaying() const { return playing_ && Time::time() - startTime_ < playing_->length(); }
+bool AudioSource::isPlaying() const {
+  return playing_ && (loop ? playing_->length() > 0 : Time::time() - startTime_ < playing_->length());
+}
 
-double AudioSource::time() const { return isPlaying() ? Time::time() - startTime_ : 0.0; }
+double AudioSource::time() const {
+  if (!isPlaying()) return 0.0;
+  const double elapsed = Time::time() - startTime_;
+  return loop ? std::fmod(elapsed, playing_->length()) : elapsed;
+}
 
 void AudioSource::OnDisable() { Stop(); }
 

@@ -1,0 +1,91 @@
+#include "window/audio/AudioOutput.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <span>
+
+#include "engine/core/Log.h"
+#include "engine/media/AudioClip.h"
+
+namespace window {
+
+std::unique_ptr<AudioOutput> AudioOutput::Open(Options options) {
+  std::unique_ptr<AudioOutput> out(new AudioOutput());
+  // The default drivers fail on a machine without a sound card; SDL's silent one always works.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    engine::Debug::LogWarning(std::string("Audio: no sound device (") + SDL_GetError() + "); using the silent driver");
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    const bool silent = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!silent) {
+      engine::Debug::LogWarning(std::string("Audio: no silent driver either (") + SDL_GetError() + "); no sound");
+      return out;
+    }
+  }
+  out->subsystem_ = true;
+  SDL_AudioSpec want{};
+  want.freq = options.rate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = static_cast<Uint16>(options.bufferFrames);
+  want.callback = &AudioOutput::Callback;
+  want.userdata = out.get();
+  SDL_AudioSpec have{};
+  out->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (out->device_ == 0) {
+    engine::Debug::LogWarning(std::string("Audio: cannot open a sound device (") + SDL_GetError() + "); no sound");
+    return out;
+  }
+  out->driver_ = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "unknown";
+  out->rate_ = have.freq;
+  out->channels_ = 2;
+  out->mixer_ = std::make_unique<Mixer>(have.freq, 2);
+  SDL_PauseAudioDevice(out->device_, 0);
+  engine::Debug::Log("Audio: " + out->driver_ + " at " + std::to_string(have.freq) + " Hz");
+  return out;
+}
+
+AudioOutput::~AudioOutput() {
+  // Closing waits for a callback in progress, so nothing runs on the sound thread after this.
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioOutput::Submit(MixCommand command) {
+  if (device_ == 0) return;
+  std::lock_guard lock(mutex_);
+  pending_.push_back(std::move(command));
+}
+
+void AudioOutput::ReleaseEnded() {
+  std::vector<std::shared_ptr<const engine::AudioClip>> ended;
+  {
+    std::lock_guard lock(mutex_);
+    ended.swap(ended_);
+  }
+  // The clips are freed here, on the main thread, as `ended` goes.
+}
+
+void AudioOutput::Callback(void* self, unsigned char* stream, int length) {
+  static_cast<AudioOutput*>(self)->Fill(stream, length);
+}
+
+void AudioOutput::Fill(unsigned char* stream, int length) {
+  {
+    std::lock_guard lock(mutex_);
+    taken_.swap(pending_);
+  }
+  for (auto& command : taken_) mixer_->Apply(std::move(command));
+  taken_.clear();
+  auto* samples = reinterpret_cast<std::int16_t*>(stream);
+  mixer_->Mix(std::span(samples, static_cast<std::size_t>(length) / sizeof(std::int16_t)));
+  std::vector<std::shared_ptr<const engine::AudioClip>> ended;
+  mixer_->TakeEnded(ended);
+  if (!ended.empty()) {
+    std::lock_guard lock(mutex_);
+    for (auto& clip : ended) ended_.push_back(std::move(clip));
+  }
+}
+
+}  // namespace window
