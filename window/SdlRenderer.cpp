@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <variant>
 
@@ -16,6 +17,11 @@ static_assert(static_cast<int>(engine::TextAnchor::MiddleRight) == 5 &&
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontSet& fonts) : renderer_(renderer), text_(fonts) {}
 
 SdlRenderer::~SdlRenderer() { Drop(); }
+
+void SdlRenderer::ResetView() {
+  SDL_RenderSetScale(renderer_, 1, 1);
+  SDL_RenderSetViewport(renderer_, nullptr);
+}
 
 void SdlRenderer::Drop() {
   textures_.Clear();
@@ -44,12 +50,21 @@ SDL_Texture* SdlRenderer::White() {
 void SdlRenderer::Draw(const engine::DrawList& list) {
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  if (list.width > 0 && list.height > 0 && (list.width != outW || list.height != outH))
-    SDL_RenderSetLogicalSize(renderer_, list.width, list.height);
-  else
-    SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  ResetView();
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  fit_ = Fit{};
+  if (list.width > 0 && list.height > 0 && outW > 0 && outH > 0 && (list.width != outW || list.height != outH)) {
+    const float s = std::min(static_cast<float>(outW) / static_cast<float>(list.width),
+                             static_cast<float>(outH) / static_cast<float>(list.height));
+    fit_ = {(static_cast<float>(outW) - static_cast<float>(list.width) * s) / 2,
+            (static_cast<float>(outH) - static_cast<float>(list.height) * s) / 2, s};
+    // The viewport is given in scaled units once a scale is set.
+    SDL_RenderSetScale(renderer_, s, s);
+    const SDL_Rect viewport{static_cast<int>(std::lround(fit_.x / s)), static_cast<int>(std::lround(fit_.y / s)),
+                            list.width, list.height};
+    SDL_RenderSetViewport(renderer_, &viewport);
+  }
   if (list.width > 0 && list.height > 0) {
     // The clear colour fills the list's area only; bars stay black.
     const SDL_Rect all{0, 0, list.width, list.height};

@@ -22,10 +22,18 @@ class SdlRenderer final : public engine::Renderer {
 
   void Draw(const engine::DrawList& list) override;
 
+  // Back to the whole output at scale 1 (reading pixels reads the viewport only).
+  void ResetView();
   // The SDL renderer is about to go (lost device, new output): every copy made on it is freed now.
   void Drop();
   // Draws on a new SDL renderer from here on.
   void Use(SDL_Renderer* renderer);
+
+  // Where the last list went in the output: offset and scale (0, 0, 1 when it filled the output).
+  struct Fit {
+    float x = 0, y = 0, scale = 1;
+  };
+  Fit fit() const { return fit_; }
 
   SDL_Renderer* sdl() const { return renderer_; }
   TextureCache& textures() { return textures_; }
@@ -40,6 +48,7 @@ class SdlRenderer final : public engine::Renderer {
   TextureCache textures_;
   TextRenderer text_;
   SDL_Texture* white_ = nullptr;  // 1 x 1, for turned solid rectangles
+  Fit fit_;
 };
 
 }  // namespace window

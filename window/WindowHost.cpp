@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <system_error>
@@ -229,6 +230,7 @@ std::optional<engine::Texture> WindowHost::ReadFrame() {
     renderer_->Draw(list_);
     drawnNotShown_ = true;
   }
+  renderer_->ResetView();
   const int w = width(), h = height();
   engine::Texture picture(w, h);
   if (picture.empty() || SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, picture.pixels().data(), w * 4) != 0) {
@@ -270,7 +272,11 @@ bool WindowHost::SaveScreenshot(const std::filesystem::path& file) {
   return true;
 }
 
-void WindowHost::Pointer(int kind, int x, int y) {
+void WindowHost::Pointer(int kind, int windowX, int windowY) {
+  // Into the last frame's pixels (a frame fitted into the output has an offset and a scale).
+  const SdlRenderer::Fit fit = renderer_->fit();
+  const int x = static_cast<int>(std::lround((static_cast<float>(windowX) - fit.x) / fit.scale));
+  const int y = static_cast<int>(std::lround((static_cast<float>(windowY) - fit.y) / fit.scale));
   if (page_) {
     // The card covers the app: presses go to its close control only.
     const PageCardLayout l = PageCardLayout::For(list_.width, list_.height);

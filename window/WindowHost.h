@@ -99,7 +99,7 @@ class WindowHost {
   bool ResizeOffscreen(int width, int height);
   void DrawFrame();
   void SyncScreen();
-  void Pointer(int kind, int x, int y);
+  void Pointer(int kind, int windowX, int windowY);
   void BackKey();
 
   WindowOptions options_;
