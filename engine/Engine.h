@@ -1,6 +1,7 @@
 #pragma once
 // The engine: owns the objects, scenes, routines, timers, tweens, clocks, store and random source of one
 // app run. One Engine exists at a time; the static facades (SceneManager, Time, Prefs, Random, ...) reach it.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -31,6 +32,8 @@ struct EngineOptions {
   double frameSeconds = 1.0 / 60.0;  // frame time of the virtual clock
   std::filesystem::path dataFolder;  // the persistent data folder; created when missing
   std::optional<uint64_t> seed;      // random seed; from the system when absent
+  // Where the wall clock (dates) starts; the system clock when absent. See time/WallClock.h.
+  std::optional<std::chrono::system_clock::time_point> wallClockStart;
   std::vector<SceneDefinition> buildList;
 };
 
@@ -58,6 +61,9 @@ class Engine {
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
   const std::filesystem::path& dataFolder() const { return options_.dataFolder; }
+  const std::optional<std::chrono::system_clock::time_point>& wallClockStart() const {
+    return options_.wallClockStart;
+  }
   void SetTimeScale(float scale);
   float timeScale() const { return pendingTimeScale_; }
 

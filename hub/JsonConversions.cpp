@@ -1,8 +1,11 @@
 #include "hub/JsonConversions.h"
 
 #include <boost/json/string.hpp>
+#include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "engine/json/Json.h"
 
 namespace velmora::conv {
 namespace {
@@ -67,6 +70,36 @@ std::vector<std::string> TextList(const boost::json::value& v) {
   out.reserve(array->size());
   for (const auto& item : *array) out.push_back(Text(item).value_or(std::string()));
   return out;
+}
+
+std::optional<int32_t> ParseIntText(std::string_view s) {
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+  while (!s.empty() && space(s.front())) s.remove_prefix(1);
+  while (!s.empty() && space(s.back())) s.remove_suffix(1);
+  if (s.size() > 1 && s.front() == '+' && s[1] >= '0' && s[1] <= '9') s.remove_prefix(1);
+  if (s.empty()) return std::nullopt;
+  int32_t value = 0;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<int32_t> ParseUnquoted(const boost::json::value& v) {
+  if (const auto* n = v.if_int64()) {
+    if (*n < kMin || *n > kMax) return std::nullopt;
+    return static_cast<int32_t>(*n);
+  }
+  std::string text;
+  if (const auto* s = v.if_string()) {
+    // A plain string prints as itself in quotes; only escapes change its text.
+    const std::string_view raw(s->data(), s->size());
+    bool plain = true;
+    for (char c : raw) plain = plain && c != '\\' && c != '"' && static_cast<unsigned char>(c) >= 0x20;
+    if (plain) return ParseIntText(raw);
+  }
+  text = engine::json::Serialize(v);
+  std::erase(text, '"');
+  return ParseIntText(text);
 }
 
 const boost::json::value* Find(const boost::json::value& v, std::string_view key) {

@@ -27,6 +27,11 @@ std::optional<bool> ParseBool(const boost::json::value& v);
 // value that is not an array gives an empty list.
 std::vector<std::string> TextList(const boost::json::value& v);
 
+// A decimal integer within int32 written as text: optional surrounding white space and sign, nothing else.
+std::optional<int32_t> ParseIntText(std::string_view text);
+// The value's JSON text with every double-quote removed, read by ParseIntText: 5 and "5" both give 5.
+std::optional<int32_t> ParseUnquoted(const boost::json::value& v);
+
 // The value under `key`, or nullptr when the object lacks it (or `v` is not an object).
 const boost::json::value* Find(const boost::json::value& v, std::string_view key);
 

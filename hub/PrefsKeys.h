@@ -10,5 +10,6 @@ inline constexpr std::string_view kUserStar = "orvanta_userstar";
 inline constexpr std::string_view kUserId = "orvanta_userid";
 inline constexpr std::string_view kGameDataJsonVersion = "GameDataJsonVersion";
 inline constexpr std::string_view kFirstOpenDate = "first_open_date";
+inline constexpr std::string_view kVote = "Vote";
 
 }  // namespace velmora::prefs_keys

@@ -11,6 +11,7 @@
 #include "engine/media/Texture.h"
 #include "engine/object/GameObject.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/time/WallClock.h"
 #include "hub/Base64.h"
 #include "hub/JsonConversions.h"
 #include "hub/PrefsKeys.h"
@@ -62,7 +63,7 @@ int32_t TruncKey(const boost::json::value& entry, std::string_view key) {
 
 std::chrono::system_clock::time_point UtcNow() {
   const ValuesPasser::UtcClock& clock = ValuesPasser::utcClock.get();
-  return clock ? clock() : std::chrono::system_clock::now();
+  return clock ? clock() : engine::WallClock::Now();
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ class ValuesPasser : public engine::Component {
   };
   static engine::AppStatic<MenuSwitches> menuSwitches;
 
-  // Where "now" comes from for dated values; empty means the system clock. Tests set it.
+  // Where "now" comes from for dated values; empty means the engine's wall clock. Tests set it.
   using UtcClock = std::function<std::chrono::system_clock::time_point()>;
   static engine::AppStatic<UtcClock> utcClock;
 

@@ -5,6 +5,7 @@
 #include "platform/analytics/AnalyticsEventLog.h"
 #include "platform/analytics/DesktopEventAnalytics.h"
 #include "platform/analytics/DesktopProgressionAnalytics.h"
+#include "platform/browser/DesktopBrowser.h"
 #include "platform/system/DesktopSystem.h"
 #include "platform/toast/DesktopToast.h"
 
@@ -15,6 +16,7 @@ engine::AppStatic<std::shared_ptr<ToastService>> g_toast;
 engine::AppStatic<std::shared_ptr<EventAnalytics>> g_eventAnalytics;
 engine::AppStatic<std::shared_ptr<ProgressionAnalytics>> g_progressionAnalytics;
 engine::AppStatic<std::shared_ptr<AnalyticsEventLog>> g_analyticsLog;
+engine::AppStatic<std::shared_ptr<InAppBrowser>> g_browser;
 
 // Both desktop analytics services share one file.
 std::shared_ptr<AnalyticsEventLog> AnalyticsLog() {
@@ -50,11 +52,17 @@ ProgressionAnalytics& Services::progressionAnalytics() {
   return *g_progressionAnalytics.get();
 }
 
+InAppBrowser& Services::browser() {
+  if (!g_browser.get()) g_browser = std::make_shared<DesktopBrowser>();
+  return *g_browser.get();
+}
+
 void Services::SetSystem(std::shared_ptr<SystemService> service) { g_system = std::move(service); }
 void Services::SetToast(std::shared_ptr<ToastService> service) { g_toast = std::move(service); }
 void Services::SetEventAnalytics(std::shared_ptr<EventAnalytics> service) { g_eventAnalytics = std::move(service); }
 void Services::SetProgressionAnalytics(std::shared_ptr<ProgressionAnalytics> service) {
   g_progressionAnalytics = std::move(service);
 }
+void Services::SetBrowser(std::shared_ptr<InAppBrowser> service) { g_browser = std::move(service); }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 
 #include "platform/analytics/EventAnalytics.h"
 #include "platform/analytics/ProgressionAnalytics.h"
+#include "platform/browser/InAppBrowser.h"
 #include "platform/system/SystemService.h"
 #include "platform/toast/ToastService.h"
 
@@ -20,12 +21,14 @@ class Services {
   static ProgressionAnalytics& progressionAnalytics();
   // The same event service, shared: for a holder that must stay valid after the service is replaced.
   static std::shared_ptr<EventAnalytics> eventAnalyticsShared();
+  static InAppBrowser& browser();
 
   // nullptr goes back to the desktop default.
   static void SetSystem(std::shared_ptr<SystemService> service);
   static void SetToast(std::shared_ptr<ToastService> service);
   static void SetEventAnalytics(std::shared_ptr<EventAnalytics> service);
   static void SetProgressionAnalytics(std::shared_ptr<ProgressionAnalytics> service);
+  static void SetBrowser(std::shared_ptr<InAppBrowser> service);
 };
 
 }  // namespace platform

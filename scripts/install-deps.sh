@@ -18,8 +18,6 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   # the window: drawing, sound, Persian text (shaping comes with SDL_ttf's HarfBuzz), a Persian and Latin font
   libsdl2-dev libsdl2-ttf-dev libfribidi-dev fonts-freefarsi
-  # content generators only (server/tools): their results are committed
-  espeak-ng lame ffmpeg
 )
 
 missing=()

@@ -8,6 +8,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/prefs/PrefsStore.h"
 #include "platform/Services.h"
+#include "engine/scenefile/Registry.h"
+#include "shell/Registrations.h"
 
 engine::AppStatic<engine::Ref<AnalyticsManager>> AnalyticsManager::instance;
 engine::AppStatic<int32_t> AnalyticsManager::gameLaunchCount{0};
@@ -139,4 +141,11 @@ std::string AnalyticsManager::SceneName(const std::string& sceneName) {
   };
   const auto it = kReported.find(sceneName);
   return it == kReported.end() ? sceneName : it->second;
+}
+
+void RegisterAnalyticsManager(engine::scenefile::Registry& r) {
+  using Send = void (AnalyticsManager::*)(const std::string&);
+  r.Register<AnalyticsManager>("AnalyticsManager")
+      .Method("SendEvent", static_cast<Send>(&AnalyticsManager::SendEvent))
+      .Method("SendSceneName", &AnalyticsManager::SendSceneName);
 }

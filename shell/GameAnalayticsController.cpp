@@ -2,6 +2,8 @@
 
 #include "engine/scene/SceneManager.h"
 #include "platform/Services.h"
+#include "engine/scenefile/Registry.h"
+#include "shell/Registrations.h"
 
 void GameAnalayticsController::Start() {
   // No owner: the subscription stays after this scene is gone.
@@ -14,4 +16,8 @@ void GameAnalayticsController::SendChangeSceneEvent() {
   platform::ProgressionAnalytics& service = platform::Services::progressionAnalytics();
   service.Initialize();
   service.ProgressionEvent(platform::ProgressionStatus::Start, engine::SceneManager::GetActiveScene().name);
+}
+
+void RegisterGameAnalayticsController(engine::scenefile::Registry& r) {
+  r.Register<GameAnalayticsController>("GameAnalayticsController");
 }

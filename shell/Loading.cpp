@@ -1,5 +1,9 @@
 #include "shell/Loading.h"
 
 #include "engine/object/Transform.h"
+#include "engine/scenefile/Registry.h"
+#include "shell/Registrations.h"
 
 void Loading::LateUpdate() { transform()->Rotate(-3.0f); }
+
+void RegisterLoading(engine::scenefile::Registry& r) { r.Register<Loading>("Loading"); }

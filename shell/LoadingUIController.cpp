@@ -2,6 +2,8 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/time/Time.h"
+#include "engine/scenefile/Registry.h"
+#include "shell/Registrations.h"
 
 void LoadingUIController::Initialize() { SetAvtive(false); }
 
@@ -14,4 +16,12 @@ void LoadingUIController::Update() {
   if (!gameObject()->activeInHierarchy()) return;
   if (engine::Image* image = loadingImage.get())
     image->transform()->Rotate(loadingRotateSpeed * engine::Time::deltaTime());
+}
+
+void RegisterLoadingUIController(engine::scenefile::Registry& r) {
+  r.Register<LoadingUIController>("LoadingUIController")
+      .Field("loadingImage", &LoadingUIController::loadingImage)
+      .Field("loadingRotateSpeed", &LoadingUIController::loadingRotateSpeed)
+      .Method("Initialize", &LoadingUIController::Initialize)
+      .Method("SetAvtive", &LoadingUIController::SetAvtive);
 }

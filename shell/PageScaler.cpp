@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/object/GameObject.h"
+#include "engine/scenefile/Registry.h"
+#include "shell/Registrations.h"
 
 void PageScaler::Start() {
   ResolutionCanvas = engine::Ref<engine::CanvasScaler>(GetComponent<engine::CanvasScaler>());
@@ -15,4 +17,8 @@ void PageScaler::Start() {
   scaler->referenceResolution = portrait ? engine::Vector2{1080, 1920} : engine::Vector2{1920, 1080};
   scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
   scaler->matchWidthOrHeight = 0.5f;
+}
+
+void RegisterPageScaler(engine::scenefile::Registry& r) {
+  r.Register<PageScaler>("PageScaler").Field("ResolutionCanvas", &PageScaler::ResolutionCanvas);
 }

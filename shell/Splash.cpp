@@ -2,6 +2,8 @@
 
 #include "engine/scene/SceneManager.h"
 #include "shell/AnalyticsManager.h"
+#include "engine/scenefile/Registry.h"
+#include "shell/Registrations.h"
 
 void Splash::Start() { StartRoutine(WaitForAnalytics()); }
 
@@ -18,3 +20,5 @@ engine::Routine Splash::WaitForAnalytics() {
     co_await engine::EndOfFrame{};
   }
 }
+
+void RegisterSplash(engine::scenefile::Registry& r) { r.Register<Splash>("Splash").Method("GotoScene", &Splash::GotoScene); }

@@ -4,6 +4,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tween.h"
+#include "engine/scenefile/Registry.h"
+#include "shell/Registrations.h"
 
 void SplashController::Start() { StartRoutine(ShowSplash()); }
 
@@ -19,4 +21,8 @@ engine::Routine SplashController::ShowSplash() {
     engine::Tweens::Fade(*image, 1.0f, 1.5f).SetEase(engine::Ease::Linear);
   co_await engine::Seconds{1.1f};
   engine::SceneManager::LoadScene("MainMenuScene");
+}
+
+void RegisterSplashController(engine::scenefile::Registry& r) {
+  r.Register<SplashController>("SplashController").Field("splashImage", &SplashController::splashImage);
 }

@@ -1,5 +1,11 @@
 #include "shell/scenemanage.h"
 
 #include "engine/scene/SceneManager.h"
+#include "engine/scenefile/Registry.h"
+#include "shell/Registrations.h"
 
 void scenemanage::nextScene() { engine::SceneManager::LoadSceneAsync(1); }
+
+void Registerscenemanage(engine::scenefile::Registry& r) {
+  r.Register<scenemanage>("scenemanage").Method("nextScene", &scenemanage::nextScene);
+}

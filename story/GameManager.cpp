@@ -10,11 +10,14 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "hub/MainMenuController.h"
 #include "hub/ValuesPasser.h"
 #include "platform/Services.h"
 #include "shell/AnalyticsManager.h"
 #include "story/ObjectBehaviourScript.h"
 #include "story/Rate.h"
+#include "engine/scenefile/Registry.h"
+#include "story/Registrations.h"
 
 using engine::SceneManager;
 using engine::Vector3;
@@ -86,10 +89,11 @@ void GameManager::DisableAndEnableObject(engine::GameObject* thisObject) {
   thisObject->SetActive(!thisObject->activeInHierarchy());
 }
 
-// No menu controller or cartoon web view runs in this app yet, so both calls are skipped; they go here when
-// those services exist.
-void GameManager::RateUsButton() {}
+void GameManager::RateUsButton() {
+  if (velmora::MainMenuController* menu = velmora::MainMenuController::Instance.get().get()) menu->ShowStarRate();
+}
 
+// No cartoon web view runs in this app yet, so the call is skipped; it goes here when that service exists.
 void GameManager::showGiftVideo() {}
 
 void GameManager::Scene03_DragItem(engine::Transform* trans) {
@@ -120,4 +124,38 @@ void GameManager::LateUpdate() {
       StartRoutine(TranslationToPos(item, item->localPosition(), basePosForDrag, kDragReturnSeconds, false, true));
     }
   }
+}
+
+void RegisterGameManager(engine::scenefile::Registry& r) {
+  using G = GameManager;
+  r.Register<G>("GameManager")
+      .Field("instantEpisodeUrlA", &G::instantEpisodeUrlA)
+      .Field("instantEpisodeIdA", &G::instantEpisodeIdA)
+      .Field("instantEpisodeUrlB", &G::instantEpisodeUrlB)
+      .Field("instantEpisodeIdB", &G::instantEpisodeIdB)
+      .Method("GotoNextLevel", &G::GotoNextLevel)
+      .Method("GotoPreviousLevel", &G::GotoPreviousLevel)
+      .Method("RestartScene", &G::RestartScene)
+      .Method("GotoLevel", &G::GotoLevel)
+      .Method("QuitApplication", &G::QuitApplication)
+      .Method("DisableAndEnableObject", &G::DisableAndEnableObject)
+      .Method("RateUsButton", &G::RateUsButton)
+      .Method("showGiftVideo", &G::showGiftVideo)
+      .Method("Rotate", &G::Rotate)
+      .Method("ScaleZeroToOne", &G::ScaleZeroToOne)
+      .Method("ScaleOneToZero", &G::ScaleOneToZero)
+      .Method("ScaleZeroToOneX", &G::ScaleZeroToOneX)
+      .Method("ScaleOneToZeroX", &G::ScaleOneToZeroX)
+      .Method("ScaleZeroToOneY", &G::ScaleZeroToOneY)
+      .Method("ScaleOneToZeroY", &G::ScaleOneToZeroY)
+      .Method("Scene01_MoveBird", &G::Scene01_MoveBird)
+      .Method("Scene01_MoveRabbit", &G::Scene01_MoveRabbit)
+      .Method("Scene02_ScaleGrandma", &G::Scene02_ScaleGrandma)
+      .Method("Scene03_RotateSpoon", &G::Scene03_RotateSpoon)
+      .Method("Scene03_DragItem", &G::Scene03_DragItem)
+      .Method("Scene03_ScaleBasket", &G::Scene03_ScaleBasket)
+      .Method("Scene05_FrogJump", &G::Scene05_FrogJump)
+      .Method("Scene06_GirlAnim", &G::Scene06_GirlAnim)
+      .Method("Scene06_MoveWolf", &G::Scene06_MoveWolf)
+      .Method("Scene14_GrandmaHands", &G::Scene14_GrandmaHands);
 }

@@ -5,6 +5,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scenefile/Registry.h"
+#include "story/Registrations.h"
 
 void NextButtonBehaviourScript::Awake() {
   au = GetComponent<engine::AudioSource>();
@@ -33,4 +35,11 @@ void NextButtonBehaviourScript::ShowButton() {
   if (eventNeededCount != eventHappendCount) return;
   if (auto* collider = GetComponent<engine::Collider2D>()) collider->SetEnabled(true);
   if (auto* renderer = GetComponent<engine::SpriteRenderer>()) renderer->SetEnabled(true);
+}
+
+void RegisterNextButtonBehaviourScript(engine::scenefile::Registry& r) {
+  r.Register<NextButtonBehaviourScript>("NextButtonBehaviourScript")
+      .Field("eventNeededCount", &NextButtonBehaviourScript::eventNeededCount)
+      .Method("IncreaseEventCount", &NextButtonBehaviourScript::IncreaseEventCount)
+      .Method("ShowButton", &NextButtonBehaviourScript::ShowButton);
 }

@@ -5,6 +5,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/time/Time.h"
 #include "story/SmoothStep.h"
+#include "engine/scenefile/Registry.h"
+#include "story/Registrations.h"
 
 using engine::Ref;
 using engine::Routine;
@@ -185,4 +187,60 @@ void ObjectBehaviourScript::OnPointerUp(const engine::PointerEvent&) {
 
 void ObjectBehaviourScript::OnPointerClick(const engine::PointerEvent&) {
   if (isButton && !onPressedActive) myOwnEvent.Invoke();
+}
+
+// Written as [r, g, b] or [r, g, b, a], each 0 to 255.
+template <>
+struct engine::scenefile::FieldCodec<Color32> {
+  static void Check(const boost::json::value& v, CheckContext& ctx) {
+    if (!v.is_array() || v.get_array().size() < 3 || v.get_array().size() > 4)
+      return ctx.Fail("expected a colour [r, g, b] or [r, g, b, a] in 0..255");
+    for (const auto& c : v.get_array()) {
+      if (!CheckInt32(c, ctx)) return;
+      if (c.to_number<std::int64_t>() < 0 || c.to_number<std::int64_t>() > 255)
+        return ctx.Fail("colour channels lie in 0..255");
+    }
+  }
+  static void Apply(Color32& out, const boost::json::value& v, BuildContext&) {
+    const auto& a = v.get_array();
+    auto at = [&](size_t i) { return static_cast<std::uint8_t>(a[i].to_number<std::int64_t>()); };
+    out = {at(0), at(1), at(2), a.size() > 3 ? at(3) : std::uint8_t{255}};
+  }
+};
+
+void RegisterObjectBehaviourScript(engine::scenefile::Registry& r) {
+  using O = ObjectBehaviourScript;
+  r.Register<O>("ObjectBehaviourScript")
+      .Field("scaleObject", &O::scaleObject)
+      .Field("maxScale", &O::maxScale)
+      .Field("minScale", &O::minScale)
+      .Field("currentScale", &O::currentScale)
+      .Field("scaleSpeed", &O::scaleSpeed)
+      .Field("rotateObject", &O::rotateObject)
+      .Field("isPingPongRotate", &O::isPingPongRotate)
+      .Field("rotateSpeed", &O::rotateSpeed)
+      .Field("maxAngel", &O::maxAngel)
+      .Field("minAngel", &O::minAngel)
+      .Field("moveObject", &O::moveObject)
+      .Field("moveLoop", &O::moveLoop)
+      .Field("movePingPong", &O::movePingPong)
+      .Field("startPosition", &O::startPosition)
+      .Field("endPosition", &O::endPosition)
+      .Field("moveTime", &O::moveTime)
+      .Field("changeSpriteAnim", &O::changeSpriteAnim)
+      .Field("loopSpriteAnim", &O::loopSpriteAnim)
+      .Field("loopCountAnim", &O::loopCountAnim)
+      .Field("spritesList", &O::spritesList)
+      .Field("animSpeed", &O::animSpeed)
+      .Field("spritesListIndex", &O::spritesListIndex)
+      .Field("animationEvent", &O::animationEvent)
+      .Field("startingEvent", &O::startingEvent)
+      .Field("startingEventDelay", &O::startingEventDelay)
+      .Field("startEvent", &O::startEvent)
+      .Field("isButton", &O::isButton)
+      .Field("onPressedActive", &O::onPressedActive)
+      .Field("useAnimation", &O::useAnimation)
+      .Field("useChangeColor", &O::useChangeColor)
+      .Field("pressedColor", &O::pressedColor)
+      .Field("myOwnEvent", &O::myOwnEvent);
 }

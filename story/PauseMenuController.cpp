@@ -4,6 +4,8 @@
 #include "engine/object/Transform.h"
 #include "engine/scene/SceneManager.h"
 #include "story/SmoothStep.h"
+#include "engine/scenefile/Registry.h"
+#include "story/Registrations.h"
 
 using engine::SceneManager;
 using engine::Vector3;
@@ -27,4 +29,11 @@ void PauseMenuController::PauseMenuClicked(engine::Transform* thisTransform) {
   else return;  // still sliding
   // The panel is a root object, so its world position doubles as the local start of the move.
   StartRoutine(story::SmoothStepMove(thisTransform, p, target, kSlideSeconds));
+}
+
+void RegisterPauseMenuController(engine::scenefile::Registry& r) {
+  r.Register<PauseMenuController>("PauseMenuController")
+      .Method("RestartScene", &PauseMenuController::RestartScene)
+      .Method("RestartGame", &PauseMenuController::RestartGame)
+      .Method("PauseMenuClicked", &PauseMenuController::PauseMenuClicked);
 }

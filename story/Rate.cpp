@@ -9,6 +9,8 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/tween/Tween.h"
 #include "platform/Services.h"
+#include "engine/scenefile/Registry.h"
+#include "story/Registrations.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -142,4 +144,17 @@ void Rate::RegisterRate() {
   else engine::Debug::LogWarning("Rating popup: CommentPopup/Popup/box1 not found");
   if (badstar) badstar->gameObject()->SetActive(true);
   else engine::Debug::LogWarning("Rating popup: CommentPopup/Popup/badstar not found");
+}
+
+void RegisterRate(engine::scenefile::Registry& r) {
+  r.Register<Rate>("Rate")
+      .Field("starRateImg", &Rate::starRateImg)
+      .Field("starRate", &Rate::starRate)
+      .Field("commentpopup", &Rate::commentpopup)
+      .Field("commentpopupblackbg", &Rate::commentpopupblackbg)
+      .Method("showcomment", &Rate::showcomment)
+      .Method("Btnshowcomment", &Rate::Btnshowcomment)
+      .Method("hidecomment", &Rate::hidecomment)
+      .Method("RateStarBtn", &Rate::RateStarBtn)
+      .Method("RegisterRate", &Rate::RegisterRate);
 }

@@ -13,6 +13,7 @@ std::mutex& LogMutex() {
   return *m;
 }
 LogCapture* g_capture = nullptr;  // guarded by LogMutex
+std::FILE* g_output = nullptr;    // guarded by LogMutex; null: stderr
 std::atomic<bool> g_enabled{true};
 
 const char* Prefix(LogLevel level) {
@@ -37,7 +38,14 @@ void Debug::Write(LogLevel level, std::string_view text) {
     g_capture->Add(level, text);
     return;
   }
-  std::fprintf(stderr, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+  std::FILE* out = g_output ? g_output : stderr;
+  std::fprintf(out, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
+  if (g_output) std::fflush(g_output);  // a crash or a kill still leaves every line written so far
+}
+
+void Debug::SetOutput(std::FILE* out) {
+  std::lock_guard lock(LogMutex());
+  g_output = out;
 }
 
 void Debug::SetEnabled(bool on) { g_enabled.store(on, std::memory_order_relaxed); }

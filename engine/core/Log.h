@@ -1,5 +1,6 @@
 #pragma once
 // The engine's debug log: one process-wide stream, safe to write from any thread.
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,9 @@ class Debug {
   // The global switch: while off, nothing is written anywhere.
   static void SetEnabled(bool on);
   static bool IsEnabled();
+  // Where lines go when no capture is active: standard error unless set (the player's log file). The
+  // caller keeps the stream open until it sets another; nullptr goes back to standard error.
+  static void SetOutput(std::FILE* out);
 };
 
 // Collects log lines instead of printing them while it lives; captures nest (innermost wins).

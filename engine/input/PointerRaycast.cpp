@@ -41,7 +41,10 @@ GameObject* RaycastUi(Vector2 screen) {
     if (!g->enabled() || !g->raycastTarget) continue;
     const auto* rt = g->GetComponent<RectTransform>();
     Canvas* canvas = rt ? rt->canvas() : nullptr;
-    if (!canvas || !canvas->isActiveAndEnabled() || !rt->GetScreenRect().Contains(screen)) continue;
+    if (!canvas || !canvas->isActiveAndEnabled()) continue;
+    // An element scaled to nothing has collapsed onto a point, which must not catch the pointer.
+    const Rect rect = rt->GetScreenRect();
+    if (rect.width <= 0 || rect.height <= 0 || !rect.Contains(screen)) continue;
     std::vector<int> path = DrawPath(g->transform(), canvas->gameObject());
     if (!best || canvas->sortingOrder > bestOrder || (canvas->sortingOrder == bestOrder && path >= bestPath)) {
       best = g->gameObject();

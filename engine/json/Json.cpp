@@ -1,6 +1,8 @@
 #include "engine/json/Json.h"
 
+#include <algorithm>
 #include <boost/json/parse.hpp>
+#include <boost/json/stream_parser.hpp>
 #include <boost/json/serialize.hpp>
 #include <charconv>
 #include <cmath>
@@ -16,6 +18,30 @@ std::optional<boost::json::value> Parse(std::string_view text) {
   boost::json::value v = boost::json::parse(text, ec, {}, options);
   if (ec) return std::nullopt;
   return v;
+}
+
+std::optional<boost::json::value> Parse(std::string_view text, ParseFailure& failure, size_t maxDepth) {
+  boost::json::parse_options options;
+  options.allow_invalid_utf8 = true;
+  options.max_depth = maxDepth;
+  boost::json::stream_parser parser({}, options);
+  boost::system::error_code ec;
+  const size_t used = parser.write(text.data(), text.size(), ec);
+  if (!ec) parser.finish(ec);
+  if (!ec) return parser.release();
+  // The parser stops at the first byte it cannot take, so `used` is where the fault lies.
+  const size_t at = std::min(used, text.size());
+  failure = {};
+  failure.reason = ec.message();
+  failure.line = 1;
+  size_t lineStart = 0;
+  for (size_t i = 0; i < at; ++i)
+    if (text[i] == '\n') {
+      ++failure.line;
+      lineStart = i + 1;
+    }
+  failure.column = at - lineStart + 1;
+  return std::nullopt;
 }
 
 namespace {

@@ -18,6 +18,15 @@ inline constexpr std::size_t kMaxDepth = 256;
 // strings is kept as it is (Serialize mends it on the way out).
 std::optional<boost::json::value> Parse(std::string_view text);
 
+// The same, saying why and where (1-based line and column) the text is not JSON; nesting deeper than
+// maxDepth arrays and objects counts as invalid.
+struct ParseFailure {
+  std::string reason;
+  size_t line = 0;
+  size_t column = 0;
+};
+std::optional<boost::json::value> Parse(std::string_view text, ParseFailure& failure, size_t maxDepth = 32);
+
 // Shortest text that reads back as the same number; integers without a fraction part.
 std::string NumberText(double value);
 std::string NumberText(float value);

@@ -67,7 +67,8 @@ AudioClip::AudioClip(std::string name, int frequency, int channels, std::vector<
   data_.resize(data_.size() - data_.size() % static_cast<std::size_t>(channels_));
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromMpeg(std::span<const std::uint8_t> bytes, std::string name) {
+std::shared_ptr<AudioClip> AudioClip::FromMpeg(std::span<const std::uint8_t> bytes, std::string name,
+                                               std::size_t maxPcmBytes) {
   if (bytes.empty()) {
     Fail(name, "no data");
     return nullptr;
@@ -102,18 +103,30 @@ std::shared_ptr<AudioClip> AudioClip::FromMpeg(std::span<const std::uint8_t> byt
     Fail(name, std::string("no MPEG audio frames (") + mpg123_strerror(h.get()) + ")");
     return nullptr;
   }
-  // Only a full scan knows the length of a file without a length header; it sizes the buffer in one go.
+  const std::size_t maxSamples = maxPcmBytes / sizeof(std::int16_t);
+  const auto tooLong = [&] {
+    Fail(name, "decodes to more than " + std::to_string(maxPcmBytes) + " bytes of sound");
+    return nullptr;
+  };
+  // Only a full scan knows the length of a file without a length header; it sizes the buffer in one go and
+  // refuses an over-long clip before anything is decoded.
   std::vector<std::int16_t> samples;
   if (mpg123_scan(h.get()) == MPG123_OK) {
     const off_t frames = mpg123_length(h.get());
-    if (frames > 0) samples.reserve(static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels));
+    if (frames > 0) {
+      const auto total = static_cast<std::uint64_t>(frames) * static_cast<std::uint64_t>(channels);
+      if (total > maxSamples) return tooLong();
+      samples.reserve(static_cast<std::size_t>(total));
+    }
   }
 
   std::vector<std::int16_t> chunk(16384);
   for (;;) {
     size_t done = 0;
     const int result = mpg123_read(h.get(), chunk.data(), chunk.size() * sizeof(std::int16_t), &done);
-    samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(done / sizeof(std::int16_t)));
+    const std::size_t got = done / sizeof(std::int16_t);
+    if (got > maxSamples - samples.size()) return tooLong();  // the scan's count can be short of the truth
+    samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
     if (result == MPG123_OK) continue;
     if (result == MPG123_DONE) break;
     if (result == MPG123_NEW_FORMAT) {
@@ -139,11 +152,18 @@ std::shared_ptr<AudioClip> AudioClip::FromMpeg(std::span<const std::uint8_t> byt
   return std::make_shared<AudioClip>(std::move(name), static_cast<int>(rate), channels, std::move(samples));
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromMpeg(std::string_view bytes, std::string name) {
-  return FromMpeg(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), std::move(name));
+std::shared_ptr<AudioClip> AudioClip::FromMpeg(std::string_view bytes, std::string name, std::size_t maxPcmBytes) {
+  return FromMpeg(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), std::move(name),
+                  maxPcmBytes);
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromMpegFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (!ec && size > kMaxFileBytes) {
+    Fail(file.string(), "the file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    return nullptr;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     Fail(file.string(), "cannot open the file");

@@ -5,6 +5,8 @@
 #include "engine/core/Log.h"
 #include "engine/media/AudioClip.h"
 #include "engine/time/Time.h"
+#include "engine/scenefile/EngineComponents.h"
+#include "engine/scenefile/Registry.h"
 
 namespace engine {
 
@@ -31,6 +33,19 @@ double AudioSource::time() const {
   return loop ? std::fmod(elapsed, playing_->length()) : elapsed;
 }
 
+void AudioSource::OnEnable() {
+  if (playOnAwake && clip) Play();
+}
+
 void AudioSource::OnDisable() { Stop(); }
 
 }  // namespace engine
+
+void engine::RegisterAudioSource(scenefile::Registry& r) {
+  r.Register<AudioSource>("AudioSource")
+      .Field("clip", &AudioSource::clip)
+      .Field("mute", &AudioSource::mute)
+      .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Method("Play", &AudioSource::Play)
+      .Method("Stop", &AudioSource::Stop);
+}

@@ -16,6 +16,8 @@ class AudioSource : public Component {
   std::shared_ptr<AudioClip> clip;
   // Silences the source; playback still advances.
   bool mute = false;
+  // Plays the clip each time the source becomes enabled (so a page's narration starts with its page).
+  bool playOnAwake = false;
 
   // Starts the clip from its beginning (again, if it was playing). Without a clip it logs a warning and
   // nothing plays.
@@ -36,6 +38,7 @@ class AudioSource : public Component {
   double time() const;
 
  protected:
+  void OnEnable() override;
   // Disabling the source or deactivating its object stops it.
   void OnDisable() override;
 

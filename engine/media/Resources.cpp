@@ -35,11 +35,14 @@ bool StaysInside(const std::filesystem::path& relative) {
   return named;
 }
 
+constexpr std::initializer_list<const char*> kTextureExtensions = {".png", ".jpg", ".jpeg"};
+constexpr std::initializer_list<const char*> kClipExtensions = {".mp3"};
+
 std::optional<std::filesystem::path> Locate(std::string_view kind, std::string_view relativePath,
-                                            std::initializer_list<const char*> extensions) {
+                                            std::initializer_list<const char*> extensions, bool quiet = false) {
   const std::filesystem::path relative{std::string(relativePath)};
   if (!StaysInside(relative)) {
-    Debug::LogError("Resources: refusing " + std::string(kind) + " path \"" + std::string(relativePath) +
+    if (!quiet) Debug::LogError("Resources: refusing " + std::string(kind) + " path \"" + std::string(relativePath) +
                     "\" outside the resources folder");
     return std::nullopt;
   }
@@ -53,8 +56,9 @@ std::optional<std::filesystem::path> Locate(std::string_view kind, std::string_v
       if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
     }
   }
-  Debug::LogError("Resources: no " + std::string(kind) + " at \"" + std::string(relativePath) + "\" in " +
-                  Resources::root().string());
+  if (!quiet)
+    Debug::LogError("Resources: no " + std::string(kind) + " at \"" + std::string(relativePath) + "\" in " +
+                    Resources::root().string());
   return std::nullopt;
 }
 
@@ -80,7 +84,7 @@ std::filesystem::path Resources::root() {
 }
 
 std::shared_ptr<Texture> Resources::LoadTexture(std::string_view relativePath) {
-  const auto file = Locate("texture", relativePath, {".png", ".jpg", ".jpeg"});
+  const auto file = Locate("texture", relativePath, kTextureExtensions);
   if (!file) return nullptr;
   const auto bytes = ReadAll(*file);
   if (!bytes) return nullptr;
@@ -121,13 +125,21 @@ std::vector<std::shared_ptr<Sprite>> Resources::LoadSprites(std::string_view rel
 }
 
 std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view relativePath) {
-  const auto file = Locate("audio clip", relativePath, {".mp3"});
+  const auto file = Locate("audio clip", relativePath, kClipExtensions);
   if (!file) return nullptr;
   const auto bytes = ReadAll(*file);
   if (!bytes) return nullptr;
   auto clip = AudioClip::FromMpeg(*bytes, file->stem().string());
   if (!clip) Debug::LogError("Resources: cannot decode audio clip " + file->string());
   return clip;
+}
+
+bool Resources::HasTexture(std::string_view relativePath) {
+  return Locate("texture", relativePath, kTextureExtensions, true).has_value();
+}
+
+bool Resources::HasAudioClip(std::string_view relativePath) {
+  return Locate("audio clip", relativePath, kClipExtensions, true).has_value();
 }
 
 }  // namespace engine

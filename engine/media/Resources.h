@@ -25,6 +25,9 @@ class Resources {
   static std::shared_ptr<Sprite> LoadSprite(std::string_view relativePath);
   // MPEG audio.
   static std::shared_ptr<AudioClip> LoadAudioClip(std::string_view relativePath);
+  // Whether the matching Load would find a file (nothing is read or logged), for checks made ahead of loading.
+  static bool HasTexture(std::string_view relativePath);
+  static bool HasAudioClip(std::string_view relativePath);
   // A picture set: every PNG and JPEG directly in the folder, in file-name order (frames of a flip-book are
   // named so that they sort: "walk_00.png", "walk_01.png", ...). Pictures that fail to load are left out
   // with a log line; an empty or missing folder gives an empty set and a log line.

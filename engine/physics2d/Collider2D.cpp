@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/object/GameObject.h"
+#include "engine/scenefile/EngineComponents.h"
+#include "engine/scenefile/Registry.h"
 
 namespace engine {
 
@@ -24,3 +26,14 @@ bool CircleCollider2D::OverlapPoint(Vector2 world) const {
 }
 
 }  // namespace engine
+
+void engine::RegisterColliders(scenefile::Registry& r) {
+  r.Register<BoxCollider2D>("BoxCollider2D")
+      .Base<Collider2D>("Collider2D")
+      .Field("offset", &BoxCollider2D::offset)
+      .Field("size", &BoxCollider2D::size);
+  r.Register<CircleCollider2D>("CircleCollider2D")
+      .Base<Collider2D>("Collider2D")
+      .Field("offset", &CircleCollider2D::offset)
+      .Field("radius", &CircleCollider2D::radius);
+}

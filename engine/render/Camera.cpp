@@ -3,6 +3,8 @@
 #include "engine/core/Screen.h"
 #include "engine/object/FindObjects.h"
 #include "engine/object/GameObject.h"
+#include "engine/scenefile/EngineComponents.h"
+#include "engine/scenefile/Registry.h"
 
 namespace engine {
 
@@ -33,3 +35,7 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 }
 
 }  // namespace engine
+
+void engine::RegisterCamera(scenefile::Registry& r) {
+  r.Register<Camera>("Camera").Field("orthographicSize", &Camera::orthographicSize);
+}

@@ -21,19 +21,24 @@ TweenHandle TweenSystem::Add(ObjectId target, std::unique_ptr<TweenProperty> pro
   t.createdNs = time_.timeNs;
   t.durationNs = SecondsToNs(seconds);
   t.frame = time_.frameCount;
+  byTarget_[target.serial].push_back(t.id);
   tweens_.push_back(std::move(t));
   return TweenHandle(tweens_.back().id);
 }
 
 TweenSystem::Tween* TweenSystem::Find(uint64_t id) {
-  for (auto& t : tweens_)
-    if (t.id == id && !t.dead) return &t;
-  return nullptr;
+  // Ids grow with every Add and compaction keeps the order, so the list is sorted by id.
+  const auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id, [](const Tween& t, uint64_t v) { return t.id < v; });
+  return it != tweens_.end() && it->id == id && !it->dead ? &*it : nullptr;
 }
 
 void TweenSystem::KillTarget(ObjectId target) {
-  for (auto& t : tweens_)
-    if (t.target == target) t.dead = true;
+  // Destroying many objects kills each one's tweens: look them up by target instead of scanning them all.
+  const auto found = byTarget_.find(target.serial);
+  if (found == byTarget_.end()) return;
+  for (uint64_t id : found->second)
+    if (Tween* t = Find(id); t && t->target == target) t->dead = true;
+  byTarget_.erase(found);
 }
 
 bool TweenSystem::HasTweens(ObjectId target) const {
@@ -83,6 +88,13 @@ void TweenSystem::Step() {
     if (Advance(tweens_[i])) continue;
     tweens_[i].dead = true;
     if (auto done = std::move(tweens_[i].onComplete)) RunGuarded("a tween's completion", done);
+  }
+  for (const Tween& t : tweens_) {
+    if (!t.dead) continue;
+    const auto found = byTarget_.find(t.target.serial);
+    if (found == byTarget_.end()) continue;
+    std::erase(found->second, t.id);
+    if (found->second.empty()) byTarget_.erase(found);
   }
   std::erase_if(tweens_, [](const Tween& t) { return t.dead; });
 }

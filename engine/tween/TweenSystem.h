@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/object/Object.h"
@@ -57,6 +58,8 @@ class TweenSystem {
 
   const TimeState& time_;
   std::vector<Tween> tweens_;
+  // Ids of the tweens added per target (by the target's serial), for KillTarget.
+  std::unordered_map<uint64_t, std::vector<uint64_t>> byTarget_;
   uint64_t nextId_ = 1;
 };
 

@@ -6,6 +6,8 @@
 #include "engine/core/Screen.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/scenefile/EngineComponents.h"
+#include "engine/scenefile/Registry.h"
 
 namespace engine {
 
@@ -37,3 +39,18 @@ Vector2 Canvas::size() const {
 }
 
 }  // namespace engine
+
+void engine::RegisterCanvasScaler(scenefile::Registry& r) {
+  using Scaler = CanvasScaler;
+  r.Register<Scaler>("CanvasScaler")
+      .EnumField("uiScaleMode", &Scaler::uiScaleMode,
+                 {{"ConstantPixelSize", Scaler::ScaleMode::ConstantPixelSize},
+                  {"ScaleWithScreenSize", Scaler::ScaleMode::ScaleWithScreenSize}})
+      .Field("scaleFactor", &Scaler::scaleFactor)
+      .Field("referenceResolution", &Scaler::referenceResolution)
+      .EnumField("screenMatchMode", &Scaler::screenMatchMode,
+                 {{"MatchWidthOrHeight", Scaler::ScreenMatchMode::MatchWidthOrHeight},
+                  {"Expand", Scaler::ScreenMatchMode::Expand},
+                  {"Shrink", Scaler::ScreenMatchMode::Shrink}})
+      .Field("matchWidthOrHeight", &Scaler::matchWidthOrHeight);
+}

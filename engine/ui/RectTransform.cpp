@@ -4,6 +4,8 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/scenefile/EngineComponents.h"
+#include "engine/scenefile/Registry.h"
 
 namespace engine {
 
@@ -64,3 +66,12 @@ Rect RectTransform::GetScreenRect() const {
 }
 
 }  // namespace engine
+
+void engine::RegisterRectTransform(scenefile::Registry& r) {
+  r.Register<RectTransform>("RectTransform")
+      .Field("anchorMin", &RectTransform::anchorMin)
+      .Field("anchorMax", &RectTransform::anchorMax)
+      .Field("pivot", &RectTransform::pivot)
+      .Field("anchoredPosition", &RectTransform::anchoredPosition)
+      .Field("sizeDelta", &RectTransform::sizeDelta);
+}

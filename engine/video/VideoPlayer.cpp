@@ -7,6 +7,8 @@
 #include "engine/media/Texture.h"
 #include "engine/time/Time.h"
 #include "engine/video/VideoDecoder.h"
+#include "engine/scenefile/EngineComponents.h"
+#include "engine/scenefile/Registry.h"
 
 namespace engine {
 
@@ -97,3 +99,13 @@ void VideoPlayer::Update() {
 }
 
 }  // namespace engine
+
+void engine::RegisterVideoPlayer(scenefile::Registry& r) {
+  r.Register<VideoPlayer>("VideoPlayer")
+      .Field("url", &VideoPlayer::url)
+      .Field("playOnAwake", &VideoPlayer::playOnAwake)
+      .Field("isLooping", &VideoPlayer::isLooping)
+      .Field("targetTexture", &VideoPlayer::targetTexture)
+      .Method("Play", &VideoPlayer::Play)
+      .Method("Stop", &VideoPlayer::Stop);
+}

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/RandomSource.h"
+#include "engine/time/WallClock.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -96,6 +97,45 @@ TEST(Core, LogSwitchAndCapture) {
   EXPECT_EQ(log.entries().size(), 2u);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "two"));
   EXPECT_FALSE(log.Contains("hidden"));
+}
+
+TEST(Core, LogLinesGoToTheChosenStreamAndBack) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  Debug::SetOutput(file);
+  Debug::LogWarning("to the file");
+  Debug::SetOutput(nullptr);
+  Debug::Log("not to the file");
+  std::rewind(file);
+  char buffer[128] = {};
+  const size_t n = std::fread(buffer, 1, sizeof buffer - 1, file);
+  std::fclose(file);
+  EXPECT_EQ(std::string(buffer, n), "warning: to the file\n");
+}
+
+TEST(Core, APinnedWallClockAdvancesWithUnscaledTimeOnly) {
+  using namespace std::chrono;
+  const system_clock::time_point start = sys_days{year{2024} / 3 / 20} + hours(20) + minutes(15);
+  testing_support::TempFolder folder;
+  EngineOptions options;
+  options.clock = EngineOptions::ClockKind::Virtual;
+  options.frameSeconds = 0.5;
+  options.dataFolder = folder.path();
+  options.wallClockStart = start;
+  Engine engine(std::move(options));
+  EXPECT_EQ(WallClock::Now(), start);
+  engine.SetTimeScale(0.0f);  // game time stops; the wall clock does not
+  engine.Step();
+  engine.Step();
+  EXPECT_EQ(WallClock::Now(), start + seconds(1));
+}
+
+TEST(Core, TheWallClockIsTheSystemClockUnlessPinned) {
+  EngineHarness h;
+  const auto before = std::chrono::system_clock::now();
+  const auto now = WallClock::Now();
+  EXPECT_GE(now, before);
+  EXPECT_LE(now, std::chrono::system_clock::now());
 }
 
 TEST(Core, QuitIsARequestTheMainLoopReads) {

@@ -141,6 +141,20 @@ TEST_F(Pointer, ALabelWithoutAHandlerPassesTheClickToItsButton) {
   EXPECT_TRUE(g_events.empty());  // the UI hides the prop below it
 }
 
+// A popup shrunk to nothing (scale 0, as closed popups are) collapses onto a point; that point must not
+// catch the pointer, or a closed popup over the screen's centre swallows the presses meant for what is there.
+TEST_F(Pointer, AUiElementScaledToNothingLetsThePointerThrough) {
+  PlaceButtonOverProp();
+  const Vector2 centre = testing_support::EngineHarness::ScreenPointOf(*button);
+  for (const Vector3 scale : {Vector3{0, 0, 1}, Vector3{0, 1, 1}, Vector3{1, 0, 1}}) {
+    g_events.clear();
+    button->transform().SetLocalScale(scale);
+    PressAt(centre);
+    ReleaseAt(centre);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"prop.down", "prop.up", "prop.click"}));
+  }
+}
+
 TEST_F(Pointer, FrameStateShowsEachPressAndReleaseInItsOwnFrame) {
   const Vector2 p{100, 200};
   auto& input = harness().engine().input();

@@ -122,3 +122,24 @@ TEST(AudioClipTest, LengthOfABuiltClipFollowsFramesAndRate) {
   EXPECT_EQ(clip.data().size(), 6u);
   EXPECT_DOUBLE_EQ(clip.length(), 3.0 / 48000.0);
 }
+
+// A small file can stand for hours of sound: the decoded size is bounded, and a clip over the bound is refused
+// whole rather than cut short.
+TEST(AudioClipTest, DecodedSizeIsBoundedAndAnOverLongClipIsRefusedWhole) {
+  const struct {
+    const char* file;
+    std::size_t limit;
+    bool decodes;
+  } cases[] = {
+      {"tone_tagged.mp3", 11025 * 2, true},  // exactly the clip
+      {"tone_tagged.mp3", 11025 * 2 - 2, false},
+      {"tone_untagged.mp3", 12672 * 2, true},
+      {"tone_untagged.mp3", 4096, false},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    const auto clip = AudioClip::FromMpeg(ReadFixture(c.file), c.file, c.limit);
+    EXPECT_EQ(clip != nullptr, c.decodes) << c.file << " " << c.limit;
+    if (!c.decodes) EXPECT_TRUE(log.Contains(LogLevel::Error, "bytes of sound")) << c.file << " " << c.limit;
+  }
+}

@@ -1,0 +1,205 @@
+#include "app/Player.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "app/BuildListSource.h"
+#include "app/CommandLine.h"
+#include "app/HeadlessSystem.h"
+#include "app/LockstepTransport.h"
+#include "app/PlayerScript.h"
+#include "app/RecordedAnalytics.h"
+#include "app/ScriptRunner.h"
+#include "app/Settings.h"
+#include "app/SettingsBindings.h"
+#include "app/Signals.h"
+#include "app/TextFile.h"
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/http/CurlTransport.h"
+#include "engine/http/HttpService.h"
+#include "engine/media/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+#include "platform/Services.h"
+#include "platform/analytics/AnalyticsEventLog.h"
+#include "platform/analytics/DesktopEventAnalytics.h"
+#include "platform/analytics/DesktopProgressionAnalytics.h"
+#include "platform/system/DesktopSystem.h"
+
+namespace storybook {
+namespace {
+
+// The one line that chooses where scenes come from.
+const BuildListSource kBuildListSource = SceneFilesOrBuiltIn;
+
+int Refuse(const std::string& message) {
+  std::fprintf(stderr, "storybook: %s\n", message.c_str());
+  return kExitUsage;
+}
+
+// The build index of --start-scene, or an error.
+std::optional<int> StartIndex(const std::vector<engine::SceneDefinition>& scenes, const std::string& wanted) {
+  for (size_t i = 0; i < scenes.size(); ++i)
+    if (scenes[i].name == wanted) return static_cast<int>(i);
+  int index = -1;
+  if (!wanted.empty() && wanted.size() < 6 && wanted.find_first_not_of("0123456789") == std::string::npos)
+    index = std::stoi(wanted);
+  if (index >= 0 && index < static_cast<int>(scenes.size())) return index;
+  return std::nullopt;
+}
+
+// Closes the log file after the engine has written its last line.
+struct LogFile {
+  std::FILE* file = nullptr;
+  ~LogFile() {
+    if (!file) return;
+    engine::Debug::SetOutput(nullptr);
+    std::fclose(file);
+  }
+};
+
+void InstallServices(const PlayerOptions& o, const Settings& settings, const std::shared_ptr<EventsFile>& events) {
+  platform::DesktopSystemOptions system;
+  system.packageId = settings.Text("app.packageId", system.packageId);
+  system.versionName = settings.Text("app.versionName", system.versionName);
+  system.dataFolder = o.dataDir;
+  std::shared_ptr<platform::SystemService> desktop = std::make_shared<platform::DesktopSystem>(std::move(system));
+  // No window exists yet, so every run is headless for now.
+  platform::Services::SetSystem(std::make_shared<HeadlessSystem>(std::move(desktop)));
+
+  const bool fail = settings.Bool("analytics.failDependencyCheck");
+  auto log = std::make_shared<platform::AnalyticsEventLog>(o.dataDir / "analytics.jsonl");
+  auto desktopEvents = std::make_shared<platform::DesktopEventAnalytics>(log, fail);
+  const auto check = o.fixedDt ? RecordedEventAnalytics::Check::NextFrame : RecordedEventAnalytics::Check::AsTheServiceAnswers;
+  platform::Services::SetEventAnalytics(std::make_shared<RecordedEventAnalytics>(
+      desktopEvents, events, check,
+      fail ? platform::DependencyStatus::UnavailableOther : platform::DependencyStatus::Available));
+  platform::Services::SetProgressionAnalytics(std::make_shared<RecordedProgressionAnalytics>(
+      std::make_shared<platform::DesktopProgressionAnalytics>(log), events));
+
+  std::unique_ptr<engine::HttpTransport> transport = std::make_unique<engine::CurlTransport>();
+  if (o.fixedDt) {
+    const auto maxWait = std::chrono::milliseconds(settings.Int("player.lockstepMaxWaitMs", 30000));
+    transport = std::make_unique<LockstepTransport>(std::move(transport), maxWait);
+  }
+  engine::HttpService::Install(std::move(transport));
+}
+
+}  // namespace
+
+int RunPlayer(int argc, const char* const* argv) {
+  const CommandLineResult parsed = ParseCommandLine(argc, argv);
+  if (!parsed.options) return Refuse(parsed.error);
+  const PlayerOptions& o = *parsed.options;
+  if (o.help) {
+    std::fputs(HelpText().c_str(), stdout);
+    return kExitOk;
+  }
+
+  LogFile logFile;
+  if (o.logFile) {
+    logFile.file = std::fopen(o.logFile->c_str(), "wb");
+    if (!logFile.file) return Refuse("cannot write the log file " + o.logFile->string());
+    engine::Debug::SetOutput(logFile.file);
+  }
+
+  Settings settings;
+  if (auto e = settings.LoadDefaults(o.assetsDir / "settings"); !e.empty()) return Refuse(e);
+  if (o.settingsFile)
+    if (auto e = settings.Override(*o.settingsFile); !e.empty()) return Refuse(e);
+  if (o.hostsFile)
+    if (auto e = settings.ApplyHosts(*o.hostsFile); !e.empty()) return Refuse(e);
+  if (auto e = settings.Resolve(); !e.empty()) return Refuse(e);
+  const SettingsBindings bindings = SettingsBindings::Standard();
+  for (const std::string& key : bindings.MissingKeys(settings))
+    engine::Debug::LogWarning("Settings: no value for " + key + "; the component keeps its own");
+
+  std::optional<ScriptRunner> script;
+  if (o.scriptFile) {
+    const TextFileResult text = ReadTextFile(*o.scriptFile, kMaxScriptBytes);
+    if (!text.text) return Refuse(text.error);
+    ScriptParseResult steps = ParseScript(*text.text, o.scriptFile->string());
+    if (!steps.error.empty()) return Refuse(steps.error);
+    script.emplace(std::move(steps.steps));
+  }
+
+  std::shared_ptr<EventsFile> events;
+  if (o.eventsFile) {
+    std::string error;
+    events = EventsFile::Open(*o.eventsFile, error);
+    if (!events) return Refuse("cannot write the events file " + error);
+  }
+
+  engine::Resources::SetRoot(o.assetsDir);
+  BuildListResult list = kBuildListSource(o.assetsDir);
+  if (!list.error.empty()) return Refuse(list.error);
+  if (list.scenes.empty()) return Refuse("the build list is empty");
+  int startIndex = 0;
+  if (o.startScene) {
+    const auto index = StartIndex(list.scenes, *o.startScene);
+    if (!index) return Refuse("--start-scene: no scene named or numbered '" + *o.startScene + "' in the build list");
+    startIndex = *index;
+  }
+
+  std::error_code ec;
+  std::filesystem::create_directories(o.dataDir, ec);
+  if (ec || !std::filesystem::is_directory(o.dataDir)) return Refuse("cannot use the data folder " + o.dataDir.string());
+
+  engine::EngineOptions options;
+  options.clock = o.fixedDt ? engine::EngineOptions::ClockKind::Virtual : engine::EngineOptions::ClockKind::Real;
+  options.frameSeconds = o.fixedDt.value_or(1.0 / 60.0);
+  options.dataFolder = o.dataDir;
+  options.seed = o.seed;
+  options.wallClockStart = o.clock;
+  options.buildList = bindings.Wrap(std::move(list.scenes), settings);
+
+  InstallStopSignals();
+  int status = kExitOk;
+  {
+    engine::Engine engine(std::move(options));
+    InstallServices(o, settings, events);
+    engine::SceneManager::LoadScene(startIndex);
+
+    const auto frame = std::chrono::nanoseconds(static_cast<int64_t>(1e9 / settings.Number("player.frameRate", 60.0)));
+    auto next = std::chrono::steady_clock::now();
+    while (true) {
+      if (const int signal = StopSignalReceived()) {
+        engine::Debug::Log(std::string("Stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+        break;
+      }
+      if (engine.quitRequested()) break;
+      if (list.refused && !list.refused->empty()) {
+        status = Refuse(*list.refused);
+        break;
+      }
+      if (o.quitAfter && engine::Time::time() >= *o.quitAfter - 1e-9) {
+        engine::Debug::Log("Quitting after " + std::to_string(engine::Time::time()) + " s of game time");
+        break;
+      }
+      engine.Step();
+      if (script && script->Advance() == ScriptRunner::State::Failed) {
+        engine::Debug::LogError(script->failure());
+        if (logFile.file) std::fprintf(stderr, "storybook: %s\n", script->failure().c_str());
+        status = kExitScriptFailed;
+        break;
+      }
+      if (!o.fixedDt) {
+        next += frame;
+        const auto now = std::chrono::steady_clock::now();
+        if (next < now) next = now;  // after a stall, no burst of catch-up frames
+        std::this_thread::sleep_until(next);
+      }
+    }
+    engine::Debug::Log("Ended at frame " + std::to_string(engine::Time::frameCount()) + "; data folder " +
+                       o.dataDir.string() + (o.eventsFile ? "; events in " + o.eventsFile->string() : std::string()));
+  }  // the engine shuts down here: objects destroyed, prefs saved
+  return status;
+}
+
+}  // namespace storybook

@@ -1,0 +1,58 @@
+#pragma once
+// The --script format: a JSON list of steps run in order, each when its time has come and, when it has an
+// "if", only when that holds. app/README.md documents it; keep the two in step.
+#include <boost/json/value.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace storybook {
+
+// A scene by name (a JSON string) or by build index (a JSON number).
+struct SceneRef {
+  std::optional<std::string> name;
+  int index = -1;
+  std::string Describe() const;
+};
+
+struct ScriptCondition {
+  enum class Kind { Scene, Active, Inactive };
+  Kind kind = Kind::Scene;
+  SceneRef scene;
+  std::string path;
+};
+
+struct ScriptStep {
+  enum class Action { Tap, Press, Release, Drag, Back, WaitScene, WaitActive, Screenshot, Quit, SetPref, Log };
+  Action action = Action::Log;
+  int number = 0;                 // 1-based position in the file, for messages
+  std::optional<double> at;       // seconds of game time since the start
+  std::optional<double> after;    // seconds of game time after the previous step ended
+  std::optional<ScriptCondition> when;
+  std::string path;               // the object of tap, press, release, drag and wait-active
+  std::string to;                 // drag: the object to drop on
+  std::optional<std::pair<float, float>> by;  // drag: or an offset in screen pixels
+  int frames = 10;                // drag: frames the move takes
+  SceneRef scene;                 // wait-scene
+  double timeout = 10.0;          // waits: seconds of game time before the step fails
+  bool tappable = false;          // wait-active: also wait until a tap at its point would reach it
+  std::string file;               // screenshot
+  std::string key;                // set-pref
+  boost::json::value value;       // set-pref: whole number, decimal or text
+  std::string text;               // log
+};
+
+std::string_view ActionName(ScriptStep::Action action);
+
+struct ScriptParseResult {
+  std::vector<ScriptStep> steps;
+  std::string error;  // non-empty: the script is refused
+};
+
+inline constexpr std::size_t kMaxScriptBytes = 1 << 20;
+inline constexpr std::size_t kMaxScriptSteps = 10000;
+
+ScriptParseResult ParseScript(std::string_view text, std::string_view fileName);
+
+}  // namespace storybook

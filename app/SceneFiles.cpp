@@ -1,0 +1,55 @@
+// The build list from the scene files of assets/scenes/, when this build has the scene-file loader.
+#include <memory>
+#include <string>
+
+#include "app/BuildListSource.h"
+
+// CMake defines STORYBOOK_HAS_SCENE_FILES when the tree has the loader (a changed definition rebuilds this
+// file, which a header test alone would not).
+#ifdef STORYBOOK_HAS_SCENE_FILES
+#include "engine/scenefile/EngineComponents.h"
+#include "engine/scenefile/Registry.h"
+#include "engine/scenefile/SceneFile.h"
+#include "shell/Registrations.h"
+#include "story/Registrations.h"
+#endif
+
+namespace storybook {
+
+#ifdef STORYBOOK_HAS_SCENE_FILES
+
+bool SceneFilesAvailable() { return true; }
+
+BuildListResult SceneFileScenes(const std::filesystem::path& assetsDir) {
+  auto registry = std::make_shared<engine::scenefile::Registry>();
+  engine::RegisterEngineComponents(*registry);
+  RegisterShellComponents(*registry);
+  RegisterStoryComponents(*registry);
+
+  BuildListResult result;
+  result.refused = std::make_shared<std::string>();
+  engine::scenefile::LoadOptions options;
+  // A scene whose assets stopped loading after the check: the player ends with the reason.
+  options.onRefused = [refused = result.refused](const std::string& error) {
+    if (refused->empty()) *refused = error;
+  };
+  engine::scenefile::BuildListResult list = engine::scenefile::LoadBuildList(assetsDir / "scenes", registry, options);
+  if (!list.ok()) {
+    for (const std::string& e : list.errors) result.error += (result.error.empty() ? "" : "\n") + e;
+    return result;
+  }
+  result.scenes = std::move(list.scenes);
+  return result;
+}
+
+#else
+
+bool SceneFilesAvailable() { return false; }
+
+BuildListResult SceneFileScenes(const std::filesystem::path&) {
+  return {{}, "this build of the player has no scene-file loader", nullptr};
+}
+
+#endif
+
+}  // namespace storybook

@@ -1,0 +1,227 @@
+#include "app/ScriptRunner.h"
+
+#include <cstdio>
+
+#include "engine/Engine.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/PointerRaycast.h"
+#include "engine/json/Json.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+#include "engine/time/TimeState.h"
+#include "engine/ui/RectTransform.h"
+
+namespace storybook {
+namespace {
+
+bool IsScene(const SceneRef& ref) {
+  const engine::Scene active = engine::SceneManager::GetActiveScene();
+  return ref.name ? active.name == *ref.name : active.buildIndex == ref.index;
+}
+
+// Game time to the millisecond.
+std::string Stamp() {
+  char text[48];
+  std::snprintf(text, sizeof text, "[script %.3f s] ", static_cast<double>(engine::Engine::Current().time().timeNs) / 1e9);
+  return text;
+}
+
+// The centre of the object's UI rectangle, else of its 2D collider (or its position) through the main camera.
+std::optional<engine::Vector2> ScreenPoint(engine::GameObject& object, std::string& why) {
+  if (auto* rt = object.GetComponent<engine::RectTransform>(); rt && rt->canvas()) return rt->GetScreenRect().center();
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) {
+    why = "it is not on a canvas and there is no main camera to find it on screen";
+    return std::nullopt;
+  }
+  engine::Vector3 world = object.transform().position();
+  if (auto* c = object.GetComponent<engine::Collider2D>())
+    world = object.transform().TransformPoint({c->offset.x, c->offset.y, 0});
+  const engine::Vector3 s = camera->WorldToScreenPoint(world);
+  return engine::Vector2{s.x, s.y};
+}
+
+bool Related(const engine::GameObject& a, const engine::GameObject& b) {
+  for (const engine::Transform* t = &a.transform(); t; t = t->parent())
+    if (t->gameObject() == &b) return true;
+  return false;
+}
+
+}  // namespace
+
+ScriptRunner::State ScriptRunner::Advance() {
+  while (state_ == State::Running) {
+    if (next_ >= steps_.size()) {
+      state_ = State::Finished;
+      break;
+    }
+    const ScriptStep& step = steps_[next_];
+    const double now = engine::Time::time();
+    if (!started_) {
+      const double due = step.at ? *step.at : base_ + step.after.value_or(0.0);
+      if (now + 1e-9 < due) break;
+      started_ = true;
+      startedAt_ = now;
+      dragFrame_ = 0;
+      if (step.when && !Holds(*step.when)) {
+        engine::Debug::Log(Stamp() + "step " + std::to_string(step.number) + " (" + std::string(ActionName(step.action)) +
+                           ") skipped: its condition does not hold");
+        started_ = false;
+        base_ = now;
+        ++next_;
+        continue;
+      }
+    }
+    const Outcome outcome = Run(step);
+    if (outcome == Outcome::Waiting) break;
+    if (outcome == Outcome::Failed) {
+      state_ = State::Failed;
+      break;
+    }
+    started_ = false;
+    base_ = now;
+    ++next_;
+    if (step.action == ScriptStep::Action::Quit) state_ = State::Finished;
+  }
+  return state_;
+}
+
+ScriptRunner::Outcome ScriptRunner::Fail(const ScriptStep& step, const std::string& why) {
+  failure_ = "script step " + std::to_string(step.number) + " (" + std::string(ActionName(step.action)) + "): " + why;
+  return Outcome::Failed;
+}
+
+bool ScriptRunner::Holds(const ScriptCondition& c) const {
+  switch (c.kind) {
+    case ScriptCondition::Kind::Scene: return IsScene(c.scene);
+    case ScriptCondition::Kind::Active: return engine::GameObject::Find(c.path) != nullptr;
+    case ScriptCondition::Kind::Inactive: return engine::GameObject::Find(c.path) == nullptr;
+  }
+  return false;
+}
+
+std::optional<engine::Vector2> ScriptRunner::PointOf(const ScriptStep& step, const std::string& path) {
+  engine::GameObject* object = engine::GameObject::Find(path);
+  if (!object) {
+    Fail(step, "no active object at \"" + path + "\"");
+    return std::nullopt;
+  }
+  std::string why;
+  const auto p = ScreenPoint(*object, why);
+  if (!p) Fail(step, "\"" + path + "\": " + why);
+  return p;
+}
+
+bool ScriptRunner::Tappable(const std::string& path) {
+  engine::GameObject* object = engine::GameObject::Find(path);
+  if (!object) return false;
+  std::string why;
+  const auto p = ScreenPoint(*object, why);
+  if (!p) return false;
+  const engine::PointerHit hit = engine::RaycastPointer(*p);
+  return hit.target && (Related(*hit.target, *object) || Related(*object, *hit.target));
+}
+
+ScriptRunner::Outcome ScriptRunner::Run(const ScriptStep& step) {
+  using A = ScriptStep::Action;
+  engine::InputSystem& input = engine::Engine::Current().input();
+  const std::string what = std::string(ActionName(step.action));
+  switch (step.action) {
+    case A::Tap:
+    case A::Press:
+    case A::Release: {
+      const auto p = PointOf(step, step.path);
+      if (!p) return Outcome::Failed;
+      engine::Debug::Log(Stamp() + what + " " + step.path);
+      if (!engine::RaycastPointer(*p).target)
+        engine::Debug::LogWarning(Stamp() + "nothing at " + step.path + "'s point takes pointer events");
+      if (step.action != A::Release) input.PointerDown(*p);
+      if (step.action != A::Press) input.PointerUp(*p);
+      return Outcome::Done;
+    }
+    case A::Drag: return Drag(step);
+    case A::Back:
+      engine::Debug::Log(Stamp() + "back key");
+      input.BackKey();
+      return Outcome::Done;
+    case A::WaitScene:
+      if (IsScene(step.scene)) {
+        engine::Debug::Log(Stamp() + "scene " + step.scene.Describe() + " is active");
+        return Outcome::Done;
+      }
+      if (engine::Time::time() - startedAt_ >= step.timeout)
+        return Fail(step, "scene " + step.scene.Describe() + " did not become active within " +
+                              engine::json::NumberText(step.timeout) + " s (the active scene is \"" +
+                              engine::SceneManager::GetActiveScene().name + "\")");
+      return Outcome::Waiting;
+    case A::WaitActive:
+      if (step.tappable ? Tappable(step.path) : engine::GameObject::Find(step.path) != nullptr) {
+        engine::Debug::Log(Stamp() + step.path + (step.tappable ? " can be tapped" : " is active"));
+        return Outcome::Done;
+      }
+      if (engine::Time::time() - startedAt_ >= step.timeout)
+        return Fail(step, "\"" + step.path + "\" did not become " + (step.tappable ? "tappable" : "active") + " within " +
+                              engine::json::NumberText(step.timeout) + " s");
+      return Outcome::Waiting;
+    case A::Screenshot:
+      // Pictures need the window; without one the step is only noted.
+      engine::Debug::Log(Stamp() + "screenshot " + step.file + " skipped: no window (headless)");
+      return Outcome::Done;
+    case A::Quit:
+      engine::Debug::Log(Stamp() + "quit");
+      engine::Application::Quit();
+      return Outcome::Done;
+    case A::SetPref:
+      // Written without saving, like app code between saves: the store is saved when the app ends.
+      if (step.value.is_int64()) engine::Prefs::SetInt(step.key, static_cast<int>(step.value.as_int64()));
+      else if (step.value.is_double()) engine::Prefs::SetFloat(step.key, static_cast<float>(step.value.as_double()));
+      else engine::Prefs::SetString(step.key, std::string(step.value.as_string()));
+      engine::Debug::Log(Stamp() + "pref " + step.key + " set");
+      return Outcome::Done;
+    case A::Log:
+      engine::Debug::Log(Stamp() + step.text);
+      return Outcome::Done;
+  }
+  return Outcome::Done;
+}
+
+// Press on the object, move in `frames` even steps (one a frame), release over the target.
+ScriptRunner::Outcome ScriptRunner::Drag(const ScriptStep& step) {
+  engine::InputSystem& input = engine::Engine::Current().input();
+  if (dragFrame_ == 0) {
+    const auto from = PointOf(step, step.path);
+    if (!from) return Outcome::Failed;
+    engine::Vector2 to{from->x, from->y};
+    if (step.by) {
+      to = {from->x + step.by->first, from->y + step.by->second};
+    } else {
+      const auto target = PointOf(step, step.to);
+      if (!target) return Outcome::Failed;
+      to = *target;
+    }
+    dragFrom_ = *from;
+    dragTo_ = to;
+    engine::Debug::Log(Stamp() + "drag " + step.path + (step.by ? std::string(" by an offset") : " to " + step.to));
+    input.PointerDown(dragFrom_);
+    dragFrame_ = 1;
+    return Outcome::Waiting;
+  }
+  const float t = static_cast<float>(dragFrame_) / static_cast<float>(step.frames);
+  const engine::Vector2 p{dragFrom_.x + (dragTo_.x - dragFrom_.x) * t, dragFrom_.y + (dragTo_.y - dragFrom_.y) * t};
+  input.PointerMove(p);
+  if (dragFrame_ >= step.frames) {
+    input.PointerUp(dragTo_);
+    return Outcome::Done;
+  }
+  ++dragFrame_;
+  return Outcome::Waiting;
+}
+
+}  // namespace storybook

@@ -1,0 +1,47 @@
+#pragma once
+// Runs a parsed script against the running engine, between frames: taps and drags go into the engine's
+// input queue and settle in the following frames through the real pointer dispatch.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/PlayerScript.h"
+#include "engine/math/Vector.h"
+
+namespace storybook {
+
+class ScriptRunner {
+ public:
+  enum class State { Running, Finished, Failed };
+
+  explicit ScriptRunner(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
+
+  // Call after each frame. Runs every step whose time has come, up to the first one that must wait.
+  State Advance();
+  State state() const { return state_; }
+  // Why the script failed, naming the step.
+  const std::string& failure() const { return failure_; }
+
+ private:
+  enum class Outcome { Done, Waiting, Failed };
+  Outcome Run(const ScriptStep& step);
+  Outcome Drag(const ScriptStep& step);
+  bool Holds(const ScriptCondition& c) const;
+  Outcome Fail(const ScriptStep& step, const std::string& why);
+  std::optional<engine::Vector2> PointOf(const ScriptStep& step, const std::string& path);
+  // The object is active and a tap at its point would reach it (or the handler it passes taps to).
+  static bool Tappable(const std::string& path);
+
+  std::vector<ScriptStep> steps_;
+  std::size_t next_ = 0;
+  double base_ = 0;      // game time the previous step ended
+  bool started_ = false;  // the current step has begun
+  double startedAt_ = 0;
+  // Drag in progress.
+  int dragFrame_ = 0;
+  engine::Vector2 dragFrom_, dragTo_;
+  State state_ = State::Running;
+  std::string failure_;
+};
+
+}  // namespace storybook

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Speaks each line of narration.tsv (clip name, tab, Persian text) with espeak-ng's Persian voice and encodes
+# it as MPEG audio with lame into assets/Sound/story/<name>.mp3. Needs espeak-ng and lame, which only this
+# generator uses (the build reads the committed clips): apt-get install espeak-ng lame
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+out="$here/../Sound/story"
+mkdir -p "$out"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+while IFS=$'\t' read -r name text; do
+  [[ -z "$name" ]] && continue
+  espeak-ng -v fa -s 150 -w "$tmp/$name.wav" -- "$text"
+  # Mono at 32 kbit/s keeps each clip a few kilobytes; lame writes the header that gives exact lengths.
+  lame --quiet -m m -b 32 --resample 22.05 "$tmp/$name.wav" "$out/$name.mp3"
+done < "$here/narration.tsv"

@@ -1,0 +1,11 @@
+# The menu hub benchmarks; included from bench/CMakeLists.txt. They build the menu scene from the tests'
+# scene description, so they come only with the tests.
+find_package(benchmark REQUIRED)
+add_library(bench_catalogue STATIC ${CMAKE_CURRENT_LIST_DIR}/support/Catalogue.cpp)
+target_include_directories(bench_catalogue PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(bench_catalogue PRIVATE project_options)
+if(TARGET menu_scene_support)
+  add_executable(hub_bench ${CMAKE_CURRENT_LIST_DIR}/hub/MenuBench.cpp)
+  target_link_libraries(hub_bench PRIVATE menu_scene_support hub_menu bench_catalogue benchmark::benchmark_main
+                                          project_options)
+endif()

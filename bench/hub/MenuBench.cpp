@@ -1,0 +1,201 @@
+// The menu hub on generated catalogues of 1,000 and 10,000 items: opening a category (collect, stable
+// sort, entry creation) and the whole start-up from a warm cache to the shown category page. Beside each
+// figure, its floor from the same run: std::stable_sort of the same keys, and reading the cache file.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <boost/json/value.hpp>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/support/BenchEngine.h"
+#include "bench/support/Catalogue.h"
+#include "engine/Engine.h"
+#include "engine/http/Http.h"
+#include "engine/http/ScriptedTransport.h"
+#include "engine/json/Json.h"
+#include "engine/object/World.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/scene/SceneManager.h"
+#include "hub/CacheFiles.h"
+#include "hub/CategoryListing.h"
+#include "hub/GameDataFile.h"
+#include "hub/GameDataReader.h"
+#include "hub/ListEntry.h"
+#include "hub/MainMenuController.h"
+#include "hub/PrefsKeys.h"
+#include "hub/ValuesPasser.h"
+#include "platform/Services.h"
+#include "platform/browser/ScriptedBrowser.h"
+#include "tests/support/MenuScene.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Timer {
+  Clock::duration total{};
+  template <class F>
+  void Time(F&& f) {
+    const auto start = Clock::now();
+    f();
+    total += Clock::now() - start;
+  }
+  double PerIteration(const benchmark::State& s) const {
+    return Ms(total) / static_cast<double>(std::max<benchmark::IterationCount>(s.iterations(), 1));
+  }
+};
+
+std::vector<velmora::AnimationData> Items(int count) {
+  const std::string text = bench_support::GameDataDocumentText({.items = count});
+  const auto doc = velmora::ReadGameDataDocument(*engine::json::Parse(text));
+  return doc->animations;
+}
+
+void BM_OpenCategory(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  engine::Engine engine(bench_support::BenchEngineOptions("storybook-bench-hub-open"));
+  platform::Services::SetBrowser(std::make_shared<platform::ScriptedBrowser>());
+  engine::Http::Install(std::make_unique<engine::ScriptedTransport>());
+  testing_support::MenuSceneOptions options;
+  options.withBackend = false;
+  testing_support::MenuScene scene = testing_support::BuildMenuScene(options);
+  scene.menu->JsonData.Animations = Items(count);
+  scene.menu->AnimationObjectParent =
+      &scene.Node("MenuCanvas/CategoriesAndGamesUI/DownUI/CategoriesScrollView/Viewport/Content").transform();
+
+  std::vector<int32_t> keys;
+  for (const auto& item : scene.menu->JsonData.Animations) keys.push_back(item.orders_id[0]);
+  Timer sortFloor, collectSort, removal;
+  for (auto _ : state) {
+    state.PauseTiming();
+    removal.Time([&] {
+      engine::World::HookScope hook(engine.world());
+      velmora::RemoveEntries(scene.menu->AnimationObjectParent.get());
+    });
+    state.ResumeTiming();
+    {
+      // As from the entry's click: inside a hook, where the engine frees destroyed objects afterwards.
+      engine::World::HookScope hook(engine.world());
+      scene.menu->OnClickCategory2(1);
+    }
+    state.PauseTiming();
+    sortFloor.Time([&] {
+      std::vector<int32_t> copy = keys;
+      std::stable_sort(copy.begin(), copy.end());
+      benchmark::DoNotOptimize(copy.data());
+    });
+    collectSort.Time([&] {
+      auto taken = velmora::CollectCategoryItems(scene.menu->JsonData.Animations, 1);
+      benchmark::DoNotOptimize(taken.data());
+    });
+    engine.Step();  // let the frame's timers and tweens see the new entries, as the app would
+    state.ResumeTiming();
+  }
+  state.counters["entries"] = static_cast<double>(scene.menu->AnimationObjectParent->childCount());
+  state.counters["floor_stable_sort_ms"] = sortFloor.PerIteration(state);
+  state.counters["collect_sort_ms"] = collectSort.PerIteration(state);
+  state.counters["remove_entries_ms"] = removal.PerIteration(state);
+}
+BENCHMARK(BM_OpenCategory)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same opening followed through the frames that build the rest of the list (removing the previous
+// list included), with the longest of those frames, and one frame with the whole list up afterwards.
+void BM_OpenCategoryWholeList(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  engine::Engine engine(bench_support::BenchEngineOptions("storybook-bench-hub-list"));
+  platform::Services::SetBrowser(std::make_shared<platform::ScriptedBrowser>());
+  engine::Http::Install(std::make_unique<engine::ScriptedTransport>());
+  testing_support::MenuSceneOptions options;
+  options.withBackend = false;
+  testing_support::MenuScene scene = testing_support::BuildMenuScene(options);
+  scene.menu->JsonData.Animations = Items(count);
+  engine::Transform* content =
+      &scene.Node("MenuCanvas/CategoriesAndGamesUI/DownUI/CategoriesScrollView/Viewport/Content").transform();
+  scene.menu->AnimationObjectParent = content;
+  double longestFrame = 0;
+  int frames = 0;
+  for (auto _ : state) {
+    {
+      engine::World::HookScope hook(engine.world());
+      scene.menu->OnClickCategory2(1);
+    }
+    frames = 0;
+    while (content->childCount() < count) {
+      const auto start = Clock::now();
+      engine.Step();
+      longestFrame = std::max(longestFrame, Ms(Clock::now() - start));
+      ++frames;
+    }
+  }
+  Timer steady;
+  for (int i = 0; i < 60; ++i) steady.Time([&] { engine.Step(); });  // 1 s later: every entry is ready
+  state.counters["build_frames"] = frames;
+  state.counters["longest_build_frame_ms"] = longestFrame;
+  state.counters["frame_with_list_ms"] = Ms(steady.total) / 60;
+}
+BENCHMARK(BM_OpenCategoryWholeList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_StartupFromWarmCache(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  engine::EngineOptions o = bench_support::BenchEngineOptions("storybook-bench-hub-start");
+  testing_support::MenuSceneOptions options;
+  o.buildList = {{"Home", [] {}}, {"VelmoraScene", [&options] { testing_support::BuildMenuScene(options); }}};
+  engine::Engine engine(std::move(o));
+  platform::Services::SetBrowser(std::make_shared<platform::ScriptedBrowser>());
+  auto scripted = std::make_unique<engine::ScriptedTransport>();
+  engine::ScriptedTransport& net = *scripted;
+  engine::Http::Install(std::move(scripted));
+  const std::string hub = "http://hub.bench";
+  net.Answer(options.toonsHost + "/velmoralink.txt", engine::ScriptedAnswer::Ok(hub + "#" + hub + "#100"));
+  net.Answer(options.messagesHost + "/velmoralink.txt", engine::ScriptedAnswer::Ok(hub + "#" + hub + "#100").AfterFrames(2));
+  net.Answer(hub + "/storage/json_v2/json_ver/app7.txt", engine::ScriptedAnswer::Ok(R"({"version":5})"));
+  const std::string text = bench_support::GameDataDocumentText({.items = count});
+  velmora::WriteGameDataCache(text);
+  engine::Prefs::SetInt(velmora::prefs_keys::kGameDataJsonVersion, 5);
+  state.counters["cache_MB"] = static_cast<double>(std::filesystem::file_size(velmora::GameDataCacheFile())) / 1e6;
+
+  Timer readFloor, decode, parse, records;
+  int frames = 0;
+  for (auto _ : state) {
+    engine::SceneManager::LoadScene("VelmoraScene");
+    frames = 0;
+    velmora::MainMenuController* menu = nullptr;
+    do {
+      engine.Step();
+      ++frames;
+      menu = velmora::MainMenuController::Instance.get().get();
+    } while (!(menu && menu->JsonData.Animations.size() == static_cast<size_t>(count) &&
+               menu->categoryObjectParent->childCount() > 0) &&
+             frames < 600);
+    state.PauseTiming();
+    if (frames >= 600) state.SkipWithError("the catalogue never showed");
+    readFloor.Time([&] {
+      auto bytes = velmora::ReadWholeFile(velmora::GameDataCacheFile(), velmora::kMaxGameDataCacheBytes);
+      benchmark::DoNotOptimize(bytes->data());
+    });
+    std::optional<std::string> decoded;
+    decode.Time([&] { decoded = velmora::ReadGameDataCache(); });
+    std::optional<boost::json::value> parsed;
+    parse.Time([&] { parsed = engine::json::Parse(*decoded); });
+    records.Time([&] {
+      auto doc = velmora::ReadGameDataText(*decoded);
+      benchmark::DoNotOptimize(doc->animations.data());
+    });
+    engine::SceneManager::LoadScene("Home");
+    engine.Step();
+    state.ResumeTiming();
+  }
+  state.counters["frames"] = frames;
+  state.counters["floor_read_file_ms"] = readFloor.PerIteration(state);
+  state.counters["read_decode_ms"] = decode.PerIteration(state);
+  state.counters["parse_default_allocator_ms"] = parse.PerIteration(state);
+  state.counters["parse_and_records_ms"] = records.PerIteration(state);
+}
+BENCHMARK(BM_StartupFromWarmCache)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,142 @@
+#include "hub/GameDataFile.h"
+
+#include <cstdint>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "hub/CacheFiles.h"
+
+namespace velmora {
+namespace {
+
+inline uint32_t Unit(const unsigned char* p) { return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8); }
+
+void PutUtf16(std::string& out, uint32_t cp) {
+  auto unit = [&](uint32_t u) {
+    out += static_cast<char>(u & 0xFF);
+    out += static_cast<char>(u >> 8);
+  };
+  if (cp < 0x10000) {
+    unit(cp);
+  } else {
+    cp -= 0x10000;
+    unit(0xD800 + (cp >> 10));
+    unit(0xDC00 + (cp & 0x3FF));
+  }
+}
+
+// One UTF-8 sequence at s[i]; advances i. Overlong forms, surrogates and out-of-range values are invalid.
+uint32_t NextCodePoint(std::string_view s, size_t& i) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  auto cont = [&](size_t k) -> int {
+    if (i + k >= s.size()) return -1;
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    return (b & 0xC0) == 0x80 ? (b & 0x3F) : -1;
+  };
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  }
+  int len = 0;
+  uint32_t cp = 0, min = 0;
+  if ((b0 & 0xE0) == 0xC0) len = 2, cp = b0 & 0x1F, min = 0x80;
+  else if ((b0 & 0xF0) == 0xE0) len = 3, cp = b0 & 0x0F, min = 0x800;
+  else if ((b0 & 0xF8) == 0xF0) len = 4, cp = b0 & 0x07, min = 0x10000;
+  if (len == 0) {
+    ++i;
+    return 0xFFFD;
+  }
+  for (int k = 1; k < len; ++k) {
+    const int c = cont(static_cast<size_t>(k));
+    if (c < 0) {
+      i += static_cast<size_t>(k);
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | static_cast<uint32_t>(c);
+  }
+  i += static_cast<size_t>(len);
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
+  return cp;
+}
+
+}  // namespace
+
+std::filesystem::path GameDataCacheFile() { return engine::Application::persistentDataPath() / "GameDataJson.txt"; }
+
+std::optional<std::string> DecodeUtf16Le(std::string_view bytes) {
+  if (bytes.size() % 2 != 0) return std::nullopt;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t units = bytes.size() / 2;
+  // First pass: validate and size the output, so the second writes without growing.
+  size_t length = 0;
+  for (size_t i = 0; i < units; ++i) {
+    const uint32_t u = Unit(p + 2 * i);
+    if (u < 0x80) length += 1;
+    else if (u < 0x800) length += 2;
+    else if (u >= 0xD800 && u <= 0xDBFF) {
+      if (i + 1 == units) return std::nullopt;
+      const uint32_t low = Unit(p + 2 * (i + 1));
+      if (low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+      length += 4;
+      ++i;
+    } else if (u >= 0xDC00 && u <= 0xDFFF) {
+      return std::nullopt;
+    } else {
+      length += 3;
+    }
+  }
+  std::string out(length, '\0');
+  char* o = out.data();
+  for (size_t i = 0; i < units; ++i) {
+    const uint32_t u = Unit(p + 2 * i);
+    if (u < 0x80) {
+      *o++ = static_cast<char>(u);
+    } else if (u < 0x800) {
+      *o++ = static_cast<char>(0xC0 | (u >> 6));
+      *o++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u >= 0xD800 && u <= 0xDBFF) {
+      const uint32_t cp = 0x10000 + ((u - 0xD800) << 10) + (Unit(p + 2 * ++i) - 0xDC00);
+      *o++ = static_cast<char>(0xF0 | (cp >> 18));
+      *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      *o++ = static_cast<char>(0xE0 | (u >> 12));
+      *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (u & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::string EncodeUtf16Le(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size() * 2);
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+      out += '\0';
+      ++i;
+      continue;
+    }
+    PutUtf16(out, NextCodePoint(utf8, i));
+  }
+  return out;
+}
+
+std::optional<std::string> ReadGameDataCache() {
+  const std::filesystem::path file = GameDataCacheFile();
+  std::optional<std::string> bytes = ReadWholeFile(file, kMaxGameDataCacheBytes);
+  if (!bytes) return std::nullopt;
+  std::optional<std::string> text = DecodeUtf16Le(*bytes);
+  if (!text) engine::Debug::LogWarning("The game-data cache " + file.string() + " is not UTF-16 text; it counts as absent");
+  return text;
+}
+
+bool WriteGameDataCache(std::string_view utf8Text) {
+  return WriteFileAtomically(GameDataCacheFile(), EncodeUtf16Le(utf8Text));
+}
+
+}  // namespace velmora

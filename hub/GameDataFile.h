@@ -1,0 +1,28 @@
+#pragma once
+// The menu's copy of the game-data document, "/GameDataJson.txt" in the persistent data folder: the printed
+// document as UTF-16 little-endian text without a byte-order mark, replaced whole by every download.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// Larger cache files are not read (the document they would hold is far beyond any catalogue).
+inline constexpr size_t kMaxGameDataCacheBytes = 128u * 1024 * 1024;
+
+std::filesystem::path GameDataCacheFile();
+
+// Strict conversions: an odd byte count or an unpaired surrogate gives no text.
+std::optional<std::string> DecodeUtf16Le(std::string_view bytes);
+// Invalid UTF-8 sequences become U+FFFD.
+std::string EncodeUtf16Le(std::string_view utf8);
+
+// The cached document's text. No text when the file is missing, too large, unreadable or not valid
+// UTF-16LE; the last cases leave a log line, and callers treat all of them as no cache.
+std::optional<std::string> ReadGameDataCache();
+// Replaces the cache atomically; false (and a log line) when it could not be written.
+bool WriteGameDataCache(std::string_view utf8Text);
+
+}  // namespace velmora

@@ -1,0 +1,192 @@
+#include "hub/GameDataReader.h"
+
+#include <boost/json/array.hpp>
+#include <boost/json/monotonic_resource.hpp>
+#include <boost/json/object.hpp>
+#include <boost/json/parse.hpp>
+#include <boost/json/value.hpp>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/json/Json.h"
+#include "hub/JsonConversions.h"
+#include "hub/ValuesPasser.h"
+
+namespace velmora {
+namespace {
+
+using boost::json::value;
+
+// The first failure names its key in the log; the reading then ends.
+class Reading {
+ public:
+  bool ok() const { return ok_; }
+  bool Fail(std::string_view where, std::string_view key, std::string_view why) {
+    if (ok_)
+      engine::Debug::LogWarning("Game data: " + std::string(where) + " \"" + std::string(key) + "\" " +
+                                std::string(why) + "; nothing more is read");
+    ok_ = false;
+    return false;
+  }
+  const value* Key(const boost::json::object& o, std::string_view key, std::string_view where) {
+    const value* v = o.if_contains(key);
+    if (!v) Fail(where, key, "is missing");
+    return v;
+  }
+  const boost::json::array* Array(const boost::json::object& o, std::string_view key, std::string_view where) {
+    const value* v = Key(o, key, where);
+    if (!v) return nullptr;
+    if (!v->is_array()) Fail(where, key, "is not an array");
+    return v->if_array();
+  }
+  bool Int(const boost::json::object& o, std::string_view key, std::string_view where, int32_t& out) {
+    const value* v = Key(o, key, where);
+    if (!v) return false;
+    const std::optional<int32_t> n = conv::Parse(*v);
+    if (!n) return Fail(where, key, "is not an integer");
+    out = *n;
+    return true;
+  }
+  bool Text(const boost::json::object& o, std::string_view key, std::string_view where,
+            std::optional<std::string>& out) {
+    const value* v = Key(o, key, where);
+    if (!v) return false;
+    out = conv::Text(*v);
+    return true;
+  }
+  bool IntList(const boost::json::object& o, std::string_view key, std::string_view where, std::vector<int32_t>& out) {
+    const boost::json::array* a = Array(o, key, where);
+    if (!a) return false;
+    out.reserve(a->size());
+    for (const value& e : *a) {
+      const std::optional<int32_t> n = conv::Parse(e);
+      if (!n) return Fail(where, key, "holds a value that is not an integer");
+      out.push_back(*n);
+    }
+    return true;
+  }
+
+ private:
+  bool ok_ = true;
+};
+
+const boost::json::object* AsObject(Reading& r, const value& v, std::string_view where) {
+  if (!v.is_object()) r.Fail(where, "", "is not an object");
+  return v.if_object();
+}
+
+bool IsNumberOne(const value& v) {
+  if (const auto* i = v.if_int64()) return *i == 1;
+  if (const auto* u = v.if_uint64()) return *u == 1;
+  if (const auto* d = v.if_double()) return *d == 1.0;
+  return false;
+}
+
+bool ReadChapter(Reading& r, const value& v, AnimationChapterData& c) {
+  const boost::json::object* o = AsObject(r, v, "chapter");
+  if (!o) return false;
+  if (!r.Int(*o, "id", "chapter", c.id) || !r.Text(*o, "title", "chapter", c.title) ||
+      !r.Text(*o, "img", "chapter", c.icon) || !r.Text(*o, "url", "chapter", c.url))
+    return false;
+  const value* number = r.Key(*o, "number", "chapter");
+  if (!number) return false;
+  c.number = engine::json::Serialize(*number);
+  return true;
+}
+
+bool ReadItem(Reading& r, const value& v, AnimationData& item) {
+  const boost::json::object* o = AsObject(r, v, "item");
+  if (!o) return false;
+  if (!r.Int(*o, "id", "item", item.id)) return false;
+  item.animation_id = item.id;
+  if (!r.Text(*o, "img", "item", item.icon) || !r.Text(*o, "url", "item", item.url) ||
+      !r.Text(*o, "title", "item", item.title) || !r.IntList(*o, "orders", "item", item.orders_id) ||
+      !r.IntList(*o, "cats", "item", item.categories_id))
+    return false;
+  const boost::json::array* categories = r.Array(*o, "categories", "item");
+  if (!categories) return false;
+  item.category.reserve(categories->size());
+  for (const value& e : *categories) {
+    const boost::json::object* c = AsObject(r, e, "item category");
+    if (!c) return false;
+    const value* id = r.Key(*c, "id", "item category");
+    if (!id) return false;
+    const std::optional<int32_t> n = conv::ParseUnquoted(*id);
+    if (!n) return r.Fail("item category", "id", "is not an integer");
+    item.category.push_back(*n);
+  }
+  const value* haveChapter = r.Key(*o, "have_chapter", "item");
+  if (!haveChapter) return false;
+  item.HaveChapter = IsNumberOne(*haveChapter);
+  if (!item.HaveChapter) return true;
+  const boost::json::array* chapters = r.Array(*o, "AnimationChapter", "item");
+  if (!chapters) return false;
+  item.AnimatioChapternData.resize(chapters->size());
+  for (size_t i = 0; i < chapters->size(); ++i)
+    if (!ReadChapter(r, (*chapters)[i], item.AnimatioChapternData[i])) return false;
+  return true;
+}
+
+std::optional<GameDataDocument> Read(const value& document, bool withItems) {
+  Reading r;
+  const boost::json::object* top = AsObject(r, document, "document");
+  if (!top) return std::nullopt;
+  GameDataDocument doc;
+  std::optional<std::string> campain;
+  const value* c = r.Key(*top, "campain", "document");
+  if (!c) return std::nullopt;
+  campain = conv::Text(*c);
+  if (!campain) {
+    r.Fail("document", "campain", "is not a string");
+    return std::nullopt;
+  }
+  doc.campain = std::move(*campain);
+  if (!r.Int(*top, "selected_category", "document", doc.selected_category)) return std::nullopt;
+  if (withItems) {
+    const boost::json::array* items = r.Array(*top, "animations", "document");
+    if (!items) return std::nullopt;
+    doc.animations.resize(items->size());
+    for (size_t i = 0; i < items->size(); ++i)
+      if (!ReadItem(r, (*items)[i], doc.animations[i])) return std::nullopt;
+  }
+  if (doc.selected_category == 0) {
+    const boost::json::array* categories = r.Array(*top, "categories", "document");
+    if (!categories) return std::nullopt;
+    doc.categories.reserve(categories->size());
+    for (const value& e : *categories) {
+      std::optional<CategoryData> category = ValuesPasser::GetCategory(e);
+      if (!category) {
+        r.Fail("document", "categories", "holds a category that cannot be read");
+        return std::nullopt;
+      }
+      doc.categories.push_back(std::move(*category));
+    }
+  }
+  return doc;
+}
+
+}  // namespace
+
+std::optional<GameDataDocument> ReadGameDataDocument(const value& document) { return Read(document, true); }
+
+std::optional<GameDataDocument> ReadGameDataText(std::string_view text) {
+  // The tree lives only while the records are read: an arena makes building and dropping it cheap.
+  boost::json::monotonic_resource arena;
+  boost::json::parse_options options;
+  options.allow_invalid_utf8 = true;
+  std::error_code ec;
+  const value document = boost::json::parse(text, ec, &arena, options);
+  if (ec) {
+    engine::Debug::LogWarning("Game data: the text is not JSON: " + ec.message());
+    return std::nullopt;
+  }
+  return Read(document, true);
+}
+
+std::optional<GameDataDocument> ReadCategoryPage(const value& document) { return Read(document, false); }
+
+std::string CampaignSuffix(const std::string& campain, const std::string& versionName) {
+  return campain + "_1000" + versionName;
+}
+
+}  // namespace velmora

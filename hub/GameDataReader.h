@@ -1,0 +1,35 @@
+#pragma once
+// The game-data document (and the category endpoint's answer) read into catalogue records. Reading is all
+// or nothing: a required key that is missing, or a value that cannot be read, gives no document and a log
+// line naming the key.
+#include <boost/json/fwd.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hub/AnimationData.h"
+#include "hub/CategoryData.h"
+
+namespace velmora {
+
+struct GameDataDocument {
+  std::string campain;
+  int32_t selected_category = 0;
+  std::vector<AnimationData> animations;
+  // Read only when selected_category is 0.
+  std::vector<CategoryData> categories;
+};
+
+// "campain", "selected_category", "animations" and (when no category is selected) "categories".
+std::optional<GameDataDocument> ReadGameDataDocument(const boost::json::value& document);
+// The document from its JSON text; no document when the text is not JSON or the reading fails.
+std::optional<GameDataDocument> ReadGameDataText(std::string_view text);
+// The same without "animations": the category endpoint's answer.
+std::optional<GameDataDocument> ReadCategoryPage(const boost::json::value& document);
+
+// The text the campaign becomes: the document's campaign, "_1000" and the app's version name.
+std::string CampaignSuffix(const std::string& campain, const std::string& versionName);
+
+}  // namespace velmora

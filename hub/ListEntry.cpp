@@ -1,0 +1,85 @@
+#include "hub/ListEntry.h"
+
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/http/Http.h"
+#include "engine/http/UrlEncode.h"
+#include "engine/media/Sprite.h"
+#include "engine/media/Texture.h"
+#include "engine/object/GameObject.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "hub/CacheFiles.h"
+
+namespace velmora {
+
+void PopIn(engine::GameObject& entry, int i) {
+  entry.transform().SetLocalScale(engine::Vector3::zero());
+  engine::Tweens::Scale(entry, engine::Vector3::one(), 0.3f).SetDelay((static_cast<float>(i) + 0.5f) * 0.1f);
+}
+
+float WorldX(const engine::Component& entry) {
+  if (const auto* rt = entry.GetComponent<engine::RectTransform>(); rt && rt->canvas()) {
+    const engine::Rect r = rt->GetScreenRect();
+    return r.x + r.width * rt->pivot.x;
+  }
+  return entry.transform()->position().x;
+}
+
+void RemoveEntries(engine::Transform* container) {
+  if (!container) return;
+  const std::vector<engine::Transform*> children = container->children();
+  for (engine::Transform* child : children) engine::DestroyImmediate(child->gameObject());
+}
+
+std::string IconUrl(std::string_view hostUrl, std::string_view icon) {
+  return std::string(hostUrl) + "/storage/images/" + engine::EncodePathSegment(icon);
+}
+
+bool ShowCachedIcon(engine::Image* image, std::string_view fileName) {
+  const std::optional<std::filesystem::path> file = CacheFilePath(fileName);
+  if (!file) return false;
+  std::optional<std::string> bytes = ReadWholeFile(*file, kMaxIconFileBytes);
+  if (!bytes) return false;
+  std::optional<engine::Texture> texture = engine::Texture::Decode(*bytes);
+  if (!texture) {
+    engine::Debug::LogWarning("The cached picture " + file->string() + " cannot be read; it is fetched again");
+    return false;
+  }
+  if (image) image->sprite = engine::Sprite::Create(std::make_shared<engine::Texture>(std::move(*texture)));
+  return true;
+}
+
+bool SaveTextureToDataFolder(const engine::Texture& texture, std::string_view fileName, IconFormat format) {
+  const std::optional<std::filesystem::path> file = CacheFilePath(fileName);
+  if (!file) {
+    engine::Debug::LogWarning("A picture named \"" + std::string(fileName) + "\" cannot be cached");
+    return false;
+  }
+  const std::vector<uint8_t> bytes = format == IconFormat::Png ? texture.EncodeToPNG() : texture.EncodeToJPG();
+  if (bytes.empty()) return false;
+  return WriteFileAtomically(*file, bytes);
+}
+
+engine::Routine DownloadIcon(engine::Ref<engine::Image> image, std::string url, std::string fileName,
+                             IconFormat format) {
+  engine::HttpOptions options;
+  options.timeoutSeconds = kIconTimeoutSeconds;
+  options.download = engine::HttpDownload::Texture;
+  options.logFailure = false;  // the failure rule below writes its own line
+  engine::HttpResult r = co_await engine::Http::Get(url, std::move(options));
+  if (r.kind == engine::HttpResultKind::ConnectionError) {
+    engine::Debug::Log(r.error);
+    co_return;
+  }
+  if (!r.ok() || !r.texture) {
+    engine::Debug::LogWarning("Icon " + url + " not shown: " + r.error);
+    co_return;
+  }
+  if (engine::Image* target = image.get()) target->sprite = engine::Sprite::Create(r.texture);
+  SaveTextureToDataFolder(*r.texture, fileName, format);
+}
+
+}  // namespace velmora

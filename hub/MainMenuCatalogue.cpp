@@ -1,0 +1,168 @@
+// Taking the game data (from the cache file or the hub host), reading it, and showing the catalogue's top:
+// the cartoon asked for by another scene, the category page, or the category the catalogue selects.
+#include <boost/json/value.hpp>
+
+#include "backend/ServerConnectionController.h"
+#include "engine/core/Log.h"
+#include "engine/json/Json.h"
+#include "engine/object/GameObject.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/routine/Routine.h"
+#include "hub/CategoryItem.h"
+#include "hub/GameDataFile.h"
+#include "hub/GameDataReader.h"
+#include "hub/GameplayController.h"
+#include "hub/MainMenuController.h"
+#include "hub/Manager.h"
+#include "hub/PrefsKeys.h"
+#include "hub/ValuesPasser.h"
+#include "platform/Services.h"
+
+namespace velmora {
+namespace {
+
+// The cache read answers after this pause, as the backend client's cache read does.
+constexpr float kCacheReadPauseSeconds = 0.1f;
+
+std::string AppId(const ValuesPasser* values) { return values ? values->appID : std::string(); }
+
+}  // namespace
+
+void MainMenuController::LoadCategoriesNew() { StartRoutine(TakeGameData()); }
+
+engine::Routine MainMenuController::TakeGameData() {
+  ShowLoadingForPending();
+  co_await engine::Seconds{0.1};
+  RemoveEntries(categoryObjectParent.get());
+  co_await engine::Seconds{kCacheReadPauseSeconds};
+  jsondatastr = ReadGameDataCache().value_or(std::string());
+
+  const int32_t stored = engine::Prefs::GetInt(prefs_keys::kGameDataJsonVersion, 0);
+  const int32_t wanted = values() ? values()->GameDataJsonVersion : 0;
+  if (stored == wanted && !jsondatastr.empty()) {
+    std::optional<GameDataDocument> document = ReadGameDataText(jsondatastr);
+    if (document) {
+      co_await ReadGameData(std::make_shared<GameDataDocument>(std::move(*document)));
+      co_return;
+    }
+    // A damaged copy is no copy: the hub host has the document.
+    engine::Debug::LogWarning("Menu: the cached game data cannot be read; it is downloaded again");
+  }
+
+  SendMenuEvent("GetJsonData_start");
+  ServerConnectionController* server = ServerConnectionController::Instance.get().get();
+  if (!server) {
+    engine::Debug::LogError("Menu: no backend client to download the game data");
+    SendMenuEvent("GetJsonData_fail");
+    FailedToConnect();
+    co_return;
+  }
+  const engine::Ref<MainMenuController> self(this);
+  server->GetJsonData(AppId(values()), [self](const ServerResponse& response) {
+    if (MainMenuController* menu = self.get()) menu->OnGameDataDownloaded(response);
+  });
+}
+
+void MainMenuController::OnGameDataDownloaded(const ServerResponse& response) {
+  if (!response.Success || !response.DataJson) {
+    engine::Debug::LogWarning("Menu: the game-data download failed: " +
+                              (response.Success ? std::string("the answer is not JSON") : response.Message));
+    SendMenuEvent("GetJsonData_fail");
+    FailedToConnect();
+    return;
+  }
+  std::string printed = engine::json::Serialize(*response.DataJson);
+  // The version is stored only with its document, so a failed write means another download next time.
+  if (WriteGameDataCache(printed)) {
+    engine::Prefs::SetInt(prefs_keys::kGameDataJsonVersion, values() ? values()->GameDataJsonVersion : 0);
+    engine::Prefs::Save();
+  }
+  jsondatastr = std::move(printed);
+  std::optional<GameDataDocument> document = ReadGameDataDocument(*response.DataJson);
+  if (!document) {
+    FailedToConnect();
+    return;
+  }
+  StartRoutine(ReadGameData(std::make_shared<GameDataDocument>(std::move(*document))));
+}
+
+engine::Routine MainMenuController::ReadGameData(std::shared_ptr<GameDataDocument> document) {
+  co_await engine::EndOfFrame{};
+  const std::string campaign = CampaignSuffix(document->campain, platform::Services::system().VersionName());
+  if (ValuesPasser* v = values()) {
+    v->Campain = campaign;
+    v->SelectedCategory = document->selected_category;
+  }
+  PickItemList();
+  JsonData.campain = document->campain;
+  JsonData.selected_category = document->selected_category;
+  JsonData.Animations = std::move(document->animations);
+  ++catalogueGeneration_;
+  SendMenuEvent("GetJsonData_success");
+  ShowCatalogueTop(*document);
+}
+
+void MainMenuController::ShowCatalogueTop(const GameDataDocument& document) {
+  const std::string campaign = values() ? values()->Campain : std::string();
+  if (!ValuesPasser::instanceUrl->empty()) {
+    SetLoadingOverlay(false);
+    SetLoader(true);
+    if (GameplayController* runner = Manager::Runner()) runner->OpenHtmlGame(ValuesPasser::instanceUrl.get() + campaign);
+    else engine::Debug::LogError("Menu: no web-game runner to open the pending cartoon");
+    return;
+  }
+  JsonData.categories = document.categories;
+  if (document.selected_category == 0) BuildCategoryEntries(document.categories);
+  SetLoadingOverlay(false);
+  SetLoader(false);
+  if (document.selected_category != 0) {
+    SetLoadingOverlay(true);
+    OnClickCategory(document.selected_category);
+  }
+}
+
+void MainMenuController::BuildCategoryEntries(const std::vector<CategoryData>& categories) {
+  engine::Transform* container = categoryObjectParent.get();
+  if (!container || !categoryItemTemplate) {
+    if (!categories.empty()) engine::Debug::LogError("Menu: no category container or entry template");
+    return;
+  }
+  for (size_t i = 0; i < categories.size(); ++i) {
+    engine::GameObject* entry = categoryItemTemplate(*container);
+    if (!entry) continue;
+    entry->SetName(std::to_string(categories[i].id));
+    if (CategoryItem* item = entry->GetComponent<CategoryItem>()) item->init(categories[i]);
+    PopIn(*entry, static_cast<int>(i));
+  }
+}
+
+void MainMenuController::LoadCategories() {
+  ShowLoadingForPending();
+  RemoveEntries(categoryObjectParent.get());
+  ServerConnectionController* server = ServerConnectionController::Instance.get().get();
+  if (!server) {
+    engine::Debug::LogError("Menu: no backend client to ask for the categories");
+    FailedToConnect();
+    return;
+  }
+  const engine::Ref<MainMenuController> self(this);
+  server->GetAppCategory(AppId(values()), [self](const ServerResponse& response) {
+    MainMenuController* menu = self.get();
+    if (!menu) return;
+    std::optional<GameDataDocument> page;
+    if (response.Success && response.DataJson) page = ReadCategoryPage(*response.DataJson);
+    if (!page) {
+      if (!response.Success) engine::Debug::LogWarning("Menu: the category call failed: " + response.Message);
+      menu->FailedToConnect();
+      return;
+    }
+    if (ValuesPasser* v = menu->values()) {
+      v->Campain = CampaignSuffix(page->campain, platform::Services::system().VersionName());
+      v->SelectedCategory = page->selected_category;
+    }
+    menu->PickItemList();
+    menu->ShowCatalogueTop(*page);
+  });
+}
+
+}  // namespace velmora

@@ -1,0 +1,319 @@
+// Start-up of the menu: the link race, the screens, the version check; the failure screen, the back key,
+// leaving and reloading the menu, and the developer switches.
+#include <boost/json/value.hpp>
+
+#include "backend/ServerConnectionController.h"
+#include "engine/core/Log.h"
+#include "engine/core/RandomSource.h"
+#include "engine/core/Screen.h"
+#include "engine/http/Http.h"
+#include "engine/input/Input.h"
+#include "engine/media/AudioSource.h"
+#include "engine/media/Resources.h"
+#include "engine/object/GameObject.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/Tween.h"
+#include "hub/HostLink.h"
+#include "hub/JsonConversions.h"
+#include "hub/MainMenuController.h"
+#include "hub/ValuesPasser.h"
+#include "platform/Services.h"
+#include "shell/AnalyticsManager.h"
+#include "shell/LoadingUIController.h"
+
+namespace velmora {
+
+engine::AppStatic<engine::Ref<MainMenuController>> MainMenuController::Instance;
+engine::AppStatic<engine::Event<>> MainMenuController::OnVelmoraStart;
+engine::AppStatic<engine::Event<>> MainMenuController::OnVelmoraExit;
+engine::AppStatic<MainMenuController::CartoonViewReturn> MainMenuController::cartoonView;
+
+namespace {
+
+constexpr int32_t kAppVersion = 45;
+constexpr int kLinkTimeoutSeconds = 20;
+constexpr std::string_view kLinkPath = "/velmoralink.txt";
+constexpr std::string_view kMenuScene = "VelmoraScene";
+constexpr const char* kPictureSets[] = {"BaseClient/Sprites/Courses/Backgrounds", "BaseClient/Sprites/Courses/Icons",
+                                        "BaseClient/Sprites/Lessons"};
+
+engine::Vector3 Uniform(float s) { return {s, s, s}; }
+
+// The cross-promotion overlay's second child is hidden while the menu shows.
+void ShowCrossAdsChild(bool shown) {
+  engine::GameObject* cross = engine::GameObject::Find("CrossAds");
+  if (cross && cross->transform().childCount() > 1) cross->transform().GetChild(1)->gameObject()->SetActive(shown);
+}
+
+void SetExitOrientation(const ValuesPasser* values) {
+  const bool landscape = values && values->ExitOrientation != 0;
+  engine::Screen::SetOrientation(landscape ? engine::ScreenOrientation::LandscapeLeft
+                                           : engine::ScreenOrientation::Portrait);
+}
+
+// The remembered return scene of the cartoon web view, forgotten as it is taken; 0 for none.
+int32_t TakeReturnScene() {
+  const MainMenuController::CartoonViewReturn& view = MainMenuController::cartoonView.get();
+  if (!view.lastSceneIndex) return 0;
+  const int32_t index = view.lastSceneIndex();
+  if (index != 0 && view.setLastSceneIndex) view.setLastSceneIndex(0);
+  return index;
+}
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (engine::GameObject* o = object.get()) o->SetActive(shown);
+}
+
+}  // namespace
+
+void SendMenuEvent(const std::string& name) {
+  if (AnalyticsManager* analytics = AnalyticsManager::instance.get().get()) analytics->SendEvent(name);
+}
+
+ValuesPasser* MainMenuController::values() const { return ValuesPasser::Instance.get().get(); }
+
+engine::GameObject* MainMenuController::Lookup(std::string_view path) const {
+  engine::Transform* found = transform()->Find(path);
+  if (!found) engine::Debug::LogWarning("Menu: no object at \"" + std::string(path) + "\"");
+  return found ? found->gameObject() : nullptr;
+}
+
+void MainMenuController::Awake() {
+  Instance = engine::Ref<MainMenuController>(this);
+  appVersion = kAppVersion;
+  if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
+  // The backend client and the shared state reach the menu through these while it lives.
+  const engine::Ref<MainMenuController> self(this);
+  ServerConnectionController::HubHostSource = [self] { return self ? self->HostUrl : std::string(); };
+  ServerConnectionController::MenuAppVersionSource = [self] { return self ? self->appVersion : kAppVersion; };
+  ValuesPasser::menuSwitches = ValuesPasser::MenuSwitches{[self] {
+                                                            if (self) self->enableCheat();
+                                                          },
+                                                          [self] {
+                                                            if (self) self->enableDebug();
+                                                          }};
+}
+
+void MainMenuController::OnDestroy() {
+  if (Instance.get().get() != this) return;
+  ServerConnectionController::HubHostSource = nullptr;
+  ServerConnectionController::MenuAppVersionSource = nullptr;
+  ValuesPasser::menuSwitches = ValuesPasser::MenuSwitches{};
+}
+
+void MainMenuController::Start() {
+  if (OnVelmoraStart->listenerCount() > 0) OnVelmoraStart->Invoke();
+  ShowCrossAdsChild(false);
+  if (engine::GameObject* r = Reporter.get()) r->SetActive(false);
+
+  LoadingUI = Lookup("MenuCanvas/LoadingUI");
+  SetLoadingOverlay(false);
+  Loader = Lookup("MenuCanvas/Loader");
+  BlackPanel = Lookup("MenuCanvas/Loader/BlackPanel");
+  FailUI = Lookup("MenuCanvas/FailUI");
+  FailUIpopup = Lookup("MenuCanvas/FailUI/popup");
+
+  Hostlink[0] = toonsHost + std::string(kLinkPath);
+  Hostlink[1] = messagesHost + std::string(kLinkPath);
+  SendMenuEvent("GoogleGet1_start");
+  StartRoutine(HostLinkFetch(0));
+  StartRoutine(HostLinkFetch(1));
+}
+
+engine::Routine MainMenuController::HostLinkFetch(int fetch) {
+  ShowLoadingForPending();
+  engine::HttpOptions options;
+  options.timeoutSeconds = kLinkTimeoutSeconds;
+  options.logFailure = false;  // logged below with the reason
+  const engine::HttpResult r = co_await engine::Http::Get(Hostlink[fetch], std::move(options));
+  const std::string number = std::to_string(fetch);
+  const int other = 1 - fetch;
+  std::optional<std::vector<std::string>> fields;
+  if (r.ok()) fields = ParseHostLink(r.body);
+  if (!fields) {
+    engine::Debug::LogWarning("Menu: host link " + Hostlink[fetch] + " failed: " +
+                              (r.ok() ? std::string("not a valid link file") : r.error));
+    SendMenuEvent("LinkGet" + number + "_fail");
+    HostlinkState[fetch] = -1;
+    if (HostlinkState[other] == -1) FailedToConnect();
+    co_return;
+  }
+  SendMenuEvent("LinkGet" + number + "_success");
+  if (HostlinkState[other] == 1) co_return;
+  HostlinkState[fetch] = 1;
+  HostUrl_ = std::move(*fields);
+  HostUrl = ChooseHubHost(HostUrl_, fetch, [] { return engine::Random::Range(0, 100); });
+  InitialiseMenu();
+}
+
+void MainMenuController::LookUpScreens() {
+  LoadingUI = Lookup("MenuCanvas/LoadingUI");
+  Loader = Lookup("MenuCanvas/Loader");
+  BlackPanel = Lookup("MenuCanvas/Loader/BlackPanel");
+  FailUI = Lookup("MenuCanvas/FailUI");
+  FailUIpopup = Lookup("MenuCanvas/FailUI/popup");
+  GradeUI = Lookup("MenuCanvas/GradeUI");
+  CategoriesAndGamesUI = Lookup("MenuCanvas/CategoriesAndGamesUI");
+  GamesScrollView = Lookup("MenuCanvas/CategoriesAndGamesUI/DownUI/GamesScrollView");
+  if (!AnimationChapterObjectParent)
+    if (engine::GameObject* content = Lookup("MenuCanvas/CategoriesAndGamesUI/DownUI/GamesScrollView/Viewport/Content"))
+      AnimationChapterObjectParent = &content->transform();
+  GamesDetailsUI = Lookup("MenuCanvas/CategoriesAndGamesUI/GamesDetailsUI");
+  Cheat = Lookup("MenuCanvas/CategoriesAndGamesUI/GamesDetailsUI/Popup/Cheat");
+  GameLevelupUI = Lookup("MenuCanvas/CategoriesAndGamesUI/GameLevelupUI");
+  if (!StarUI) StarUI = Lookup("MenuCanvas/StarUI");
+  if (!StarUIpopup) StarUIpopup = Lookup("MenuCanvas/StarUI/popup");
+  AdsBanner = Lookup("AdsCanvas/Panel/Full");
+  PickItemList();
+}
+
+void MainMenuController::PickItemList() {
+  const bool selected = values() && values()->SelectedCategory != 0;
+  const std::string list = selected ? "MenuCanvas/CategoriesAndGamesUI/DownUI/CategoriesScrollViewNoback"
+                                    : "MenuCanvas/CategoriesAndGamesUI/DownUI/CategoriesScrollView";
+  CategoriesScrollView = Lookup(list);
+  engine::GameObject* content = Lookup(list + "/Viewport/Content");
+  AnimationObjectParent = content ? &content->transform() : nullptr;
+  SetShown(BackToCategory, !selected);
+}
+
+void MainMenuController::InitialiseMenu() {
+  LookUpScreens();
+  // Loaded with the screens, for the pages the hub carries along.
+  for (const char* set : kPictureSets) engine::Resources::LoadSprites(set);
+  CheckVersion();
+}
+
+void MainMenuController::CheckVersion() {
+  SendMenuEvent("GetJsonVersion");
+  SetLoadingOverlay(true);
+  ServerConnectionController* server = ServerConnectionController::Instance.get().get();
+  if (!server) {
+    engine::Debug::LogError("Menu: no backend client to ask for the game-data version");
+    SendMenuEvent("GetJsonVersion_fail");
+    FailedToConnect();
+    return;
+  }
+  const engine::Ref<MainMenuController> self(this);
+  server->GetJsonDataVersion(values() ? values()->appID : std::string(), [self](const ServerResponse& response) {
+    MainMenuController* menu = self.get();
+    if (!menu) return;
+    const boost::json::value* version = response.DataJson ? conv::Find(*response.DataJson, "version") : nullptr;
+    const std::optional<int32_t> number = version ? conv::Parse(*version) : std::nullopt;
+    if (!response.Success || !number) {
+      if (response.Success) engine::Debug::LogWarning("Menu: the game-data version answer holds no integer \"version\"");
+      else engine::Debug::LogWarning("Menu: the game-data version check failed: " + response.Message);
+      SendMenuEvent("GetJsonVersion_fail");
+      menu->FailedToConnect();
+      return;
+    }
+    if (ValuesPasser* v = menu->values()) v->GameDataJsonVersion = *number;
+    SendMenuEvent("GetJsonVersion_success");
+    menu->LoadCategoriesNew();
+  });
+}
+
+void MainMenuController::ShowLoadingForPending() {
+  if (!ValuesPasser::instanceUrl->empty()) SetLoader(true);
+  else SetLoadingOverlay(true);
+}
+
+void MainMenuController::SetLoadingOverlay(bool shown) {
+  engine::GameObject* overlay = LoadingUI.get();
+  if (!overlay) return;
+  if (auto* spinner = overlay->GetComponent<LoadingUIController>()) spinner->SetAvtive(shown);
+  else overlay->SetActive(shown);
+}
+
+void MainMenuController::SetLoader(bool shown) { SetShown(Loader, shown); }
+
+bool MainMenuController::loadingOverlayShown() const {
+  const engine::GameObject* overlay = LoadingUI.get();
+  return overlay && overlay->activeSelf();
+}
+
+void MainMenuController::FailedToConnect() {
+  if (engine::GameObject* overlay = LoadingUI.get())
+    if (auto* spinner = overlay->GetComponent<LoadingUIController>())
+      if (engine::Image* image = spinner->loadingImage.get()) image->SetEnabled(false);
+  SetShown(LoadingUI, false);
+  SetLoader(false);
+  SetShown(FailUI, true);
+  PlayOnMenu(Nointernet);
+  engine::GameObject* popup = FailUIpopup.get();
+  if (!popup) return;
+  engine::Tweens::Kill(*popup);
+  popup->transform().SetLocalScale(engine::Vector3::zero());
+  const engine::Ref<engine::GameObject> ref(popup);
+  engine::Tweens::Scale(*popup, Uniform(1.2f), 0.2f).OnComplete([ref] {
+    if (engine::GameObject* p = ref.get()) engine::Tweens::Scale(*p, engine::Vector3::one(), 0.1f);
+  });
+}
+
+void MainMenuController::BtnFailCLick() {
+  engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex);
+}
+
+void MainMenuController::closeGame() { platform::Services::system().Quit(); }
+
+void MainMenuController::Exit() {
+  if (OnVelmoraExit->listenerCount() > 0) OnVelmoraExit->Invoke();
+  ShowCrossAdsChild(true);
+  LeaveTo(true);
+}
+
+void MainMenuController::LeaveTo(bool inBackground) {
+  const ValuesPasser* v = values();
+  SetExitOrientation(v);
+  const int32_t returnScene = TakeReturnScene();
+  if (returnScene != 0) {
+    engine::SceneManager::LoadSceneAsync(returnScene);
+    return;
+  }
+  const int32_t exitScene = v ? v->ExitSceneNumber : 0;
+  if (inBackground) engine::SceneManager::LoadSceneAsync(exitScene);
+  else engine::SceneManager::LoadScene(exitScene);
+}
+
+void MainMenuController::Update() {
+  if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+  const engine::GameObject* fail = FailUI.get();
+  if (fail && fail->activeInHierarchy()) {
+    LeaveTo(false);
+    return;
+  }
+  // While a page is up the browser owns the back key.
+  if (platform::Services::browser().isOpen()) return;
+  BackBtn();
+}
+
+void MainMenuController::Reload() { StartRoutine(ReloadRoutine()); }
+
+engine::Routine MainMenuController::ReloadRoutine() {
+  co_await engine::Seconds{0.1};
+  // Loading the menu as the only scene unloads the current one; its objects go with it.
+  engine::SceneManager::LoadScene(kMenuScene);
+  // Hiding the controller's object ends this routine, so it comes last.
+  gameObject()->SetActive(false);
+}
+
+void MainMenuController::enableCheat() {
+  // A merged user may turn it on before the menu has looked its screens up.
+  if (!Cheat) Cheat = Lookup("MenuCanvas/CategoriesAndGamesUI/GamesDetailsUI/Popup/Cheat");
+  SetShown(Cheat, true);
+}
+
+void MainMenuController::enableDebug() { SetShown(Reporter, true); }
+
+bool MainMenuController::printLog() const {
+  const ValuesPasser* v = values();
+  if (!v || !v->user.UserID) return true;
+  return v->user.DebugMode;
+}
+
+void MainMenuController::StartSetOurAdsIcon_v2() {
+  if (promotionChooser) promotionChooser();
+}
+
+}  // namespace velmora

@@ -1,0 +1,16 @@
+#include "shell/Registrations.h"
+
+void RegisterShellComponents(engine::scenefile::Registry& r) {
+  RegisterAnalyticsManager(r);
+  RegisterAnalyticsSendEvent(r);
+  RegisterGameAnalayticsController(r);
+  RegisterSplash(r);
+  RegisterSplashController(r);
+  Registerscenemanage(r);
+  RegisterLoading(r);
+  RegisterLoadingUIController(r);
+  RegisterPageScaler(r);
+  RegisterObjectScaler(r);
+  RegisterBtnClick(r);
+  RegisterScrollButtonController(r);
+}

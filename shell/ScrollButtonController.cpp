@@ -1,0 +1,10 @@
+#include "shell/ScrollButtonController.h"
+
+#include "engine/scenefile/Registry.h"
+#include "shell/Registrations.h"
+
+void RegisterScrollButtonController(engine::scenefile::Registry& r) {
+  r.Register<ScrollButtonController>("ScrollButtonController")
+      .Field("buttonName", &ScrollButtonController::buttonName)
+      .Field("isLeftButton", &ScrollButtonController::isLeftButton);
+}

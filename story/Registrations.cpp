@@ -1,0 +1,10 @@
+#include "story/Registrations.h"
+
+void RegisterStoryComponents(engine::scenefile::Registry& r) {
+  RegisterGameManager(r);
+  RegisterObjectBehaviourScript(r);
+  RegisterNextButtonBehaviourScript(r);
+  RegisterPauseMenuController(r);
+  RegisterRate(r);
+  Registerstartmenu(r);
+}

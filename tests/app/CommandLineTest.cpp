@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+using namespace storybook;
+
+namespace {
+
+CommandLineResult Parse(std::vector<std::string> args) {
+  std::vector<const char*> argv{"storybook"};
+  for (const auto& a : args) argv.push_back(a.c_str());
+  return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CommandLine, EveryOptionIsReadWithItsValue) {
+  const auto r = Parse({"--headless", "--data-dir", "/tmp/d", "--settings", "s.json", "--hosts=h.json", "--start-scene",
+                        "00", "--quit-after", "12.5", "--fixed-dt", "0.02", "--seed", "18446744073709551615", "--clock",
+                        "2024-03-20T18:30:00Z", "--script", "t.json", "--events", "e.jsonl", "--log", "l.txt",
+                        "--assets", "/a"});
+  ASSERT_TRUE(r.options) << r.error;
+  const PlayerOptions& o = *r.options;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_EQ(o.assetsDir, "/a");
+  EXPECT_EQ(o.settingsFile, std::filesystem::path("s.json"));
+  EXPECT_EQ(o.hostsFile, std::filesystem::path("h.json"));
+  EXPECT_EQ(o.startScene, std::string("00"));
+  EXPECT_EQ(o.quitAfter, 12.5);
+  EXPECT_EQ(o.fixedDt, 0.02);
+  EXPECT_EQ(o.seed, UINT64_MAX);
+  EXPECT_EQ(o.clock, ParseIsoInstant("2024-03-20T18:30:00Z"));
+  EXPECT_EQ(o.scriptFile, std::filesystem::path("t.json"));
+  EXPECT_EQ(o.eventsFile, std::filesystem::path("e.jsonl"));
+  EXPECT_EQ(o.logFile, std::filesystem::path("l.txt"));
+}
+
+TEST(CommandLine, TheDataFolderDefaultsUnderTheHomeFolder) {
+  const auto r = Parse({});
+  ASSERT_TRUE(r.options);
+  EXPECT_TRUE(r.options->dataDir.string().ends_with("storybook")) << r.options->dataDir;
+  EXPECT_FALSE(r.options->fixedDt);
+}
+
+TEST(CommandLine, BadCommandLinesAreRefusedWithTheReason) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--frobnicate"}, "unknown option --frobnicate"},
+      {{"stray"}, "unexpected argument"},
+      {{"--seed"}, "--seed needs"},
+      {{"--seed", "-1"}, "--seed needs"},
+      {{"--seed", "18446744073709551616"}, "--seed needs"},
+      {{"--seed", "7x"}, "--seed needs"},
+      {{"--fixed-dt", "0"}, "--fixed-dt needs"},
+      {{"--fixed-dt", "2"}, "--fixed-dt needs"},
+      {{"--fixed-dt", "nan"}, "--fixed-dt needs"},
+      {{"--quit-after", "-3"}, "--quit-after needs"},
+      {{"--quit-after", "inf"}, "--quit-after needs"},
+      {{"--clock", "2024-03-20T18:30:00"}, "--clock needs"},
+      {{"--clock", "yesterday"}, "--clock needs"},
+      {{"--script", ""}, "--script needs"},
+      {{"--headless=yes"}, "takes no value"},
+      {{"--data-dir"}, "--data-dir needs"},
+      {{std::string(5000, 'x')}, "longer than"},
+  };
+  for (const auto& [args, fragment] : cases) {
+    const auto r = Parse(args);
+    EXPECT_FALSE(r.options) << args.front();
+    EXPECT_NE(r.error.find(fragment), std::string::npos) << args.front() << ": " << r.error;
+  }
+}
+
+TEST(CommandLine, IsoInstantsReadAsUtc) {
+  using namespace std::chrono;
+  const sys_days day = sys_days{year{2024} / 3 / 20};
+  const std::vector<std::pair<std::string, system_clock::time_point>> good = {
+      {"2024-03-20", day},
+      {"2024-03-20T18:30Z", day + hours(18) + minutes(30)},
+      {"2024-03-20T18:30:15Z", day + hours(18) + minutes(30) + seconds(15)},
+      {"2024-03-20T18:30:15.25Z", day + hours(18) + minutes(30) + seconds(15) + milliseconds(250)},
+      {"2024-03-20T22:00:00+03:30", day + hours(18) + minutes(30)},
+      {"2024-03-20T01:00:00-0200", day + hours(3)},
+      {"2024-02-29T00:00:00Z", sys_days{year{2024} / 2 / 29}},
+  };
+  for (const auto& [text, expected] : good) {
+    const auto t = ParseIsoInstant(text);
+    ASSERT_TRUE(t) << text;
+    EXPECT_EQ(*t, expected) << text;
+  }
+  for (const char* bad : {"2023-02-29", "2024-3-20", "2024-03-20T24:00Z", "2024-03-20T18:60Z", "2024-03-20T18:30",
+                          "2024-03-20T18:30:00+5", "2024-03-20T18:30:00.Z", "2024-03-20x", ""})
+    EXPECT_FALSE(ParseIsoInstant(bad)) << bad;
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+// The built storybook program, run as a child process the way scripts outside the repository run it.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+#include <boost/json/value.hpp>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/app/ChildProcess.h"
+#include "tests/support/EngineTest.h"
+
+using testing_support::ChildProcess;
+using testing_support::ReadWholeFile;
+using testing_support::TempFolder;
+
+namespace {
+
+const std::string kBinary = STORYBOOK_BINARY;
+const std::filesystem::path kSource = STORYBOOK_SOURCE_DIR;
+
+// The home page's wolf, its next button, the next page, the end.
+const char* kTour = R"([
+  {"action": "wait-scene", "scene": "Home", "timeout": 5},
+  {"after": 0.5, "action": "tap", "path": "Wolf"},
+  {"action": "wait-active", "path": "NextButton", "tappable": true, "timeout": 5},
+  {"action": "tap", "path": "NextButton"},
+  {"action": "wait-scene", "scene": "Page1", "timeout": 5},
+  {"after": 0.5, "action": "quit"}
+])";
+
+struct Outcome {
+  std::optional<int> status;
+  std::string out, err;
+};
+
+// Runs use an assets folder with the shipped settings and no scene files, so the player takes the small
+// story built in code, whatever scene files the repository has.
+class PlayerProcess : public ::testing::Test {
+ protected:
+  PlayerProcess() {
+    std::filesystem::create_directories(Assets());
+    std::filesystem::create_directory_symlink(kSource / "assets" / "settings", Assets() / "settings");
+  }
+  std::filesystem::path Assets() const { return folder_.path() / "assets"; }
+  std::filesystem::path Path(const std::string& name) const { return folder_.path() / name; }
+  std::string Write(const std::string& name, const std::string& text) {
+    std::ofstream(Path(name)) << text;
+    return Path(name).string();
+  }
+  // A headless run on the virtual clock with fixed seed and clock, plus `extra`.
+  std::vector<std::string> Deterministic(const std::string& dataDir, std::vector<std::string> extra) const {
+    std::vector<std::string> args = {"--headless", "--assets", Assets().string(), "--data-dir", Path(dataDir).string(),
+                                     "--fixed-dt", "0.02", "--seed", "7", "--clock", "2024-03-20T10:00:00Z"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  }
+  Outcome Run(const std::vector<std::string>& args) {
+    ChildProcess child(kBinary, args, folder_.path());
+    EXPECT_TRUE(child.started());
+    Outcome o;
+    o.status = child.Wait();
+    o.out = child.out();
+    o.err = child.err();
+    return o;
+  }
+  TempFolder folder_;
+};
+
+std::vector<boost::json::object> EventLines(const std::filesystem::path& file) {
+  std::vector<boost::json::object> lines;
+  std::istringstream in(ReadWholeFile(file));
+  for (std::string line; std::getline(in, line);) {
+    boost::system::error_code ec;
+    const boost::json::value v = boost::json::parse(line, ec);
+    EXPECT_FALSE(ec) << line;
+    EXPECT_TRUE(v.is_object()) << line;
+    if (!ec && v.is_object()) lines.push_back(v.as_object());
+  }
+  return lines;
+}
+
+std::string TextOf(const boost::json::value& v) { return v.is_string() ? std::string(v.as_string()) : std::string(); }
+
+bool Has(const std::vector<boost::json::object>& lines, std::string_view service, std::string_view type,
+         std::string_view name) {
+  for (const auto& l : lines)
+    if (TextOf(l.at("service")) == service && TextOf(l.at("type")) == type && TextOf(l.at("name")) == name) return true;
+  return false;
+}
+
+TEST_F(PlayerProcess, HelpListsEveryOptionAndTheReadmeDocumentsEachOne) {
+  const Outcome o = Run({"--help"});
+  EXPECT_EQ(o.status, 0);
+  const std::string readme = ReadWholeFile(kSource / "app" / "README.md");
+  for (const char* option : {"--headless", "--data-dir", "--assets", "--settings", "--hosts", "--start-scene",
+                             "--quit-after", "--fixed-dt", "--seed", "--clock", "--script", "--events", "--log", "--help"}) {
+    EXPECT_NE(o.out.find(option), std::string::npos) << option << " missing from --help";
+    EXPECT_NE(readme.find(std::string("`") + option), std::string::npos) << option << " missing from app/README.md";
+  }
+}
+
+TEST_F(PlayerProcess, AScriptedTourEndsWellAndEveryEventLineCarriesItsFields) {
+  const auto script = Write("tour.json", kTour);
+  const Outcome o = Run(Deterministic("data", {"--script", script, "--events", Path("events.jsonl").string(),
+                                               "--log", Path("log.txt").string()}));
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "") << "with --log, nothing goes to standard error";
+  const std::string log = ReadWholeFile(Path("log.txt"));
+  EXPECT_NE(log.find("Wolf was tapped"), std::string::npos) << log;
+
+  const auto lines = EventLines(Path("events.jsonl"));
+  ASSERT_FALSE(lines.empty());
+  int64_t lastFrame = 0;
+  for (const auto& l : lines) {
+    for (const char* key : {"time", "frame", "service", "type", "name", "params"})
+      ASSERT_TRUE(l.contains(key)) << key << " in " << boost::json::serialize(l);
+    ASSERT_TRUE(l.at("frame").is_int64());
+    const int64_t frame = l.at("frame").as_int64();
+    EXPECT_GE(frame, lastFrame) << "lines are in the order they were sent";
+    lastFrame = frame;
+    // Game time of the frame the event was sent in: 0.02 s a frame.
+    EXPECT_NEAR(l.at("time").to_number<double>(), 0.02 * static_cast<double>(frame), 1e-9);
+    EXPECT_TRUE(l.at("params").is_object());
+  }
+  EXPECT_TRUE(Has(lines, "events", "event", "AppStart"));
+  EXPECT_TRUE(Has(lines, "events", "event", "BTN_Play_click"));
+  EXPECT_TRUE(Has(lines, "progression", "progression", "Page1"));
+  bool homeScreen = false;
+  for (const auto& l : lines)
+    homeScreen = homeScreen || (TextOf(l.at("name")) == "screen_view" &&
+                                 TextOf(l.at("params").as_object().at("screen_name")) == "HollinHome");
+  EXPECT_TRUE(homeScreen);
+  EXPECT_TRUE(std::filesystem::exists(Path("data") / "prefs.json"));
+  EXPECT_TRUE(std::filesystem::exists(Path("data") / "analytics.jsonl"));
+}
+
+TEST_F(PlayerProcess, TheSameSeedClockAndScriptGiveTheSameEventsFile) {
+  const auto script = Write("tour.json", kTour);
+  ASSERT_EQ(Run(Deterministic("first", {"--script", script, "--events", Path("first.jsonl").string()})).status, 0);
+  ASSERT_EQ(Run(Deterministic("second", {"--script", script, "--events", Path("second.jsonl").string()})).status, 0);
+  const std::string first = ReadWholeFile(Path("first.jsonl"));
+  EXPECT_FALSE(first.empty());
+  EXPECT_EQ(first, ReadWholeFile(Path("second.jsonl")));
+}
+
+TEST_F(PlayerProcess, BadOptionsAndFilesExitWithStatus2AndSayWhy) {
+  const auto goodScript = Write("good.json", R"([{"action": "quit"}])");
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--no-such-option"}, "unknown option --no-such-option"},
+      {{"--seed", "seven"}, "--seed needs"},
+      {{"--fixed-dt", "0"}, "--fixed-dt needs"},
+      {{"--quit-after"}, "--quit-after needs"},
+      {{"--clock", "2024-03-20T10:00"}, "--clock needs"},
+      {{"--script", Path("missing.json").string()}, "missing.json: No such file"},
+      {{"--script", Write("broken.json", "[{")}, "broken.json: not valid JSON"},
+      {{"--script", Write("jump.json", R"([{"action": "jump"}])")}, "unknown action \"jump\""},
+      {{"--settings", Write("typo.json", R"({"app.packageID": "x"})")}, "unknown setting \"app.packageID\""},
+      {{"--settings", Write("kind.json", R"({"player.frameRate": "fast"})")}, "must be a whole number, not text"},
+      {{"--settings", folder_.path().string()}, "is a folder"},
+      {{"--hosts", Write("roles.json", R"({"toons": "gopher://127.0.0.1"})")}, "needs an http or https base address"},
+      {{"--start-scene", "Attic"}, "no scene named or numbered 'Attic'"},
+      {{"--start-scene", "99"}, "no scene named or numbered '99'"},
+      {{"--assets", Path("nowhere").string()}, "cannot read the settings folder"},
+      {{"--events", (Path("no-folder") / "e.jsonl").string()}, "cannot write the events file"},
+      {{"--log", (Path("no-folder") / "log.txt").string()}, "cannot write the log file"},
+  };
+  for (const auto& [extra, fragment] : cases) {
+    // The case's own options come last, so they win over these.
+    std::vector<std::string> args = {"--headless", "--assets", Assets().string(), "--data-dir", Path("data").string()};
+    if (extra.front() != "--script") args.insert(args.end(), {"--script", goodScript});
+    args.insert(args.end(), extra.begin(), extra.end());
+    const Outcome o = Run(args);
+    EXPECT_EQ(o.status, 2) << extra.front() << ": " << o.err;
+    EXPECT_NE(o.err.find(fragment), std::string::npos) << extra.front() << ": " << o.err;
+  }
+}
+
+TEST_F(PlayerProcess, AScriptStepThatCannotBeDoneExitsWithStatus1AndTheReason) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"([{"action": "tap", "path": "Dragon"}])", "step 1 (tap): no active object at \"Dragon\""},
+      {R"([{"action": "wait-scene", "scene": "Page1", "timeout": 1}])",
+       "step 1 (wait-scene): scene \"Page1\" did not become active within 1 s"},
+      {R"([{"action": "wait-scene", "scene": "Home", "timeout": 5},
+          {"action": "wait-active", "path": "NextButton", "tappable": true, "timeout": 2}])",
+       "step 2 (wait-active): \"NextButton\" did not become tappable within 2 s"},
+      {R"([{"action": "drag", "path": "Wolf", "to": "Moon"}])", "step 1 (drag): no active object at \"Wolf\""},
+  };
+  for (const auto& [script, fragment] : cases) {
+    const Outcome o = Run(Deterministic("data", {"--script", Write("fails.json", script)}));
+    EXPECT_EQ(o.status, 1) << script << o.err;
+    EXPECT_NE(o.err.find(fragment), std::string::npos) << o.err;
+  }
+}
+
+TEST_F(PlayerProcess, QuitAfterEndsTheRunAtThatGameTime) {
+  const Outcome o = Run(Deterministic("data", {"--quit-after", "1"}));
+  EXPECT_EQ(o.status, 0);
+  EXPECT_NE(o.err.find("Ended at frame 50;"), std::string::npos) << o.err;  // 50 frames of 0.02 s
+}
+
+TEST_F(PlayerProcess, TheStartSceneIsTakenByNameOrIndexAndTheHostsFileIsRead) {
+  const auto roles = Write("roles.json", R"({"toons": "http://127.0.0.1:1", "weather": "http://127.0.0.1:2"})");
+  const auto script = Write("s.json", R"([{"action": "wait-scene", "scene": "Page1", "timeout": 0.05}, {"action": "quit"}])");
+  for (const char* scene : {"Page1", "2"}) {
+    const Outcome o = Run(Deterministic("data", {"--start-scene", scene, "--hosts", roles, "--script", script}));
+    EXPECT_EQ(o.status, 0) << scene << ": " << o.err;
+    EXPECT_NE(o.err.find("\"weather\", which the app does not use"), std::string::npos) << o.err;
+  }
+}
+
+// Stop signals: a pref written without saving reaches the prefs file when the run is stopped.
+TEST_F(PlayerProcess, StopSignalsSavePrefsAndEndCleanly) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    const std::string data = "data" + std::to_string(signal);
+    const auto script = Write("wait.json", R"([
+      {"action": "wait-scene", "scene": "Home", "timeout": 30},
+      {"action": "set-pref", "key": "probe", "value": 42},
+      {"action": "wait-active", "path": "Never", "timeout": 600}])");
+    const auto log = Path("log" + std::to_string(signal) + ".txt");
+    ChildProcess child(kBinary,
+                       {"--headless", "--assets", Assets().string(), "--data-dir", Path(data).string(), "--script", script,
+                        "--log", log.string()},
+                       folder_.path());
+    ASSERT_TRUE(child.started());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ReadWholeFile(log).find("pref probe set") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(ReadWholeFile(log).find("pref probe set"), std::string::npos);
+    // The value is only in memory so far: what follows is the stop's doing.
+    ASSERT_EQ(ReadWholeFile(Path(data) / "prefs.json").find("probe"), std::string::npos);
+    child.Signal(signal);
+    EXPECT_EQ(child.Wait(std::chrono::seconds(30)), 0) << child.err();
+    EXPECT_NE(ReadWholeFile(Path(data) / "prefs.json").find(R"("probe":{"int":42})"), std::string::npos);
+    EXPECT_NE(ReadWholeFile(log).find(signal == SIGTERM ? "Stopping on SIGTERM" : "Stopping on SIGINT"), std::string::npos);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/PlayerScript.h"
+
+using namespace storybook;
+using A = ScriptStep::Action;
+
+namespace {
+
+TEST(PlayerScript, EveryActionReadsWithItsFields) {
+  const auto r = ParseScript(R"([
+    {"at": 1.5, "action": "tap", "path": "Canvas/Play"},
+    {"after": 0.25, "action": "press", "path": "Wolf"},
+    {"action": "release", "path": "Wolf"},
+    {"action": "drag", "path": "Spoon", "to": "Basket", "frames": 4},
+    {"action": "drag", "path": "Spoon", "by": [-120, 30.5]},
+    {"action": "back", "if": {"scene": "VelmoraScene"}},
+    {"action": "wait-scene", "scene": 17, "timeout": 3},
+    {"action": "wait-active", "path": "NextButton", "tappable": true, "if": {"inactive": "PauseMenu"}},
+    {"action": "screenshot", "file": "menu.png", "if": {"active": "MenuCanvas"}},
+    {"action": "set-pref", "key": "Vote", "value": 1},
+    {"action": "log", "text": "done"},
+    {"action": "quit"}
+  ])", "s.json");
+  ASSERT_EQ(r.error, "");
+  ASSERT_EQ(r.steps.size(), 12u);
+  const auto& s = r.steps;
+  EXPECT_EQ(s[0].action, A::Tap);
+  EXPECT_EQ(s[0].at, 1.5);
+  EXPECT_EQ(s[0].path, "Canvas/Play");
+  EXPECT_EQ(s[1].after, 0.25);
+  EXPECT_EQ(s[3].to, "Basket");
+  EXPECT_EQ(s[3].frames, 4);
+  ASSERT_TRUE(s[4].by);
+  EXPECT_EQ(s[4].by->first, -120.0f);
+  ASSERT_TRUE(s[5].when);
+  EXPECT_EQ(s[5].when->kind, ScriptCondition::Kind::Scene);
+  EXPECT_EQ(s[5].when->scene.name, std::string("VelmoraScene"));
+  EXPECT_EQ(s[6].scene.index, 17);
+  EXPECT_FALSE(s[6].scene.name);
+  EXPECT_EQ(s[6].timeout, 3.0);
+  EXPECT_TRUE(s[7].tappable);
+  EXPECT_EQ(s[7].when->kind, ScriptCondition::Kind::Inactive);
+  EXPECT_EQ(s[8].when->path, "MenuCanvas");
+  EXPECT_EQ(s[9].value.as_int64(), 1);
+  EXPECT_EQ(s[11].action, A::Quit);
+  EXPECT_EQ(s[11].number, 12);
+}
+
+TEST(PlayerScript, RefusedScriptsNameTheStepAndTheFault) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"({"steps": []})", "a script is a JSON list of steps"},
+      {R"([{"action": "tap"]})", "not valid JSON"},
+      {R"([42])", "step 1: must be a JSON object"},
+      {R"([{"path": "x"}])", "step 1: needs \"action\""},
+      {R"([{"action": "quit"}, {"action": "jump"}])", "step 2: unknown action \"jump\""},
+      {R"([{"action": "tap", "path": "a", "colour": 1}])", "unknown key \"colour\""},
+      {R"([{"action": "tap"}])", "needs \"path\""},
+      {R"([{"action": "tap", "path": ""}])", "\"path\" must be text"},
+      {R"([{"action": "quit", "at": 1, "after": 2}])", "not both"},
+      {R"([{"action": "quit", "at": -1}])", "\"at\" is out of range"},
+      {R"([{"action": "quit", "after": "soon"}])", "\"after\" must be a number of seconds"},
+      {R"([{"action": "wait-scene", "scene": 1.5}])", "scene name (text) or a build index"},
+      {R"([{"action": "wait-scene"}])", "needs \"scene\""},
+      {R"([{"action": "wait-active", "path": "x", "timeout": 0}])", "\"timeout\" is out of range"},
+      {R"([{"action": "wait-active", "path": "x", "tappable": 1}])", "\"tappable\" must be true or false"},
+      {R"([{"action": "drag", "path": "x"}])", "drag needs one of"},
+      {R"([{"action": "drag", "path": "x", "to": "y", "by": [1, 2]}])", "drag needs one of"},
+      {R"([{"action": "drag", "path": "x", "by": [1]}])", "\"by\" must be [dx, dy]"},
+      {R"([{"action": "drag", "path": "x", "to": "y", "frames": 0}])", "\"frames\" must be 1 to 600"},
+      {R"([{"action": "set-pref", "key": "k", "value": true}])", "set-pref needs \"value\""},
+      {R"([{"action": "set-pref", "key": "k", "value": 3000000000}])", "set-pref needs \"value\""},
+      {R"([{"action": "back", "if": {"scene": "a", "active": "b"}}])", "\"if\" must be an object"},
+      {R"([{"action": "back", "if": {"visible": "b"}}])", "\"if\" must be an object"},
+  };
+  for (const auto& [text, fragment] : cases) {
+    const auto r = ParseScript(text, "tour.json");
+    EXPECT_TRUE(r.steps.empty()) << text;
+    EXPECT_NE(r.error.find("tour.json"), std::string::npos) << text << ": " << r.error;
+    EXPECT_NE(r.error.find(fragment), std::string::npos) << text << ": " << r.error;
+  }
+}
+
+TEST(PlayerScript, ScriptsBeyondTheLimitsAreRefused) {
+  std::string many = "[";
+  for (std::size_t i = 0; i <= kMaxScriptSteps; ++i) many += std::string(i ? "," : "") + R"({"action":"back"})";
+  many += "]";
+  EXPECT_NE(ParseScript(many, "s").error.find("more than"), std::string::npos);
+  EXPECT_NE(ParseScript(std::string(kMaxScriptBytes + 1, ' '), "s").error.find("larger than"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// Reading the game-data document into catalogue records: required keys, the chapter rule, ids given as
+// strings, number texts and the campaign suffix.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "hub/GameDataReader.h"
+#include "tests/hub/JsonText.h"
+
+namespace {
+
+using hub_tests::Json;
+using velmora::ReadGameDataDocument;
+
+const std::string kItem =
+    R"({"id":4,"img":"i.jpg","url":"http://p/4","title":"T","orders":[7,2],"cats":[3,5],"categories":[{"id":3},{"id":"5"}],"have_chapter":0})";
+
+std::string Doc(const std::string& items, int selected = 0) {
+  return R"({"campain":"abc","selected_category":)" + std::to_string(selected) + R"(,"animations":[)" + items +
+         R"(],"categories":[{"id":3,"title":"Art","img":"a.png"}]})";
+}
+
+TEST(GameDataReader, ReadsItemsInOrderWithEveryField) {
+  const auto doc = ReadGameDataDocument(Json(Doc(kItem + "," + kItem)));
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(doc->campain, "abc");
+  EXPECT_EQ(doc->selected_category, 0);
+  ASSERT_EQ(doc->animations.size(), 2u);
+  const velmora::AnimationData& a = doc->animations[0];
+  EXPECT_EQ(a.id, 4);
+  EXPECT_EQ(a.animation_id, 4);
+  EXPECT_EQ(a.icon, "i.jpg");
+  EXPECT_EQ(a.url, "http://p/4");
+  EXPECT_EQ(a.title, "T");
+  EXPECT_EQ(a.orders_id, (std::vector<int32_t>{7, 2}));
+  EXPECT_EQ(a.categories_id, (std::vector<int32_t>{3, 5}));
+  EXPECT_EQ(a.category, (std::vector<int32_t>{3, 5})) << "a category id given as a string of digits";
+  EXPECT_FALSE(a.HaveChapter);
+  EXPECT_TRUE(a.AnimatioChapternData.empty());
+  ASSERT_EQ(doc->categories.size(), 1u);
+  EXPECT_EQ(doc->categories[0].title, "Art");
+}
+
+TEST(GameDataReader, ChaptersAreReadOnlyForItemsWithHaveChapterOne) {
+  const std::string withChapters =
+      R"({"id":4,"img":"i","url":"u","title":"T","orders":[],"cats":[],"categories":[],"have_chapter":1,"AnimationChapter":[)"
+      R"({"id":10,"title":"Part","img":"c","url":"cu","number":1},{"id":11,"title":"Part","img":"c","url":"cu","number":2.5},)"
+      R"({"id":12,"title":"Part","img":"c","url":"cu","number":"3"}]})";
+  const auto doc = ReadGameDataDocument(Json(Doc(withChapters)));
+  ASSERT_TRUE(doc);
+  const auto& chapters = doc->animations[0].AnimatioChapternData;
+  ASSERT_EQ(chapters.size(), 3u);
+  EXPECT_TRUE(doc->animations[0].HaveChapter);
+  EXPECT_EQ(chapters[0].id, 10);
+  EXPECT_EQ(chapters[0].animation_id, 0);
+  EXPECT_EQ(chapters[0].number, "1");
+  EXPECT_EQ(chapters[1].number, "2.5");
+  EXPECT_EQ(chapters[2].number, "\"3\"") << "the value's JSON text, quotes and all";
+
+  // have_chapter 0 needs no chapter key; a chapter key there is not read.
+  const std::string ignored =
+      R"({"id":4,"img":"i","url":"u","title":"T","orders":[],"cats":[],"categories":[],"have_chapter":0,"AnimationChapter":[{"id":"x"}]})";
+  const auto plain = ReadGameDataDocument(Json(Doc(ignored)));
+  ASSERT_TRUE(plain);
+  EXPECT_TRUE(plain->animations[0].AnimatioChapternData.empty());
+}
+
+struct BrokenCase {
+  std::string name;
+  std::string document;
+  std::string key;  // named in the log line
+  friend void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BrokenDocuments : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenDocuments, StopTheReadingAndNameTheKey) {
+  engine::LogCapture log;
+  EXPECT_FALSE(ReadGameDataDocument(Json(GetParam().document)));
+  EXPECT_TRUE(log.Contains("\"" + GetParam().key + "\"")) << GetParam().name;
+}
+
+std::string Without(std::string item, const std::string& part) { return item.replace(item.find(part), part.size(), ""); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenDocuments,
+    testing::Values(
+        BrokenCase{"HaveChapterOneWithoutChapters",
+                   Doc(R"({"id":4,"img":"i","url":"u","title":"T","orders":[],"cats":[],"categories":[],"have_chapter":1})"),
+                   "AnimationChapter"},
+        BrokenCase{"NoCampaign", R"({"selected_category":0,"animations":[],"categories":[]})", "campain"},
+        BrokenCase{"SelectedCategoryQuoted", R"({"campain":"c","selected_category":"12","animations":[]})",
+                   "selected_category"},
+        BrokenCase{"NoAnimations", R"({"campain":"c","selected_category":0,"categories":[]})", "animations"},
+        BrokenCase{"NoCategoriesWhenNoneSelected", R"({"campain":"c","selected_category":0,"animations":[]})",
+                   "categories"},
+        BrokenCase{"ItemWithoutOrders", Doc(Without(kItem, R"("orders":[7,2],)")), "orders"},
+        BrokenCase{"ItemIdAFraction", Doc(R"({"id":4.5})"), "id"},
+        BrokenCase{"ItemCategoryIdAWord",
+                   Doc(R"({"id":4,"img":"i","url":"u","title":"T","orders":[1],"cats":[3],"categories":[{"id":"x"}],"have_chapter":0})"),
+                   "id"},
+        BrokenCase{"ItemOrderQuoted",
+                   Doc(R"({"id":4,"img":"i","url":"u","title":"T","orders":["7"],"cats":[3],"categories":[],"have_chapter":0})"),
+                   "orders"},
+        BrokenCase{"ChapterWithoutNumber",
+                   Doc(R"({"id":4,"img":"i","url":"u","title":"T","orders":[],"cats":[],"categories":[],"have_chapter":1,"AnimationChapter":[{"id":1,"title":"P","img":"c","url":"cu"}]})"),
+                   "number"},
+        BrokenCase{"NoHaveChapter", Doc(Without(kItem, R"(,"have_chapter":0)")), "have_chapter"}));
+
+TEST(GameDataReader, ASelectedCategoryNeedsNoCategoryList) {
+  const auto doc = ReadGameDataDocument(Json(R"({"campain":"c","selected_category":12,"animations":[]})"));
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(doc->selected_category, 12);
+  EXPECT_TRUE(doc->categories.empty());
+}
+
+TEST(GameDataReader, TheCategoryPageNeedsNoItems) {
+  const auto page = velmora::ReadCategoryPage(
+      Json(R"({"campain":"c","selected_category":0,"categories":[{"id":3,"title":"Art","img":"a.png"}]})"));
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->categories.size(), 1u);
+  EXPECT_TRUE(page->animations.empty());
+}
+
+TEST(GameDataReader, TheCampaignSuffixJoinsCampaignMarkerAndVersion) {
+  EXPECT_EQ(velmora::CampaignSuffix("abc", "2.3"), "abc_10002.3");
+  EXPECT_EQ(velmora::CampaignSuffix("", "1.0.0"), "_10001.0.0");
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#pragma once
+// What the scene-file tests share: a registry of every component the app has, the repository's assets
+// folder as the resources root, and a folder of scene files written by the test.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/media/Resources.h"
+#include "engine/scenefile/EngineComponents.h"
+#include "engine/scenefile/Registry.h"
+#include "shell/Registrations.h"
+#include "story/Registrations.h"
+
+namespace scenes_test {
+
+inline std::shared_ptr<const engine::scenefile::Registry> AppRegistry() {
+  auto r = std::make_shared<engine::scenefile::Registry>();
+  engine::RegisterEngineComponents(*r);
+  RegisterShellComponents(*r);
+  RegisterStoryComponents(*r);
+  return r;
+}
+
+inline std::filesystem::path AssetsFolder() { return STORYBOOK_ASSETS; }
+
+// Points the resources root at a folder for the life of the object.
+class ResourcesRoot {
+ public:
+  explicit ResourcesRoot(const std::filesystem::path& root) : previous_(engine::Resources::root()) {
+    engine::Resources::SetRoot(root);
+  }
+  ~ResourcesRoot() { engine::Resources::SetRoot(previous_); }
+  ResourcesRoot(const ResourcesRoot&) = delete;
+  ResourcesRoot& operator=(const ResourcesRoot&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+inline void WriteFile(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+}  // namespace scenes_test
