@@ -46,6 +46,8 @@ void engine::RegisterAudioSource(scenefile::Registry& r) {
       .Field("clip", &AudioSource::clip)
       .Field("mute", &AudioSource::mute)
       .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Field("loop", &AudioSource::loop)
+      .Field("volume", &AudioSource::volume)
       .Method("Play", &AudioSource::Play)
       .Method("Stop", &AudioSource::Stop);
 }

@@ -10,20 +10,20 @@
 
 namespace window {
 
+namespace {
+
+// SDL's silent driver: it runs the callback in real time and plays nothing.
+bool StartSilentDriver() {
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  return started;
+}
+
+}  // namespace
+
 std::unique_ptr<AudioOutput> AudioOutput::Open(Options options) {
   std::unique_ptr<AudioOutput> out(new AudioOutput());
-  // The default drivers fail on a machine without a sound card; SDL's silent one always works.
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    engine::Debug::LogWarning(std::string("Audio: no sound device (") + SDL_GetError() + "); using the silent driver");
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    const bool silent = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    if (!silent) {
-      engine::Debug::LogWarning(std::string("Audio: no silent driver either (") + SDL_GetError() + "); no sound");
-      return out;
-    }
-  }
-  out->subsystem_ = true;
   SDL_AudioSpec want{};
   want.freq = options.rate;
   want.format = AUDIO_S16SYS;
@@ -32,10 +32,31 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(Options options) {
   want.callback = &AudioOutput::Callback;
   want.userdata = out.get();
   SDL_AudioSpec have{};
-  out->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  const auto open = [&] { return SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE); };
+  // The default drivers fail on a machine without a sound card (at start or at opening); the silent one works.
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    out->subsystem_ = true;
+    out->device_ = open();
+    if (out->device_ == 0) {
+      engine::Debug::LogWarning(std::string("Audio: cannot open a sound device (") + SDL_GetError() +
+                                "); using the silent driver");
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      out->subsystem_ = false;
+    }
+  } else {
+    engine::Debug::LogWarning(std::string("Audio: no sound device (") + SDL_GetError() + "); using the silent driver");
+  }
   if (out->device_ == 0) {
-    engine::Debug::LogWarning(std::string("Audio: cannot open a sound device (") + SDL_GetError() + "); no sound");
-    return out;
+    if (!StartSilentDriver()) {
+      engine::Debug::LogWarning(std::string("Audio: no silent driver either (") + SDL_GetError() + "); no sound");
+      return out;
+    }
+    out->subsystem_ = true;
+    out->device_ = open();
+    if (out->device_ == 0) {
+      engine::Debug::LogWarning(std::string("Audio: cannot open the silent driver (") + SDL_GetError() + "); no sound");
+      return out;
+    }
   }
   out->driver_ = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "unknown";
   out->rate_ = have.freq;
