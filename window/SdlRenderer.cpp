@@ -14,7 +14,12 @@ namespace window {
 static_assert(static_cast<int>(engine::TextAnchor::MiddleRight) == 5 &&
               static_cast<int>(engine::TextAnchor::LowerLeft) == 6);
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontSet& fonts) : renderer_(renderer), text_(fonts) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontSet& fonts) : renderer_(renderer), text_(fonts) { Detect(); }
+
+void SdlRenderer::Detect() {
+  SDL_RendererInfo info{};
+  software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && SDL_strcmp(info.name, "software") == 0;
+}
 
 SdlRenderer::~SdlRenderer() { Drop(); }
 
@@ -25,6 +30,7 @@ void SdlRenderer::ResetView() {
 
 void SdlRenderer::Drop() {
   textures_.Clear();
+  scaled_.Clear();
   text_.Clear();
   if (white_) SDL_DestroyTexture(white_);
   white_ = nullptr;
@@ -33,6 +39,7 @@ void SdlRenderer::Drop() {
 void SdlRenderer::Use(SDL_Renderer* renderer) {
   Drop();
   renderer_ = renderer;
+  Detect();
 }
 
 SDL_Texture* SdlRenderer::White() {
@@ -77,6 +84,7 @@ void SdlRenderer::Draw(const engine::DrawList& list) {
     else DrawText(std::get<engine::TextCommand>(c));
   }
   textures_.EndFrame();
+  scaled_.EndFrame();
   text_.EndFrame();
 }
 
@@ -92,6 +100,9 @@ void SdlRenderer::DrawQuad(const engine::QuadCommand& q) {
     if (!up.texture) return;
     texture = up.texture;
     opaque = up.opaque;
+    // In software, smoothing every frame costs more than the frame may: steady sizes get smoothed copies
+    // (below), a picture changing size each frame is drawn unsmoothed while it moves.
+    if (software_) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
     source = {static_cast<int>(std::lround(q.source.x)), static_cast<int>(std::lround(q.source.y)),
               static_cast<int>(std::lround(q.source.width)), static_cast<int>(std::lround(q.source.height))};
   } else if (!turned) {
@@ -109,6 +120,19 @@ void SdlRenderer::DrawQuad(const engine::QuadCommand& q) {
   // An opaque picture drawn at full alpha needs no blending, which is most of a software frame.
   SDL_SetTextureBlendMode(texture, opaque && q.color.a == 255 && !turned ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   const int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
+  if (software_ && q.texture && !turned && flip == 0) {
+    const SDL_Rect at{static_cast<int>(std::lround(dest.x)), static_cast<int>(std::lround(dest.y)),
+                      static_cast<int>(std::lround(dest.w)), static_cast<int>(std::lround(dest.h))};
+    if (at.w != source.w || at.h != source.h) {
+      if (SDL_Texture* copy = scaled_.Get(renderer_, q.texture, q.source, at.w, at.h)) {
+        SDL_SetTextureColorMod(copy, q.color.r, q.color.g, q.color.b);
+        SDL_SetTextureAlphaMod(copy, q.color.a);
+        SDL_SetTextureBlendMode(copy, opaque && q.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopy(renderer_, copy, nullptr, &at);
+        return;
+      }
+    }
+  }
   if (!turned && flip == 0) {
     SDL_RenderCopyF(renderer_, texture, &source, &dest);
   } else {

@@ -3,6 +3,7 @@
 // renderer, solid rectangles as fills. A list laid out for another size than the output (the app turned the
 // screen during the frame) is fitted into the output with bars.
 #include "engine/render/Renderer.h"
+#include "window/ScaledCopies.h"
 #include "window/TextureCache.h"
 #include "window/text/TextRenderer.h"
 
@@ -38,14 +39,18 @@ class SdlRenderer final : public engine::Renderer {
   SDL_Renderer* sdl() const { return renderer_; }
   TextureCache& textures() { return textures_; }
   TextRenderer& text() { return text_; }
+  ScaledCopies& scaled() { return scaled_; }
 
  private:
   void DrawQuad(const engine::QuadCommand& q);
   void DrawText(const engine::TextCommand& t);
   SDL_Texture* White();
+  void Detect();
 
   SDL_Renderer* renderer_;
+  bool software_ = false;  // SDL's software renderer: smoothing is costly, so scaled copies are kept
   TextureCache textures_;
+  ScaledCopies scaled_;
   TextRenderer text_;
   SDL_Texture* white_ = nullptr;  // 1 x 1, for turned solid rectangles
   Fit fit_;

@@ -58,6 +58,7 @@ struct PlayerRun {
     settings.LoadDefaults(std::filesystem::path(STORYBOOK_ASSETS_DIR) / "settings");
     settings.Resolve();
     EngineOptions o = bench_support::BenchEngineOptions("storybook-render-bench");
+    std::filesystem::remove_all(o.dataFolder);  // every run a first start (no rating prompt of its own)
     o.buildList = bindings.Wrap(storybook::SceneFilesOrBuiltIn(STORYBOOK_ASSETS_DIR).scenes, settings);
     engine = std::make_unique<Engine>(std::move(o));
     host = OffscreenHost();
@@ -90,6 +91,7 @@ void Measure(benchmark::State& state, PlayerRun& run) {
   state.counters["shaped_per_frame"] = static_cast<double>(run.host->shapingCalls() - shaped) / frames;
   state.counters["uploads_per_frame"] = static_cast<double>(run.host->renderer().textures().uploads() - uploads) / frames;
   state.counters["commands"] = static_cast<double>(run.host->lastFrame().commands.size());
+  state.counters["scaled_copies"] = static_cast<double>(run.host->renderer().scaled().size());
   state.counters["peak_MB"] = PeakMegabytes();
 }
 

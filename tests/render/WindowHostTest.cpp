@@ -156,6 +156,35 @@ TEST_F(Host, PicturesAreUploadedOncePerChangeAndReleasedWithTheirOwner) {
   EXPECT_EQ(cache.size(), 0u);
 }
 
+TEST_F(Host, ASteadyScaledPictureIsSmoothedOnceAndFollowsItsChanges) {
+  AddCamera();
+  // 64 x 64 pixels at 100 per unit drawn 51 pixels wide: smoothed into a copy once its size holds.
+  auto texture = std::make_shared<Texture>(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) texture->SetPixel(x, y, {static_cast<std::uint8_t>(x * 4), 0, 0, 255});
+  auto* r = AddSprite("Ramp", {0, 0, 0}, Sprite::Create(texture));
+  window::ScaledCopies& copies = host().renderer().scaled();
+  const Texture first = Frame();
+  const Texture second = Frame();
+  const Texture third = Frame();
+  EXPECT_EQ(copies.size(), 1u);
+  for (int x = 620; x < 660; x += 3) {
+    EXPECT_TRUE(Near(first.GetPixel(x, 400), third.GetPixel(x, 400), 12)) << x;
+    EXPECT_TRUE(Near(second.GetPixel(x, 400), third.GetPixel(x, 400), 12)) << x;
+  }
+  // A new picture in the same texture shows at once.
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) texture->SetPixel(x, y, {0, 0, 255, 255});
+  EXPECT_TRUE(Near(Frame().GetPixel(640, 400), {0, 0, 255, 255}, 2));
+  // Growing every frame: drawn directly, no copy per size.
+  for (int i = 1; i <= 10; ++i) {
+    r->transform()->SetLocalScale({1 + i * 0.1f, 1 + i * 0.1f, 1});
+    Frame();
+  }
+  EXPECT_LE(copies.size(), 2u);
+  EXPECT_TRUE(Near(Frame().GetPixel(640, 400), {0, 0, 255, 255}, 2));
+}
+
 TEST_F(Host, ALostRendererIsMadeAgainAndDrawsTheSameWithoutLeaking) {
   AddCamera();
   AddSprite("Pic", {0, 0, 0}, SolidSprite({10, 120, 250, 255}, 200, 200));
