@@ -61,7 +61,11 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(Options options) {
   out->driver_ = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "unknown";
   out->rate_ = have.freq;
   out->channels_ = 2;
-  out->mixer_ = std::make_unique<Mixer>(have.freq, 2);
+  {
+    // Published under the lock the callback takes first, so the sound thread sees it whole.
+    std::lock_guard lock(out->mutex_);
+    out->mixer_ = std::make_unique<Mixer>(have.freq, 2);
+  }
   SDL_PauseAudioDevice(out->device_, 0);
   engine::Debug::Log("Audio: " + out->driver_ + " at " + std::to_string(have.freq) + " Hz");
   return out;
@@ -96,6 +100,10 @@ void AudioOutput::Fill(unsigned char* stream, int length) {
   {
     std::lock_guard lock(mutex_);
     taken_.swap(pending_);
+  }
+  if (!mixer_) {
+    std::memset(stream, 0, static_cast<std::size_t>(length));
+    return;
   }
   for (auto& command : taken_) mixer_->Apply(std::move(command));
   taken_.clear();
