@@ -104,7 +104,10 @@ std::string HelpText() {
          "Runs the storybook app from its start scene.\n"
          "\n"
          "  --help                 show this text and exit\n"
-         "  --headless             run without a window\n"
+         "  --headless             run without a window (and without pictures or sound)\n"
+         "  --offscreen            draw into memory instead of a window (also without a display)\n"
+         "  --screenshots DIR      the folder the script's screenshots go to; default\n"
+         "                         DATA_DIR/screenshots\n"
          "  --data-dir DIR         the app's data folder (prefs, caches, analytics log);\n"
          "                         default $XDG_DATA_HOME/storybook or ~/.local/share/storybook\n"
          "  --assets DIR           the assets folder (settings, scenes, pictures, sounds);\n"
@@ -169,6 +172,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
       if (auto e = flag(o.help); !e.empty()) return fail(e);
     } else if (name == "--headless") {
       if (auto e = flag(o.headless); !e.empty()) return fail(e);
+    } else if (name == "--offscreen") {
+      if (auto e = flag(o.offscreen); !e.empty()) return fail(e);
+    } else if (name == "--screenshots") {
+      if (!path(o.screenshotsDir)) return needs("a folder");
     } else if (name == "--data-dir") {
       if (!take() || value.empty()) return needs("a folder");
       o.dataDir = value;

@@ -12,6 +12,8 @@ namespace storybook {
 struct PlayerOptions {
   bool help = false;
   bool headless = false;
+  bool offscreen = false;  // draw into memory even when a display is there
+  std::optional<std::filesystem::path> screenshotsDir;  // where the script's screenshots go
   std::filesystem::path dataDir;    // ~/.local/share/storybook unless given
   std::filesystem::path assetsDir;  // the repository's assets/ unless given
   std::optional<std::filesystem::path> settingsFile;

@@ -13,6 +13,7 @@
 #include "app/HeadlessSystem.h"
 #include "app/LockstepTransport.h"
 #include "app/PlayerScript.h"
+#include "app/PlayerWindow.h"
 #include "app/RecordedAnalytics.h"
 #include "app/ScriptRunner.h"
 #include "app/Settings.h"
@@ -64,14 +65,16 @@ struct LogFile {
   }
 };
 
-void InstallServices(const PlayerOptions& o, const Settings& settings, const std::shared_ptr<EventsFile>& events) {
+void InstallServices(const PlayerOptions& o, const Settings& settings, const std::shared_ptr<EventsFile>& events,
+                     bool onScreen) {
   platform::DesktopSystemOptions system;
   system.packageId = settings.Text("app.packageId", system.packageId);
   system.versionName = settings.Text("app.versionName", system.versionName);
   system.dataFolder = o.dataDir;
   std::shared_ptr<platform::SystemService> desktop = std::make_shared<platform::DesktopSystem>(std::move(system));
-  // No window exists yet, so every run is headless for now.
-  platform::Services::SetSystem(std::make_shared<HeadlessSystem>(std::move(desktop)));
+  // Addresses open in the desktop's browser only when a person is looking at a window.
+  if (onScreen) platform::Services::SetSystem(std::move(desktop));
+  else platform::Services::SetSystem(std::make_shared<HeadlessSystem>(std::move(desktop)));
 
   const bool fail = settings.Bool("analytics.failDependencyCheck");
   auto log = std::make_shared<platform::AnalyticsEventLog>(o.dataDir / "analytics.jsonl");
@@ -163,7 +166,16 @@ int RunPlayer(int argc, const char* const* argv) {
   int status = kExitOk;
   {
     engine::Engine engine(std::move(options));
-    InstallServices(o, settings, events);
+    // Made after the engine and gone before it: the window draws and plays at the engine's render point.
+    std::unique_ptr<window::WindowHost> host = OpenPlayerWindow(o);
+    if (host) {
+      host->Attach(engine);
+      host->SetOverlays(DesktopOverlays());
+      if (script)
+        script->SetScreenshots([&host](const std::filesystem::path& file) { return host->SaveScreenshot(file); },
+                               o.screenshotsDir.value_or(o.dataDir / "screenshots"));
+    }
+    InstallServices(o, settings, events, host && !host->offscreen());
     engine::SceneManager::LoadScene(startIndex);
 
     const auto frame = std::chrono::nanoseconds(static_cast<int64_t>(1e9 / settings.Number("player.frameRate", 60.0)));
@@ -182,6 +194,10 @@ int RunPlayer(int argc, const char* const* argv) {
         engine::Debug::Log("Quitting after " + std::to_string(engine::Time::time()) + " s of game time");
         break;
       }
+      if (host && !host->PumpEvents()) {
+        engine::Debug::Log("The window was closed");
+        break;
+      }
       engine.Step();
       if (script && script->Advance() == ScriptRunner::State::Failed) {
         engine::Debug::LogError(script->failure());
@@ -189,7 +205,8 @@ int RunPlayer(int argc, const char* const* argv) {
         status = kExitScriptFailed;
         break;
       }
-      if (!o.fixedDt) {
+      if (host) host->Present();  // after the script's screenshots of this frame
+      if (!o.fixedDt && !(host && host->vsync())) {  // vsync paces a window by itself
         next += frame;
         const auto now = std::chrono::steady_clock::now();
         if (next < now) next = now;  // after a stall, no burst of catch-up frames

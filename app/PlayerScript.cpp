@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 
 #include "engine/json/Json.h"
@@ -211,7 +212,14 @@ std::optional<ScriptStep> ReadStep(const boost::json::value& v, int number, std:
       if (auto sc = r.Scene(o, "scene")) s.scene = *sc;
       break;
     case A::Screenshot:
-      if (auto f = r.Text("file", true)) s.file = *f;
+      if (auto f = r.Text("file", true)) {
+        // A name inside the screenshots folder: relative, no "..", a PNG.
+        const std::filesystem::path p(*f);
+        bool inside = !p.empty() && p.is_relative() && p.has_filename() && p.extension() == ".png";
+        for (const auto& part : p) inside = inside && part != ".." && part != ".";
+        if (!inside) r.Fail("\"file\" must be a relative .png path inside the screenshots folder, without \"..\"");
+        else s.file = *f;
+      }
       break;
     case A::SetPref: {
       if (auto k = r.Text("key", true)) s.key = *k;

@@ -170,10 +170,19 @@ ScriptRunner::Outcome ScriptRunner::Run(const ScriptStep& step) {
         return Fail(step, "\"" + step.path + "\" did not become " + (step.tappable ? "tappable" : "active") + " within " +
                               engine::json::NumberText(step.timeout) + " s");
       return Outcome::Waiting;
-    case A::Screenshot:
+    case A::Screenshot: {
       // Pictures need the window; without one the step is only noted.
-      engine::Debug::Log(Stamp() + "screenshot " + step.file + " skipped: no window (headless)");
+      if (!shoot_) {
+        engine::Debug::Log(Stamp() + "screenshot " + step.file + " skipped: no window (headless)");
+        return Outcome::Done;
+      }
+      const std::filesystem::path file = screenshots_ / step.file;  // the script's name stays inside
+      std::error_code ec;
+      std::filesystem::create_directories(file.parent_path(), ec);
+      if (ec || !shoot_(file)) return Fail(step, "cannot write the screenshot " + file.string());
+      engine::Debug::Log(Stamp() + "screenshot " + file.string());
       return Outcome::Done;
+    }
     case A::Quit:
       engine::Debug::Log(Stamp() + "quit");
       engine::Application::Quit();

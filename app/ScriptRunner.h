@@ -1,6 +1,8 @@
 #pragma once
 // Runs a parsed script against the running engine, between frames: taps and drags go into the engine's
 // input queue and settle in the following frames through the real pointer dispatch.
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +16,15 @@ class ScriptRunner {
  public:
   enum class State { Running, Finished, Failed };
 
+  // Writes a PNG of the frame to a file; false when it could not.
+  using Screenshot = std::function<bool(const std::filesystem::path& file)>;
+
   explicit ScriptRunner(std::vector<ScriptStep> steps) : steps_(std::move(steps)) {}
+  // With a window: screenshot steps write their file under `folder` (created when missing).
+  void SetScreenshots(Screenshot shoot, std::filesystem::path folder) {
+    shoot_ = std::move(shoot);
+    screenshots_ = std::move(folder);
+  }
 
   // Call after each frame. Runs every step whose time has come, up to the first one that must wait.
   State Advance();
@@ -40,6 +50,8 @@ class ScriptRunner {
   // Drag in progress.
   int dragFrame_ = 0;
   engine::Vector2 dragFrom_, dragTo_;
+  Screenshot shoot_;
+  std::filesystem::path screenshots_;
   State state_ = State::Running;
   std::string failure_;
 };

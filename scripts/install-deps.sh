@@ -16,6 +16,8 @@ PACKAGES=(
   libstb-dev libmpg123-dev
   # engine: video
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  # the window: drawing, sound, Persian text (shaping comes with SDL_ttf's HarfBuzz), a Persian and Latin font
+  libsdl2-dev libsdl2-ttf-dev libfribidi-dev fonts-freefarsi
 )
 
 missing=()

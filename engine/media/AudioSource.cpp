@@ -1,5 +1,7 @@
 #include "engine/media/AudioSource.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/media/AudioClip.h"
 #include "engine/time/Time.h"
@@ -16,13 +18,20 @@ void AudioSource::Play() {
   }
   playing_ = clip;
   startTime_ = Time::time();
+  ++playSerial_;
 }
 
 void AudioSource::Stop() { playing_.reset(); }
 
-bool AudioSource::isPlaying() const { return playing_ && Time::time() - startTime_ < playing_->length(); }
+bool AudioSource::isPlaying() const {
+  return playing_ && (loop ? playing_->length() > 0 : Time::time() - startTime_ < playing_->length());
+}
 
-double AudioSource::time() const { return isPlaying() ? Time::time() - startTime_ : 0.0; }
+double AudioSource::time() const {
+  if (!isPlaying()) return 0.0;
+  const double elapsed = Time::time() - startTime_;
+  return loop ? std::fmod(elapsed, playing_->length()) : elapsed;
+}
 
 void AudioSource::OnEnable() {
   if (playOnAwake && clip) Play();
@@ -37,6 +46,8 @@ void engine::RegisterAudioSource(scenefile::Registry& r) {
       .Field("clip", &AudioSource::clip)
       .Field("mute", &AudioSource::mute)
       .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Field("loop", &AudioSource::loop)
+      .Field("volume", &AudioSource::volume)
       .Method("Play", &AudioSource::Play)
       .Method("Stop", &AudioSource::Stop);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Plays a clip on its object. Playback is bookkept in game time (Time::time(), so it follows timeScale): a clip
-// started at time t plays until t + its length. No sound is produced here; an audio output reads clip, time()
-// and mute from the sources.
+// started at time t plays until t + its length, or until Stop when it loops. No sound is produced here; an
+// audio output reads the playing clip, its play number, time(), loop, volume and mute from the sources.
+#include <cstdint>
 #include <memory>
 
 #include "engine/object/Component.h"
@@ -22,7 +23,16 @@ class AudioSource : public Component {
   // nothing plays.
   void Play();
   void Stop();
-  // True from Play until the clip's length has passed in game time, or until Stop.
+
+  // Starts again from the beginning when the clip ends; isPlaying stays true until Stop.
+  bool loop = false;
+  // 0 (silent) to 1 (as recorded).
+  float volume = 1.0f;
+  // The clip Play last started (none after Stop), and a number that changes with every Play, so an output
+  // can tell a restart from a clip that goes on.
+  const std::shared_ptr<AudioClip>& playingClip() const { return playing_; }
+  std::uint64_t playSerial() const { return playSerial_; }
+  // True from Play until the clip's length has passed in game time (never for a looping one), or until Stop.
   bool isPlaying() const;
   // Seconds into the clip; 0 when not playing.
   double time() const;
@@ -35,6 +45,7 @@ class AudioSource : public Component {
  private:
   std::shared_ptr<AudioClip> playing_;  // the clip Play started; swapping `clip` later does not change it
   double startTime_ = 0;
+  std::uint64_t playSerial_ = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <string>
 
@@ -24,6 +25,8 @@ void AppendBytes(void* context, void* data, int size) {
   out->insert(out->end(), begin, begin + size);
 }
 
+std::atomic<std::uint64_t> g_nextVersion{1};
+
 std::string FailureReason() {
   const char* reason = stbi_failure_reason();
   return reason ? reason : "unknown reason";
@@ -40,8 +43,12 @@ bool HasPictureSignature(std::span<const std::uint8_t> b) {
 
 }  // namespace
 
+void Texture::Touch() { version_ = g_nextVersion.fetch_add(1, std::memory_order_relaxed); }
+
 Texture::Texture(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(PixelBuffer::Zeroed(ByteCount(width_, height_))) {}
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(PixelBuffer::Zeroed(ByteCount(width_, height_))) {
+  Touch();
+}
 
 Texture::Texture(int width, int height, PixelBuffer pixels) {
   if (width <= 0 || height <= 0 || pixels.size() != ByteCount(width, height)) {
@@ -52,11 +59,13 @@ Texture::Texture(int width, int height, PixelBuffer pixels) {
   width_ = width;
   height_ = height;
   pixels_ = std::move(pixels);
+  Touch();
 }
 
 bool Texture::SwapPixels(PixelBuffer& pixels) {
   if (pixels.size() != pixels_.size()) return false;
   pixels_.swap(pixels);
+  Touch();
   return true;
 }
 
@@ -138,6 +147,7 @@ void Texture::SetPixel(int x, int y, Rgba32 color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   std::uint8_t* p = &pixels_.data()[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                               static_cast<std::size_t>(x)) * kChannels];
+  Touch();
   p[0] = color.r;
   p[1] = color.g;
   p[2] = color.b;

@@ -44,19 +44,30 @@ class Texture {
   int height() const { return height_; }
   bool empty() const { return width_ == 0 || height_ == 0; }
 
-  // width * height * 4 bytes, row by row.
+  // width * height * 4 bytes, row by row. Taking the writable view counts as a change (see version()).
   std::span<const std::uint8_t> pixels() const { return pixels_; }
-  std::span<std::uint8_t> pixels() { return pixels_; }
+  std::span<std::uint8_t> pixels() {
+    Touch();
+    return pixels_;
+  }
   // Exchanges the pixels for a buffer of the same size (a video's next frame) without copying; false, and
   // nothing changed, for another size.
   bool SwapPixels(PixelBuffer& pixels);
   Rgba32 GetPixel(int x, int y) const;
   void SetPixel(int x, int y, Rgba32 color);
 
+  // Changes whenever the pixels may have changed, and is never the same for two different pictures (a
+  // texture assigned a new picture takes that picture's number), so a renderer keeps an uploaded copy
+  // until it differs.
+  std::uint64_t version() const { return version_; }
+
  private:
+  void Touch();
+
   int width_ = 0;
   int height_ = 0;
   PixelBuffer pixels_;
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The built storybook program, run as a child process the way scripts outside the repository run it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
@@ -99,7 +100,8 @@ TEST_F(PlayerProcess, HelpListsEveryOptionAndTheReadmeDocumentsEachOne) {
   EXPECT_EQ(o.status, 0);
   const std::string readme = ReadWholeFile(kSource / "app" / "README.md");
   for (const char* option : {"--headless", "--data-dir", "--assets", "--settings", "--hosts", "--start-scene",
-                             "--quit-after", "--fixed-dt", "--seed", "--clock", "--script", "--events", "--log", "--help"}) {
+                             "--quit-after", "--fixed-dt", "--seed", "--clock", "--script", "--events", "--log", "--help",
+                             "--offscreen", "--screenshots"}) {
     EXPECT_NE(o.out.find(option), std::string::npos) << option << " missing from --help";
     EXPECT_NE(readme.find(std::string("`") + option), std::string::npos) << option << " missing from app/README.md";
   }
@@ -169,6 +171,10 @@ TEST_F(PlayerProcess, BadOptionsAndFilesExitWithStatus2AndSayWhy) {
       {{"--assets", Path("nowhere").string()}, "cannot read the settings folder"},
       {{"--events", (Path("no-folder") / "e.jsonl").string()}, "cannot write the events file"},
       {{"--log", (Path("no-folder") / "log.txt").string()}, "cannot write the log file"},
+      {{"--script", Write("escape.json", R"([{"action": "screenshot", "file": "../outside.png"}])")},
+       "relative .png path inside the screenshots folder"},
+      {{"--script", Write("absolute.json", R"([{"action": "screenshot", "file": "/tmp/outside.png"}])")},
+       "relative .png path inside the screenshots folder"},
   };
   for (const auto& [extra, fragment] : cases) {
     // The case's own options come last, so they win over these.
@@ -212,6 +218,32 @@ TEST_F(PlayerProcess, TheStartSceneIsTakenByNameOrIndexAndTheHostsFileIsRead) {
     EXPECT_EQ(o.status, 0) << scene << ": " << o.err;
     EXPECT_NE(o.err.find("\"weather\", which the app does not use"), std::string::npos) << o.err;
   }
+}
+
+// Without a display the window draws into memory, so the script's screenshots are real pictures.
+TEST_F(PlayerProcess, OffscreenScreenshotsArePngFilesOfTheWindowInTheScreenshotsFolder) {
+  const auto script = Write("shots.json", R"([
+    {"action": "wait-scene", "scene": "Home", "timeout": 5},
+    {"after": 0.2, "action": "screenshot", "file": "home.png"},
+    {"action": "screenshot", "file": "pages/home-again.png"},
+    {"action": "quit"}])");
+  setenv("SDL_AUDIODRIVER", "dummy", 1);  // the child's sound, whatever this machine has
+  std::vector<std::string> args = Deterministic("data", {"--script", script, "--screenshots", Path("shots").string()});
+  args.front() = "--offscreen";
+  const Outcome o = Run(args);
+  ASSERT_EQ(o.status, 0) << o.err;
+  for (const char* name : {"home.png", "pages/home-again.png"}) {
+    const std::string png = ReadWholeFile(Path("shots") / name);
+    ASSERT_GT(png.size(), 24u) << name;
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << name;
+    // IHDR: width and height, big-endian.
+    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x05\0\0\0\x03\x20", 8)) << name << ": 1280 x 800";
+  }
+  // Headless: noted, nothing written.
+  const Outcome headless = Run(Deterministic("data2", {"--script", script, "--screenshots", Path("none").string()}));
+  EXPECT_EQ(headless.status, 0) << headless.err;
+  EXPECT_NE(headless.err.find("skipped: no window (headless)"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(Path("none") / "home.png"));
 }
 
 // Stop signals: a pref written without saving reaches the prefs file when the run is stopped.

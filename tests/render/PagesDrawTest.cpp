@@ -1,0 +1,103 @@
+// Whole pages as the player shows them: the start menu from the scene files, and a hub category page (a
+// header and a grid of entries with icons and Persian titles, built in code as the hub lays it out).
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/BuildListSource.h"
+#include "engine/media/Resources.h"
+#include "engine/media/Sprite.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "tests/render/RenderTestSupport.h"
+
+using namespace engine;
+using render_testing::Describe;
+
+namespace {
+
+std::size_t Colours(const Texture& frame) {
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < frame.height(); y += 3)
+    for (int x = 0; x < frame.width(); x += 3) {
+      const Rgba32 p = frame.GetPixel(x, y);
+      colours.insert(static_cast<std::uint32_t>(p.r) << 16 | static_cast<std::uint32_t>(p.g) << 8 | p.b);
+    }
+  return colours.size();
+}
+
+TEST(Pages, TheStartMenuFromTheSceneFilesIsDrawnWithItsButtons) {
+  render_testing::QuietSdlEnvironment();
+  const std::filesystem::path assets = STORYBOOK_ASSETS;
+  const auto previousRoot = Resources::root();
+  Resources::SetRoot(assets);
+  storybook::BuildListResult list = storybook::SceneFileScenes(assets);
+  ASSERT_TRUE(list.error.empty()) << list.error;
+  testing_support::HarnessOptions options;
+  options.buildList = std::move(list.scenes);
+  testing_support::EngineHarness harness(options);
+  window::WindowOptions w;
+  w.mode = window::WindowOptions::Mode::Offscreen;
+  w.audio = false;
+  auto host = window::WindowHost::Create(w);
+  ASSERT_TRUE(host);
+  host->Attach(harness.engine());
+  SceneManager::LoadScene("00");
+  for (int i = 0; i < 90; ++i) {
+    host->PumpEvents();
+    harness.Step();
+    host->Present();
+  }
+  ASSERT_EQ(SceneManager::GetActiveScene().name, "00");
+  const auto frame = host->ReadFrame();
+  ASSERT_TRUE(frame);
+  EXPECT_GT(Colours(*frame), 50u) << "pictures, not a flat screen";
+  // The play button sits in the middle of the menu canvas: a green picture.
+  const Rgba32 play = frame->GetPixel(frame->width() / 2 - 40, frame->height() / 2);
+  EXPECT_GT(play.g, play.r + 40) << Describe(play);
+  EXPECT_GT(play.g, play.b + 40) << Describe(play);
+  host.reset();
+  Resources::SetRoot(previousRoot);
+}
+
+class HubPage : public render_testing::RenderTest {};
+
+TEST_F(HubPage, ACategoryPageShowsItsHeaderIconsAndTitles) {
+  GameObject* canvas = AddCanvas("MenuCanvas");
+  canvas->AddComponent<CanvasScaler>([](CanvasScaler& s) {
+    s.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    s.referenceResolution = {1920, 1080};
+    s.matchWidthOrHeight = 0.5f;
+  });
+  AddImage(canvas, "Background", {0, 0}, {1920, 1080}, {0.98f, 0.95f, 0.88f, 1});
+  GameObject* header = AddImage(canvas, "Header", {0, 480}, {1920, 120}, {0.85f, 0.3f, 0.3f, 1})->gameObject();
+  Text* title = AddText(header, "title", {0, 0}, {1200, 100}, "کارتون‌های قصه", 56, TextAnchor::MiddleCenter, true);
+  title->color = {1, 1, 1, 1};
+  for (int i = 0; i < 40; ++i) {
+    GameObject* entry = AddImage(canvas, "Entry", {-770.0f + (i % 8) * 220.0f, 300.0f - (i / 8) * 180.0f}, {200, 170},
+                                 {1, 1, 1, 1})->gameObject();
+    const auto shade = static_cast<std::uint8_t>(40 + i * 5);
+    AddImage(entry, "icon", {0, 20}, {110, 110}, {1, 1, 1, 1}, render_testing::SolidSprite({shade, 90, 200, 255}, 16, 16));
+    AddText(entry, "title", {0, -62}, {196, 44}, "شنل قرمزی " + std::to_string(i + 1), 24, TextAnchor::MiddleCenter, true);
+  }
+  const Texture frame = Frame();
+  // 1280 x 800 against 1920 x 1080 at match 0.5: UI units are about 0.70 pixels.
+  const float s = std::sqrt((1280.0f / 1920) * (800.0f / 1080));
+  int iconsSeen = 0, titlesInked = 0;
+  for (int i = 0; i < 40; ++i) {
+    const float cx = 640 + (-770.0f + (i % 8) * 220.0f) * s, cy = 400 - (300.0f - (i / 8) * 180.0f) * s;
+    const Rgba32 icon = frame.GetPixel(static_cast<int>(cx), static_cast<int>(cy - 20 * s));
+    iconsSeen += icon.b > 150 && icon.g < 120;
+    const auto ink = render_testing::FindInk(frame, {255, 255, 255, 255}, 80, static_cast<int>(cx - 95 * s),
+                                             static_cast<int>(cy + 45 * s), static_cast<int>(cx + 95 * s),
+                                             static_cast<int>(cy + 80 * s));
+    titlesInked += !ink.empty();
+  }
+  EXPECT_EQ(iconsSeen, 40);
+  EXPECT_EQ(titlesInked, 40);
+  const auto headerInk = render_testing::FindInk(frame, {217, 77, 77, 255}, 60, 200, 0, 1080, static_cast<int>(80 * s));
+  EXPECT_FALSE(headerInk.empty()) << "the category's title";
+}
+
+}  // namespace
