@@ -1,4 +1,5 @@
 #include "app/Player.h"
+#include "app/SubsystemLinks.h"
 
 #include <chrono>
 #include <csignal>
@@ -176,6 +177,7 @@ int RunPlayer(int argc, const char* const* argv) {
                                o.screenshotsDir.value_or(o.dataDir / "screenshots"));
     }
     InstallServices(o, settings, events, host && !host->offscreen());
+    LinkSubsystems();
     engine::SceneManager::LoadScene(startIndex);
 
     const auto frame = std::chrono::nanoseconds(static_cast<int64_t>(1e9 / settings.Number("player.frameRate", 60.0)));

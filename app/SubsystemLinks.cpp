@@ -1,0 +1,56 @@
+#include "app/SubsystemLinks.h"
+
+#include <memory>
+#include <string>
+
+#include "ads/CrossAds.h"
+#include "ads/TvCrossAds.h"
+#include "cartoons/TvVideoManager.h"
+#include "cartoons/UniwebviewManager.h"
+#include "platform/Services.h"
+#include "platform/browser/InAppBrowser.h"
+
+namespace {
+
+// The promoted web page opens in the app's one in-app browser.
+class PromotedPageInAppBrowser : public CrossAd::PromotedPageBrowser {
+ public:
+  void Open(const std::string& address, const Options& options,
+            std::function<void(const std::string&)> onMessage) override {
+    platform::BrowserOptions o;
+    o.hideTopBar = true;
+    o.backKeyToApp = false;  // the back key is left to the page
+    o.allowMixedContent = true;
+    o.keepLandscape = options.keepLandscape;
+    o.keepPortrait = options.keepPortrait;
+    platform::BrowserListener listener;
+    listener.message = std::move(onMessage);
+    platform::Services::browser().OpenFullScreen(address, o, std::move(listener));
+  }
+  void Close() override { platform::Services::browser().Close(); }
+};
+
+}  // namespace
+
+// Each link looks its instances up when used: they come and go with the scenes.
+void LinkSubsystems() {
+  TvVideoManager::promotion = {[] {
+    TvCrossAds* promotion = TvCrossAds::instance.get().get();
+    return promotion ? promotion->BannerScenesName : std::string();
+  }};
+  TvCrossAds::tv = {
+      [] {
+        UniwebviewManager* cartoons = UniwebviewManager::instance.get().get();
+        return !cartoons || cartoons->tvtoonslist.empty();
+      },
+      [] {
+        if (UniwebviewManager* cartoons = UniwebviewManager::instance.get().get())
+          if (engine::GameObject* panel = cartoons->tvPanel.get()) panel->SetActive(false);
+        if (TvVideoManager* tv = TvVideoManager::instance.get().get()) tv->StopVideo();
+      },
+      [] {
+        if (TvVideoManager* tv = TvVideoManager::instance.get().get()) tv->ShowVideo();
+      },
+  };
+  CrossAd::CrossAds::browser = std::make_shared<PromotedPageInAppBrowser>();
+}
