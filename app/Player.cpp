@@ -30,6 +30,7 @@
 #include "platform/analytics/AnalyticsEventLog.h"
 #include "platform/analytics/DesktopEventAnalytics.h"
 #include "platform/analytics/DesktopProgressionAnalytics.h"
+#include "platform/browser/DesktopBrowser.h"
 #include "platform/system/DesktopSystem.h"
 
 namespace storybook {
@@ -72,6 +73,8 @@ void InstallServices(const PlayerOptions& o, const Settings& settings, const std
   std::shared_ptr<platform::SystemService> desktop = std::make_shared<platform::DesktopSystem>(std::move(system));
   // No window exists yet, so every run is headless for now.
   platform::Services::SetSystem(std::make_shared<HeadlessSystem>(std::move(desktop)));
+  // The page stand-in: it logs the address, and the script's browser steps close it as a user would.
+  platform::Services::SetBrowser(std::make_shared<platform::DesktopBrowser>());
 
   const bool fail = settings.Bool("analytics.failDependencyCheck");
   auto log = std::make_shared<platform::AnalyticsEventLog>(o.dataDir / "analytics.jsonl");

@@ -19,9 +19,9 @@ struct ActionInfo {
   std::initializer_list<std::string_view> keys;  // besides action, at, after, if
 };
 
-const std::array<ActionInfo, 11>& Actions() {
+const std::array<ActionInfo, 13>& Actions() {
   using A = ScriptStep::Action;
-  static const std::array<ActionInfo, 11> kActions = {{
+  static const std::array<ActionInfo, 13> kActions = {{
       {"tap", A::Tap, {"path"}},
       {"press", A::Press, {"path"}},
       {"release", A::Release, {"path"}},
@@ -29,6 +29,8 @@ const std::array<ActionInfo, 11>& Actions() {
       {"back", A::Back, {}},
       {"wait-scene", A::WaitScene, {"scene", "timeout"}},
       {"wait-active", A::WaitActive, {"path", "timeout", "tappable"}},
+      {"wait-browser", A::WaitBrowser, {"contains", "timeout"}},
+      {"browser-close", A::BrowserClose, {}},
       {"screenshot", A::Screenshot, {"file"}},
       {"quit", A::Quit, {}},
       {"set-pref", A::SetPref, {"key", "value"}},
@@ -210,6 +212,9 @@ std::optional<ScriptStep> ReadStep(const boost::json::value& v, int number, std:
     case A::WaitScene:
       if (auto sc = r.Scene(o, "scene")) s.scene = *sc;
       break;
+    case A::WaitBrowser:
+      if (auto c = r.Text("contains", false)) s.text = *c;
+      break;
     case A::Screenshot:
       if (auto f = r.Text("file", true)) s.file = *f;
       break;
@@ -229,9 +234,10 @@ std::optional<ScriptStep> ReadStep(const boost::json::value& v, int number, std:
       break;
     case A::Back:
     case A::Quit:
+    case A::BrowserClose:
       break;
   }
-  if (s.action == A::WaitScene || s.action == A::WaitActive)
+  if (s.action == A::WaitScene || s.action == A::WaitActive || s.action == A::WaitBrowser)
     if (auto t = r.Seconds("timeout", 0, false)) s.timeout = *t;
   if (!r.ok()) {
     error = r.error();

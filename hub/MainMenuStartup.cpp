@@ -129,6 +129,7 @@ engine::Routine MainMenuController::HostLinkFetch(int fetch) {
   ShowLoadingForPending();
   engine::HttpOptions options;
   options.timeoutSeconds = kLinkTimeoutSeconds;
+  options.maxBodyBytes = kMaxHostLinkBytes;  // a longer answer is no link file; cut off while it arrives
   options.logFailure = false;  // logged below with the reason
   const engine::HttpResult r = co_await engine::Http::Get(Hostlink[fetch], std::move(options));
   const std::string number = std::to_string(fetch);
