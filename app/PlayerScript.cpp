@@ -102,7 +102,7 @@ class StepReader {
 
 std::optional<ScriptCondition> ReadCondition(const boost::json::value& v, StepReader& r) {
   if (!v.is_object() || v.as_object().size() != 1) {
-    r.Fail("\"if\" must be an object with one of \"scene\", \"active\" or \"inactive\"");
+    r.Fail("\"if\" must be an object with one of \"scene\", \"active\", \"inactive\" or \"tappable\"");
     return std::nullopt;
   }
   const boost::json::object& o = v.as_object();
@@ -115,7 +115,8 @@ std::optional<ScriptCondition> ReadCondition(const boost::json::value& v, StepRe
     return c;
   }
   for (const auto& [key, kind] : {std::pair{"active", ScriptCondition::Kind::Active},
-                                  std::pair{"inactive", ScriptCondition::Kind::Inactive}}) {
+                                  std::pair{"inactive", ScriptCondition::Kind::Inactive},
+                                  std::pair{"tappable", ScriptCondition::Kind::Tappable}}) {
     if (const boost::json::value* p = o.if_contains(key)) {
       if (!p->is_string() || p->as_string().empty() || p->as_string().size() > kMaxText) {
         r.Fail(std::string("\"if\": \"") + key + "\" must be an object path");
@@ -126,7 +127,7 @@ std::optional<ScriptCondition> ReadCondition(const boost::json::value& v, StepRe
       return c;
     }
   }
-  r.Fail("\"if\" must be an object with one of \"scene\", \"active\" or \"inactive\"");
+  r.Fail("\"if\" must be an object with one of \"scene\", \"active\", \"inactive\" or \"tappable\"");
   return std::nullopt;
 }
 

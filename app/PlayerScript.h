@@ -17,7 +17,7 @@ struct SceneRef {
 };
 
 struct ScriptCondition {
-  enum class Kind { Scene, Active, Inactive };
+  enum class Kind { Scene, Active, Inactive, Tappable };
   Kind kind = Kind::Scene;
   SceneRef scene;
   std::string path;

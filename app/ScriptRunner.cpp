@@ -105,6 +105,7 @@ bool ScriptRunner::Holds(const ScriptCondition& c) const {
     case ScriptCondition::Kind::Scene: return IsScene(c.scene);
     case ScriptCondition::Kind::Active: return engine::GameObject::Find(c.path) != nullptr;
     case ScriptCondition::Kind::Inactive: return engine::GameObject::Find(c.path) == nullptr;
+    case ScriptCondition::Kind::Tappable: return Tappable(c.path);
   }
   return false;
 }

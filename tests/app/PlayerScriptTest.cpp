@@ -25,7 +25,7 @@ TEST(PlayerScript, EveryActionReadsWithItsFields) {
     {"action": "log", "text": "done"},
     {"action": "quit"},
     {"action": "wait-browser", "contains": "/games/", "timeout": 4},
-    {"action": "browser-close"}
+    {"action": "browser-close", "if": {"tappable": "Popup/Close"}}
   ])", "s.json");
   ASSERT_EQ(r.error, "");
   ASSERT_EQ(r.steps.size(), 14u);
@@ -54,6 +54,8 @@ TEST(PlayerScript, EveryActionReadsWithItsFields) {
   EXPECT_EQ(s[12].text, "/games/");
   EXPECT_EQ(s[12].timeout, 4.0);
   EXPECT_EQ(s[13].action, A::BrowserClose);
+  EXPECT_EQ(s[13].when->kind, ScriptCondition::Kind::Tappable);
+  EXPECT_EQ(s[13].when->path, "Popup/Close");
 }
 
 TEST(PlayerScript, RefusedScriptsNameTheStepAndTheFault) {
