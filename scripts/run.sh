@@ -1,9 +1,57 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the release build and runs the app headless on its built-in defaults, walking the
-# tour in assets/scripts/tour.json. Extra arguments go to the player (see app/README.md).
+# Sets up the machine, builds the release player and content server, starts the content server on loopback
+# (free ports, announced in its roles file), and runs the app headless on it, walking the tour in
+# assets/scripts/tour.json: the start menu, two story pages with their taps and next buttons, the pause menu,
+# the hub with its link race, a category, an item opened in the browser stand-in and closed, and back.
+# Everything a run leaves goes to build/run/ (or $STORYBOOK_RUN_DIR): the app's data folder is kept, so a
+# second run starts from its caches. Extra arguments go to the player (see app/README.md), e.g. --fixed-dt 0.02.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake --preset release
-cmake --build --preset release --target storybook
-exec ./build/release/bin/storybook --headless --script assets/scripts/tour.json --quit-after 60 "$@"
+cmake --build --preset release --target storybook content-server
+
+run_dir=${STORYBOOK_RUN_DIR:-build/run}
+mkdir -p "$run_dir/data"
+run_dir=$(cd "$run_dir" && pwd)
+roles="$run_dir/roles.json"
+rm -f "$roles"
+
+./build/release/bin/content-server --port-base 0 --roles-out "$roles" --requests "$run_dir/requests.jsonl" \
+  2> "$run_dir/content-server.log" &
+server=$!
+stop_server() {
+  if kill -0 "$server" 2> /dev/null; then
+    kill -TERM "$server" 2> /dev/null || true
+    wait "$server" 2> /dev/null || true
+  fi
+}
+trap stop_server EXIT
+
+# The roles file is written once every role listens.
+for _ in $(seq 100); do
+  [[ -s "$roles" ]] && break
+  if ! kill -0 "$server" 2> /dev/null; then
+    echo "run: the content server did not start:" >&2
+    cat "$run_dir/content-server.log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+if [[ ! -s "$roles" ]]; then
+  echo "run: the content server wrote no roles file within 10 s" >&2
+  exit 1
+fi
+echo "run: content server listening on loopback: $(cat "$roles")"
+
+status=0
+./build/release/bin/storybook --headless --hosts "$roles" --script assets/scripts/tour.json --quit-after 300 \
+  --data-dir "$run_dir/data" --events "$run_dir/events.jsonl" "$@" || status=$?
+
+echo
+echo "run: the player ended with status $status"
+echo "run: events:           $run_dir/events.jsonl ($(wc -l < "$run_dir/events.jsonl" 2> /dev/null || echo 0) lines)"
+echo "run: data folder:      $run_dir/data (prefs, the game-data cache, icons, analytics.jsonl)"
+echo "run: server requests:  $run_dir/requests.jsonl ($(wc -l < "$run_dir/requests.jsonl" 2> /dev/null || echo 0) lines)"
+echo "run: server log:       $run_dir/content-server.log"
+exit "$status"
