@@ -223,7 +223,9 @@ TEST_F(AppTour, TheTourWalksTheStoryAndTheHubOverTheContentServer) {
   EXPECT_GE(CountPrefix(requests, "/storage/images/anim_"), 5) << "item icons of the categories opened";
   for (const Request& r : requests) {
     EXPECT_EQ(r.fault, "") << r.path;
-    if (r.path.rfind("/storage/", 0) == 0) EXPECT_EQ(r.role, hub) << r.path << " from the chosen hub host only";
+    if (r.path.rfind("/storage/", 0) == 0) {
+      EXPECT_EQ(r.role, hub) << r.path << " from the chosen hub host only";
+    }
   }
 
   // The data folder: the UTF-16LE catalogue cache with its Persian titles, the icons, the prefs.
