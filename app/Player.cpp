@@ -32,6 +32,7 @@
 #include "platform/analytics/AnalyticsEventLog.h"
 #include "platform/analytics/DesktopEventAnalytics.h"
 #include "platform/analytics/DesktopProgressionAnalytics.h"
+#include "platform/browser/DesktopBrowser.h"
 #include "platform/system/DesktopSystem.h"
 
 namespace storybook {
@@ -76,6 +77,8 @@ void InstallServices(const PlayerOptions& o, const Settings& settings, const std
   // Addresses open in the desktop's browser only when a person is looking at a window.
   if (onScreen) platform::Services::SetSystem(std::move(desktop));
   else platform::Services::SetSystem(std::make_shared<HeadlessSystem>(std::move(desktop)));
+  // The page stand-in: it logs the address, and the script's browser steps close it as a user would.
+  platform::Services::SetBrowser(std::make_shared<platform::DesktopBrowser>());
 
   const bool fail = settings.Bool("analytics.failDependencyCheck");
   auto log = std::make_shared<platform::AnalyticsEventLog>(o.dataDir / "analytics.jsonl");

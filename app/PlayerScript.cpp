@@ -20,9 +20,9 @@ struct ActionInfo {
   std::initializer_list<std::string_view> keys;  // besides action, at, after, if
 };
 
-const std::array<ActionInfo, 11>& Actions() {
+const std::array<ActionInfo, 13>& Actions() {
   using A = ScriptStep::Action;
-  static const std::array<ActionInfo, 11> kActions = {{
+  static const std::array<ActionInfo, 13> kActions = {{
       {"tap", A::Tap, {"path"}},
       {"press", A::Press, {"path"}},
       {"release", A::Release, {"path"}},
@@ -30,6 +30,8 @@ const std::array<ActionInfo, 11>& Actions() {
       {"back", A::Back, {}},
       {"wait-scene", A::WaitScene, {"scene", "timeout"}},
       {"wait-active", A::WaitActive, {"path", "timeout", "tappable"}},
+      {"wait-browser", A::WaitBrowser, {"contains", "timeout"}},
+      {"browser-close", A::BrowserClose, {}},
       {"screenshot", A::Screenshot, {"file"}},
       {"quit", A::Quit, {}},
       {"set-pref", A::SetPref, {"key", "value"}},
@@ -101,7 +103,7 @@ class StepReader {
 
 std::optional<ScriptCondition> ReadCondition(const boost::json::value& v, StepReader& r) {
   if (!v.is_object() || v.as_object().size() != 1) {
-    r.Fail("\"if\" must be an object with one of \"scene\", \"active\" or \"inactive\"");
+    r.Fail("\"if\" must be an object with one of \"scene\", \"active\", \"inactive\" or \"tappable\"");
     return std::nullopt;
   }
   const boost::json::object& o = v.as_object();
@@ -114,7 +116,8 @@ std::optional<ScriptCondition> ReadCondition(const boost::json::value& v, StepRe
     return c;
   }
   for (const auto& [key, kind] : {std::pair{"active", ScriptCondition::Kind::Active},
-                                  std::pair{"inactive", ScriptCondition::Kind::Inactive}}) {
+                                  std::pair{"inactive", ScriptCondition::Kind::Inactive},
+                                  std::pair{"tappable", ScriptCondition::Kind::Tappable}}) {
     if (const boost::json::value* p = o.if_contains(key)) {
       if (!p->is_string() || p->as_string().empty() || p->as_string().size() > kMaxText) {
         r.Fail(std::string("\"if\": \"") + key + "\" must be an object path");
@@ -125,7 +128,7 @@ std::optional<ScriptCondition> ReadCondition(const boost::json::value& v, StepRe
       return c;
     }
   }
-  r.Fail("\"if\" must be an object with one of \"scene\", \"active\" or \"inactive\"");
+  r.Fail("\"if\" must be an object with one of \"scene\", \"active\", \"inactive\" or \"tappable\"");
   return std::nullopt;
 }
 
@@ -211,6 +214,9 @@ std::optional<ScriptStep> ReadStep(const boost::json::value& v, int number, std:
     case A::WaitScene:
       if (auto sc = r.Scene(o, "scene")) s.scene = *sc;
       break;
+    case A::WaitBrowser:
+      if (auto c = r.Text("contains", false)) s.text = *c;
+      break;
     case A::Screenshot:
       if (auto f = r.Text("file", true)) {
         // A name inside the screenshots folder: relative, no "..", a PNG.
@@ -237,9 +243,10 @@ std::optional<ScriptStep> ReadStep(const boost::json::value& v, int number, std:
       break;
     case A::Back:
     case A::Quit:
+    case A::BrowserClose:
       break;
   }
-  if (s.action == A::WaitScene || s.action == A::WaitActive)
+  if (s.action == A::WaitScene || s.action == A::WaitActive || s.action == A::WaitBrowser)
     if (auto t = r.Seconds("timeout", 0, false)) s.timeout = *t;
   if (!r.ok()) {
     error = r.error();

@@ -17,14 +17,16 @@ struct SceneRef {
 };
 
 struct ScriptCondition {
-  enum class Kind { Scene, Active, Inactive };
+  enum class Kind { Scene, Active, Inactive, Tappable };
   Kind kind = Kind::Scene;
   SceneRef scene;
   std::string path;
 };
 
 struct ScriptStep {
-  enum class Action { Tap, Press, Release, Drag, Back, WaitScene, WaitActive, Screenshot, Quit, SetPref, Log };
+  enum class Action {
+    Tap, Press, Release, Drag, Back, WaitScene, WaitActive, WaitBrowser, BrowserClose, Screenshot, Quit, SetPref, Log
+  };
   Action action = Action::Log;
   int number = 0;                 // 1-based position in the file, for messages
   std::optional<double> at;       // seconds of game time since the start
@@ -40,7 +42,7 @@ struct ScriptStep {
   std::string file;               // screenshot
   std::string key;                // set-pref
   boost::json::value value;       // set-pref: whole number, decimal or text
-  std::string text;               // log
+  std::string text;               // log; wait-browser: text the page's address must contain (empty: any)
 };
 
 std::string_view ActionName(ScriptStep::Action action);

@@ -12,6 +12,7 @@
 #include "engine/scenefile/EngineComponents.h"
 #include "engine/scenefile/Registry.h"
 #include "engine/scenefile/SceneFile.h"
+#include "hub/Registrations.h"
 #include "shell/Registrations.h"
 #include "story/Registrations.h"
 #endif
@@ -26,6 +27,7 @@ BuildListResult SceneFileScenes(const std::filesystem::path& assetsDir) {
   auto registry = std::make_shared<engine::scenefile::Registry>();
   engine::RegisterEngineComponents(*registry);
   RegisterShellComponents(*registry);
+  RegisterHubComponents(*registry);
   RegisterStoryComponents(*registry);
   RegisterCartoonsComponents(*registry);
   RegisterAdsComponents(*registry);

@@ -17,6 +17,8 @@
 #include "engine/time/Time.h"
 #include "engine/time/TimeState.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/Services.h"
+#include "platform/browser/DesktopBrowser.h"
 
 namespace storybook {
 namespace {
@@ -103,6 +105,7 @@ bool ScriptRunner::Holds(const ScriptCondition& c) const {
     case ScriptCondition::Kind::Scene: return IsScene(c.scene);
     case ScriptCondition::Kind::Active: return engine::GameObject::Find(c.path) != nullptr;
     case ScriptCondition::Kind::Inactive: return engine::GameObject::Find(c.path) == nullptr;
+    case ScriptCondition::Kind::Tappable: return Tappable(c.path);
   }
   return false;
 }
@@ -170,6 +173,27 @@ ScriptRunner::Outcome ScriptRunner::Run(const ScriptStep& step) {
         return Fail(step, "\"" + step.path + "\" did not become " + (step.tappable ? "tappable" : "active") + " within " +
                               engine::json::NumberText(step.timeout) + " s");
       return Outcome::Waiting;
+    case A::WaitBrowser: {
+      const std::string* address = platform::Services::browser().currentAddress();
+      if (address && address->find(step.text) != std::string::npos) {
+        engine::Debug::Log(Stamp() + "the in-app browser shows " + *address);
+        return Outcome::Done;
+      }
+      if (engine::Time::time() - startedAt_ >= step.timeout)
+        return Fail(step, std::string("the in-app browser showed no page") +
+                              (step.text.empty() ? "" : " with \"" + step.text + "\" in its address") + " within " +
+                              engine::json::NumberText(step.timeout) + " s" +
+                              (address ? " (it shows " + *address + ")" : ""));
+      return Outcome::Waiting;
+    }
+    case A::BrowserClose: {
+      auto* browser = dynamic_cast<platform::DesktopBrowser*>(&platform::Services::browser());
+      if (!browser) return Fail(step, "the in-app browser of this run is not the desktop stand-in");
+      if (!browser->isOpen()) return Fail(step, "the in-app browser shows no page to close");
+      engine::Debug::Log(Stamp() + "closing the in-app browser's page " + *browser->currentAddress());
+      browser->CloseFromScript();
+      return Outcome::Done;
+    }
     case A::Screenshot: {
       // Pictures need the window; without one the step is only noted.
       if (!shoot_) {

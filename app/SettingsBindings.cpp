@@ -7,6 +7,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
 #include "engine/scene/SceneManager.h"
+#include "hub/MainMenuController.h"
 #include "hub/ValuesPasser.h"
 #include "story/GameManager.h"
 
@@ -20,6 +21,11 @@ SettingsBindings SettingsBindings::Standard() {
   b.Bind<ValuesPasser>("ValuesPasser.ExitOrientation", &ValuesPasser::ExitOrientation);
   b.Bind<ValuesPasser>("ValuesPasser.ExitSceneNumber", &ValuesPasser::ExitSceneNumber);
   b.Bind<ValuesPasser>("ValuesPasser.currentStageUnlock", &ValuesPasser::currentStageUnlock);
+
+  using velmora::MainMenuController;
+  b.Bind<MainMenuController>("MainMenuController.toonsHost", &MainMenuController::toonsHost);
+  b.Bind<MainMenuController>("MainMenuController.messagesHost", &MainMenuController::messagesHost);
+  b.Bind<MainMenuController>("MainMenuController.HostUrl", &MainMenuController::HostUrl);
 
   b.Bind<GameManager>("GameManager.instantEpisodeUrlA", &GameManager::instantEpisodeUrlA);
   b.Bind<GameManager>("GameManager.instantEpisodeIdA", &GameManager::instantEpisodeIdA);

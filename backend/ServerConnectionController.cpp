@@ -11,6 +11,8 @@
 #include "engine/http/Http.h"
 #include "engine/scene/SceneManager.h"
 #include "hub/ValuesPasser.h"
+#include "engine/scenefile/Registry.h"
+#include "backend/Registrations.h"
 
 namespace velmora {
 
@@ -282,3 +284,31 @@ engine::Routine ServerConnectionController::ReadGameDataCache(PendingReply<std::
 }
 
 }  // namespace velmora
+
+void RegisterServerConnectionController(engine::scenefile::Registry& r) {
+  using velmora::ServerConnectionController;
+  using S = ServerConnectionController;
+  r.Register<S>("ServerConnectionController")
+      .Field("baseAddress", &S::baseAddress)
+      .Field("fixedBackendHost", &S::fixedBackendHost)
+      .Field("legacyHost", &S::legacyHost)
+      .Field("adsHost", &S::adsHost)
+      .Field("appUserRoute", &S::appUserRoute)
+      .Field("LevelStarRoute", &S::LevelStarRoute)
+      .Field("categoryGamesRoute", &S::categoryGamesRoute)
+      .Field("finishActivityRoute", &S::finishActivityRoute)
+      .Field("authenticateRoute", &S::authenticateRoute)
+      .Field("loginRoute", &S::loginRoute)
+      .Field("registerRoute", &S::registerRoute)
+      .Field("verificationCodeRoute", &S::verificationCodeRoute)
+      .Field("getBaseDataRoute", &S::getBaseDataRoute)
+      .Field("userDetailsRoute", &S::userDetailsRoute)
+      .Field("setTessalyMobileNumberRoute", &S::setTessalyMobileNumberRoute)
+      .Field("backupDataRoute", &S::backupDataRoute)
+      .Field("sendPlanningItemRoute", &S::sendPlanningItemRoute)
+      .Field("getTessalyOpponionRoute", &S::getTessalyOpponionRoute)
+      .Field("getStudentsRoute", &S::getStudentsRoute)
+      .Field("sendTessalyOpinionRoute", &S::sendTessalyOpinionRoute)
+      .Field("getLastChatMessagesRoute", &S::getLastChatMessagesRoute)
+      .Field("shouldShowLog", &S::shouldShowLog);
+}

@@ -9,6 +9,8 @@
 #include "hub/MainMenuController.h"
 #include "hub/Manager.h"
 #include "hub/ValuesPasser.h"
+#include "engine/scenefile/Registry.h"
+#include "hub/Registrations.h"
 
 namespace velmora {
 
@@ -64,3 +66,17 @@ bool AnimationChapter::SaveTextureToFile(const engine::Texture& texture, const s
 }
 
 }  // namespace velmora
+
+void RegisterAnimationChapter(engine::scenefile::Registry& r) {
+  using velmora::AnimationChapter;
+  r.Register<AnimationChapter>("AnimationChapter")
+      .Field("index", &AnimationChapter::index)
+      .Field("reach", &AnimationChapter::reach)
+      .Field("id", &AnimationChapter::id)
+      .Field("parent_id", &AnimationChapter::parent_id)
+      .Field("title", &AnimationChapter::title)
+      .Field("CategoryIcon", &AnimationChapter::CategoryIcon)
+      .Field("url", &AnimationChapter::url)
+      .Field("ready", &AnimationChapter::ready)
+      .Method("OnClick", &AnimationChapter::OnClick);
+}

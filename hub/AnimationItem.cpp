@@ -8,6 +8,8 @@
 #include "hub/MainMenuController.h"
 #include "hub/Manager.h"
 #include "hub/ValuesPasser.h"
+#include "engine/scenefile/Registry.h"
+#include "hub/Registrations.h"
 
 namespace velmora {
 
@@ -68,3 +70,17 @@ bool AnimationItem::SaveTextureToFile(const engine::Texture& texture, const std:
 }
 
 }  // namespace velmora
+
+void RegisterAnimationItem(engine::scenefile::Registry& r) {
+  using velmora::AnimationItem;
+  r.Register<AnimationItem>("AnimationItem")
+      .Field("index", &AnimationItem::index)
+      .Field("reach", &AnimationItem::reach)
+      .Field("id", &AnimationItem::id)
+      .Field("title", &AnimationItem::title)
+      .Field("CategoryIcon", &AnimationItem::CategoryIcon)
+      .Field("HaveChapter", &AnimationItem::HaveChapter)
+      .Field("url", &AnimationItem::url)
+      .Field("ready", &AnimationItem::ready)
+      .Method("OnClick", &AnimationItem::OnClick);
+}

@@ -6,6 +6,8 @@
 #include "engine/ui/Text.h"
 #include "hub/ListEntry.h"
 #include "hub/MainMenuController.h"
+#include "engine/scenefile/Registry.h"
+#include "hub/Registrations.h"
 
 namespace velmora {
 
@@ -45,3 +47,12 @@ bool CategoryItem::SaveTextureToFile(const engine::Texture& texture, const std::
 }
 
 }  // namespace velmora
+
+void RegisterCategoryItem(engine::scenefile::Registry& r) {
+  using velmora::CategoryItem;
+  r.Register<CategoryItem>("CategoryItem")
+      .Field("id", &CategoryItem::id)
+      .Field("title", &CategoryItem::title)
+      .Field("CategoryIcon", &CategoryItem::CategoryIcon)
+      .Method("OnClick", &CategoryItem::OnClick);
+}

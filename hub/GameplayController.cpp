@@ -11,6 +11,8 @@
 #include "hub/ValuesPasser.h"
 #include "platform/Services.h"
 #include "platform/browser/BrowserOptions.h"
+#include "engine/scenefile/Registry.h"
+#include "hub/Registrations.h"
 
 namespace velmora {
 namespace {
@@ -155,3 +157,12 @@ void GameplayController::OnAndroidBackButton() {
 }
 
 }  // namespace velmora
+
+void RegisterGameplayController(engine::scenefile::Registry& r) {
+  using velmora::GameplayController;
+  r.Register<GameplayController>("GameplayController")
+      .Method("OpenHtmlGame", &GameplayController::OpenHtmlGame)
+      .Method("ShowAd", &GameplayController::ShowAd)
+      .Method("OnBrowserClosed", &GameplayController::OnBrowserClosed)
+      .Method("OnAndroidBackButton", &GameplayController::OnAndroidBackButton);
+}

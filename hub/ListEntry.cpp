@@ -68,6 +68,7 @@ engine::Routine DownloadIcon(engine::Ref<engine::Image> image, std::string url, 
   engine::HttpOptions options;
   options.timeoutSeconds = kIconTimeoutSeconds;
   options.download = engine::HttpDownload::Texture;
+  options.maxBodyBytes = kMaxIconFileBytes;  // as large as a cached icon may be
   options.logFailure = false;  // the failure rule below writes its own line
   engine::HttpResult r = co_await engine::Http::Get(url, std::move(options));
   if (r.kind == engine::HttpResultKind::ConnectionError) {

@@ -63,6 +63,7 @@ engine::Routine MainMenuController::GetInstanceAnimUrl(int32_t id) {
   SetLoader(true);
   engine::HttpOptions options;
   options.timeoutSeconds = kAddressTimeoutSeconds;
+  options.maxBodyBytes = kMaxAddressBytes;
   const engine::HttpResult r =
       co_await engine::Http::Get(HostUrl + "/manage/animation/get/" + std::to_string(id), std::move(options));
   if (r.ok() && r.body.size() <= kMaxAddressBytes) {

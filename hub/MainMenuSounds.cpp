@@ -76,6 +76,7 @@ engine::Routine MainMenuController::LoadMusicRoutine(std::string sound) {
   engine::HttpOptions options;
   options.timeoutSeconds = kSoundTimeoutSeconds;
   options.download = engine::HttpDownload::Bytes;
+  options.maxBodyBytes = kMaxSoundBytes;
   const engine::HttpResult r =
       co_await engine::Http::Get(toonsHost + "/storage/sound/" + engine::EncodePathSegment(sound), std::move(options));
   if (r.kind == engine::HttpResultKind::ConnectionError) co_return;  // asked again the next time it is chosen

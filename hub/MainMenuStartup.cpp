@@ -21,6 +21,10 @@
 #include "platform/Services.h"
 #include "shell/AnalyticsManager.h"
 #include "shell/LoadingUIController.h"
+#include "engine/scenefile/Registry.h"
+#include "hub/Registrations.h"
+#include "engine/media/AudioClip.h"
+#include "engine/ui/Image.h"
 
 namespace velmora {
 
@@ -125,6 +129,7 @@ engine::Routine MainMenuController::HostLinkFetch(int fetch) {
   ShowLoadingForPending();
   engine::HttpOptions options;
   options.timeoutSeconds = kLinkTimeoutSeconds;
+  options.maxBodyBytes = kMaxHostLinkBytes;  // a longer answer is no link file; cut off while it arrives
   options.logFailure = false;  // logged below with the reason
   const engine::HttpResult r = co_await engine::Http::Get(Hostlink[fetch], std::move(options));
   const std::string number = std::to_string(fetch);
@@ -318,3 +323,58 @@ void MainMenuController::StartSetOurAdsIcon_v2() {
 }
 
 }  // namespace velmora
+
+void RegisterMainMenuController(engine::scenefile::Registry& r) {
+  using velmora::MainMenuController;
+  using M = MainMenuController;
+  r.Register<M>("MainMenuController")
+      .Field("toonsHost", &M::toonsHost)
+      .Field("messagesHost", &M::messagesHost)
+      .Field("HostUrl", &M::HostUrl)
+      .Field("categoryItemTemplate", &M::categoryItemTemplate)
+      .Field("animationItemTemplate", &M::animationItemTemplate)
+      .Field("chapterItemTemplate", &M::chapterItemTemplate)
+      .Field("categoryObjectParent", &M::categoryObjectParent)
+      .Field("AnimationChapterObjectParent", &M::AnimationChapterObjectParent)
+      .Field("BackToCategory", &M::BackToCategory)
+      .Field("Reporter", &M::Reporter)
+      .Field("audioSource", &M::audioSource)
+      .Field("Nointernet", &M::Nointernet)
+      .Field("btnClickAudio", &M::btnClickAudio)
+      .Field("btnmenuclick", &M::btnmenuclick)
+      .Field("btnBackAudio", &M::btnBackAudio)
+      .Field("StageUpAudio", &M::StageUpAudio)
+      .Field("CategoryAudio", &M::CategoryAudio)
+      .Field("currentStageTargetStars", &M::currentStageTargetStars)
+      .Field("currentStageGainStars", &M::currentStageGainStars)
+      .Field("StarUI", &M::StarUI)
+      .Field("StarUIpopup", &M::StarUIpopup)
+      .Field("starRateImg", &M::starRateImg)
+      .Method("Exit", &M::Exit)
+      .Method("BtnFailCLick", &M::BtnFailCLick)
+      .Method("Reload", &M::Reload)
+      .Method("closeGame", &M::closeGame)
+      .Method("enableCheat", &M::enableCheat)
+      .Method("enableDebug", &M::enableDebug)
+      .Method("LoadCategories", &M::LoadCategories)
+      .Method("OnClickCategory", &M::OnClickCategory)
+      .Method("OnClickCategory2", &M::OnClickCategory2)
+      .Method("BackBtn", &M::BackBtn)
+      .Method("onPointerDown", &M::onPointerDown)
+      .Method("onPointerUp", &M::onPointerUp)
+      .Method("ShowPopup", &M::ShowPopup)
+      .Method("ShowObj", &M::ShowObj)
+      .Method("showLevelup", &M::showLevelup)
+      .Method("hidelLevelup", &M::hidelLevelup)
+      .Method("OnClickAnimation", &M::OnClickAnimation)
+      .Method("OnClickAnimation2", &M::OnClickAnimation2)
+      .Method("playBtnClick", &M::playBtnClick)
+      .Method("playBtnMenuClick", &M::playBtnMenuClick)
+      .Method("playBack", &M::playBack)
+      .Method("PlayCategorySound", &M::PlayCategorySound)
+      .Method("LoadMusic", &M::LoadMusic)
+      .Method("ShowStarRate", &M::ShowStarRate)
+      .Method("RateStarBtn", &M::RateStarBtn)
+      .Method("RegisterRate", &M::RegisterRate)
+      .Method("StartSetOurAdsIcon_v2", &M::StartSetOurAdsIcon_v2);
+}

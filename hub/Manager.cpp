@@ -6,6 +6,8 @@
 #include "hub/GameplayController.h"
 #include "hub/MainMenuController.h"
 #include "hub/ValuesPasser.h"
+#include "engine/scenefile/Registry.h"
+#include "hub/Registrations.h"
 
 namespace velmora {
 
@@ -26,3 +28,10 @@ GameplayController* Manager::Runner() {
 }
 
 }  // namespace velmora
+
+void RegisterManager(engine::scenefile::Registry& r) {
+  using velmora::Manager;
+  r.Register<Manager>("Manager")
+      .Field("mainMenuController", &Manager::mainMenuController)
+      .Field("gameplayController", &Manager::gameplayController);
+}

@@ -16,6 +16,8 @@
 #include "hub/JsonConversions.h"
 #include "hub/PrefsKeys.h"
 #include "platform/Services.h"
+#include "engine/scenefile/Registry.h"
+#include "hub/Registrations.h"
 
 namespace velmora {
 
@@ -173,3 +175,18 @@ void ValuesPasser::showlink() {
 }
 
 }  // namespace velmora
+
+void RegisterValuesPasser(engine::scenefile::Registry& r) {
+  using velmora::ValuesPasser;
+  r.Register<ValuesPasser>("ValuesPasser")
+      .Field("appID", &ValuesPasser::appID)
+      .Field("SelectedCategory", &ValuesPasser::SelectedCategory)
+      .Field("ExitOrientation", &ValuesPasser::ExitOrientation)
+      .Field("ExitSceneNumber", &ValuesPasser::ExitSceneNumber)
+      .Field("Campain", &ValuesPasser::Campain)
+      .Field("currentStageUnlock", &ValuesPasser::currentStageUnlock)
+      .Field("sampleUrl", &ValuesPasser::sampleUrl)
+      .Field("showlink_count", &ValuesPasser::showlink_count)
+      .Field("GameDataJsonVersion", &ValuesPasser::GameDataJsonVersion)
+      .Method("showlink", &ValuesPasser::showlink);
+}

@@ -1,32 +1,69 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds the release build, starts the content server on loopback and runs the app on it.
-# With a display (DISPLAY or WAYLAND_DISPLAY set) the app opens its window: the mouse is the finger, Escape the
-# back key; close the window to end. Without one it walks the tour in assets/scripts/tour.json drawing
-# offscreen and writes the README's pictures (docs/screenshots.json) to build/screenshots/.
-# Extra arguments go to the player (see app/README.md).
+# Sets up the machine, builds the release player and content server, starts the content server on loopback
+# (free ports, announced in its roles file) and runs the app on it. With a display (DISPLAY or WAYLAND_DISPLAY
+# set) the app opens its window: the mouse is the finger, Escape the back key; close the window to end. Without
+# one it walks the tour in assets/scripts/tour.json headless (the start menu, two story pages with their taps and
+# next buttons, the pause menu, the hub with its link race, a category, an item opened in the browser stand-in
+# and closed, and back), then takes the README's pictures (docs/screenshots.json) offscreen into
+# build/screenshots/. Everything a run leaves goes to build/run/ (or $STORYBOOK_RUN_DIR): the app's data folder
+# is kept, so a second run starts from its caches. Extra arguments go to the player (see app/README.md).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake --preset release
 cmake --build --preset release --target storybook content-server
 
-work=$(mktemp -d)
-./build/release/bin/content-server --roles-out "$work/roles.json" --requests "$work/requests.jsonl" &
+run_dir=${STORYBOOK_RUN_DIR:-build/run}
+mkdir -p "$run_dir/data"
+run_dir=$(cd "$run_dir" && pwd)
+roles="$run_dir/roles.json"
+rm -f "$roles"
+
+./build/release/bin/content-server --port-base 0 --roles-out "$roles" --requests "$run_dir/requests.jsonl" \
+  2> "$run_dir/content-server.log" &
 server=$!
-trap 'kill "$server" 2>/dev/null || true; rm -rf "$work"' EXIT
+stop_server() {
+  if kill -0 "$server" 2> /dev/null; then
+    kill -TERM "$server" 2> /dev/null || true
+    wait "$server" 2> /dev/null || true
+  fi
+}
+trap stop_server EXIT
+
+# The roles file is written once every role listens.
 for _ in $(seq 100); do
-  [[ -s $work/roles.json ]] && break
+  [[ -s "$roles" ]] && break
+  if ! kill -0 "$server" 2> /dev/null; then
+    echo "run: the content server did not start:" >&2
+    cat "$run_dir/content-server.log" >&2
+    exit 1
+  fi
   sleep 0.1
 done
-[[ -s $work/roles.json ]] || { echo "run: the content server did not start" >&2; exit 1; }
-
-if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
-  ./build/release/bin/storybook --hosts "$work/roles.json" "$@"
-else
-  echo "run: no display; walking the tour offscreen"
-  ./build/release/bin/storybook --offscreen --hosts "$work/roles.json" --script assets/scripts/tour.json \
-    --quit-after 60 "$@"
-  ./build/release/bin/storybook --offscreen --hosts "$work/roles.json" --script docs/screenshots.json \
-    --screenshots build/screenshots --quit-after 60 "$@"
-  echo "run: screenshots in $(pwd)/build/screenshots/"
+if [[ ! -s "$roles" ]]; then
+  echo "run: the content server wrote no roles file within 10 s" >&2
+  exit 1
 fi
+echo "run: content server listening on loopback: $(cat "$roles")"
+
+status=0
+if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
+  ./build/release/bin/storybook --hosts "$roles" --data-dir "$run_dir/data" --events "$run_dir/events.jsonl" \
+    "$@" || status=$?
+else
+  echo "run: no display; walking the tour headless"
+  ./build/release/bin/storybook --headless --hosts "$roles" --script assets/scripts/tour.json --quit-after 300 \
+    --data-dir "$run_dir/data" --events "$run_dir/events.jsonl" "$@" || status=$?
+  if ((status == 0)); then
+    ./build/release/bin/storybook --offscreen --hosts "$roles" --script docs/screenshots.json \
+      --data-dir "$run_dir/screens-data" --screenshots build/screenshots --quit-after 120 "$@" || status=$?
+    echo "run: screenshots in $(pwd)/build/screenshots/"
+  fi
+fi
+echo
+echo "run: the player ended with status $status"
+echo "run: events:           $run_dir/events.jsonl ($(wc -l < "$run_dir/events.jsonl" 2> /dev/null || echo 0) lines)"
+echo "run: data folder:      $run_dir/data (prefs, the game-data cache, icons, analytics.jsonl)"
+echo "run: server requests:  $run_dir/requests.jsonl ($(wc -l < "$run_dir/requests.jsonl" 2> /dev/null || echo 0) lines)"
+echo "run: server log:       $run_dir/content-server.log"
+exit "$status"

@@ -18,7 +18,7 @@ bool ReadFault(const json::value& item, const std::string& where, Fault& f, std:
     return false;
   }
   const auto& o = item.as_object();
-  if (!OnlyKeys(o, {"role", "method", "path", "delay", "status", "body", "close", "reset", "trickle", "comment"}, where,
+  if (!OnlyKeys(o, {"role", "method", "path", "delay", "status", "body", "close", "reset", "trickle", "times", "comment"}, where,
                 error))
     return false;
   auto text = [&](const char* key, std::string& out) {
@@ -77,6 +77,13 @@ bool ReadFault(const json::value& item, const std::string& where, Fault& f, std:
     }
     f.trickleBytesPerSecond = static_cast<int>(v->as_int64());
   }
+  if (const auto* v = o.if_contains("times")) {
+    if (!v->is_int64() || v->as_int64() < 1 || v->as_int64() > 1'000'000) {
+      error = where + ": \"times\" must be a whole number from 1 to 1000000";
+      return false;
+    }
+    f.times = static_cast<int>(v->as_int64());
+  }
   return true;
 }
 
@@ -120,6 +127,7 @@ bool FaultSet::LoadInitial(std::string& error) {
   auto faults = ParseFaultsFile(file_, error);
   if (!faults) return false;
   faults_ = std::move(*faults);
+  hits_.assign(faults_.size(), 0);
   return true;
 }
 
@@ -135,6 +143,7 @@ void FaultSet::ReloadIfChanged() {
   reloadRequested_ = false;
   if (!now.exists) {
     faults_.clear();
+    hits_.clear();
     return;
   }
   std::string error;
@@ -145,6 +154,7 @@ void FaultSet::ReloadIfChanged() {
     return;
   }
   faults_ = std::move(*faults);
+  hits_.assign(faults_.size(), 0);
   std::fprintf(stderr, "content-server: %zu fault(s) in force from %s\n", faults_.size(), file_.c_str());
 }
 
@@ -152,10 +162,13 @@ std::optional<Fault> FaultSet::Match(const std::string& role, const std::string&
   if (file_.empty()) return std::nullopt;
   std::lock_guard lock(mutex_);
   ReloadIfChanged();
-  for (const auto& f : faults_) {
+  for (size_t i = 0; i < faults_.size(); ++i) {
+    const Fault& f = faults_[i];
     if (f.role != "*" && f.role != role) continue;
     if (f.method != "*" && f.method != method && !(f.method == "GET" && method == "HEAD")) continue;
     if (::fnmatch(f.pattern.c_str(), path.c_str(), 0) != 0) continue;
+    if (f.times > 0 && hits_[i] >= f.times) continue;
+    ++hits_[i];
     return f;
   }
   return std::nullopt;

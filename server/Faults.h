@@ -9,9 +9,11 @@
 //      "body": "text",      // answer with this body
 //      "close": true,       // read the request, then close the connection without a response
 //      "reset": true,       // read the request, then reset the connection
-//      "trickle": 200}      // send the body at this many bytes per second
+//      "trickle": 200,      // send the body at this many bytes per second
+//      "times": 1}          // only the first this many matching requests (since the file was read)
 //   ]}
-// The first matching fault applies. A missing file means no faults.
+// The first matching fault applies (one that has used up its "times" no longer matches). A missing file means
+// no faults.
 #include <sys/types.h>
 
 #include <filesystem>
@@ -33,6 +35,7 @@ struct Fault {
   std::optional<std::string> body;
   Drop drop = Drop::None;
   int trickleBytesPerSecond = 0;
+  int times = 0;  // 0: every matching request
 };
 
 inline constexpr double kMaxFaultDelaySeconds = 600;
@@ -65,6 +68,7 @@ class FaultSet {
   Stamp stamp_;
   bool reloadRequested_ = false;
   std::vector<Fault> faults_;
+  std::vector<int> hits_;  // per fault, requests it has applied to since the file was read
 };
 
 }  // namespace content_server

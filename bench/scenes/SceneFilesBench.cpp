@@ -10,6 +10,7 @@
 #include "engine/scenefile/EngineComponents.h"
 #include "engine/scenefile/Registry.h"
 #include "engine/scenefile/SceneFile.h"
+#include "hub/Registrations.h"
 #include "shell/Registrations.h"
 #include "story/Registrations.h"
 
@@ -19,6 +20,7 @@ std::shared_ptr<const engine::scenefile::Registry> AppRegistry() {
   auto r = std::make_shared<engine::scenefile::Registry>();
   engine::RegisterEngineComponents(*r);
   RegisterShellComponents(*r);
+  RegisterHubComponents(*r);
   RegisterStoryComponents(*r);
   return r;
 }

@@ -52,6 +52,9 @@ class Component : public Object {
   virtual void Update() {}
   virtual void LateUpdate() {}
   virtual void OnDestroy() {}
+  // A child was added to or taken from its transform (not called for children destroyed with Destroy). Also
+  // called while its object is inactive, so a layout stays right before it is shown.
+  virtual void OnTransformChildrenChanged() {}
 
  private:
   friend class World;

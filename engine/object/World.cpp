@@ -128,6 +128,9 @@ void World::SetParent(Transform& child, Transform* parent, bool worldPositionSta
   const Vector3 worldScale = child.lossyScale();
   GameObject& go = *child.gameObject();
   SceneData& scene = SceneOf(go);
+  // Held by reference: hooks below may destroy either parent.
+  const Ref<GameObject> was(child.parent_ ? child.parent_->gameObject() : nullptr);
+  const Ref<GameObject> now(parent ? parent->gameObject() : nullptr);
   Detach(go);
   if (parent) {
     child.parent_ = parent;
@@ -142,6 +145,20 @@ void World::SetParent(Transform& child, Transform* parent, bool worldPositionSta
     child.SetLocalScale(parent ? Vector3::InverseScale(worldScale, parent->lossyScale()) : worldScale);
   }
   RefreshActive(go);
+  NotifyChildrenChanged(was.get());
+  NotifyChildrenChanged(now.get());
+  CollectIfSafe();
+}
+
+void World::NotifyChildrenChanged(GameObject* object) {
+  if (!object || object->destroyed_) return;
+  HookScope scope(*this);
+  for (size_t i = 0; i < object->components_.size(); ++i) {
+    Component& c = *object->components_[i];
+    // Components a scene build still holds get no hook before their Awake could run.
+    if (c.destroyed_ || !c.lifecycleStarted_) continue;
+    CallHook(c, "OnTransformChildrenChanged", [&] { c.OnTransformChildrenChanged(); });
+  }
 }
 
 void World::Detach(GameObject& object) {
@@ -274,6 +291,14 @@ GameObject* World::Find(std::string_view nameOrPath) const {
 void World::BeginBuild(SceneData& scene) {
   building_ = &scene;
   built_.clear();
+}
+
+World::BuildHold::BuildHold(World& w) : w_(w), owns_(w.building_ == nullptr) {
+  if (owns_) w_.BeginBuild(w_.engine_.scenes().active());
+}
+
+World::BuildHold::~BuildHold() {
+  if (owns_) w_.EndBuild();
 }
 
 void World::EndBuild() {

@@ -51,6 +51,21 @@ class World {
   void BeginBuild(SceneData& scene);
   void EndBuild();
   SceneData* building() const { return building_; }
+
+  // Holds the lifecycle of everything made while it lives until it ends, as a scene build does, so values
+  // set after creation are in place before Awake. Inside a scene build it does nothing: the build's hold
+  // covers it. New root objects go to the active scene.
+  class BuildHold {
+   public:
+    explicit BuildHold(World& w);
+    ~BuildHold();
+    BuildHold(const BuildHold&) = delete;
+    BuildHold& operator=(const BuildHold&) = delete;
+
+   private:
+    World& w_;
+    bool owns_;
+  };
   void DestroyAll(SceneData& scene);
 
   // Frame points.
@@ -80,6 +95,7 @@ class World {
  private:
   void Sync(Component& c);
   void RefreshActive(GameObject& root);
+  void NotifyChildrenChanged(GameObject* object);
   void DestroyObjectNow(GameObject& object);
   void DestroyComponentNow(Component& component);
   void EndComponent(Component& c);

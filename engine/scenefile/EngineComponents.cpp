@@ -12,6 +12,7 @@ void engine::RegisterEngineComponents(scenefile::Registry& r) {
   RegisterText(r);
   RegisterButton(r);
   RegisterEventTrigger(r);
+  RegisterHorizontalLayoutGroup(r);
   RegisterAudioSource(r);
   RegisterVideoPlayer(r);
 }

@@ -17,6 +17,7 @@ void RegisterImage(scenefile::Registry& r);
 void RegisterText(scenefile::Registry& r);
 void RegisterButton(scenefile::Registry& r);
 void RegisterEventTrigger(scenefile::Registry& r);
+void RegisterHorizontalLayoutGroup(scenefile::Registry& r);
 void RegisterAudioSource(scenefile::Registry& r);
 void RegisterVideoPlayer(scenefile::Registry& r);
 

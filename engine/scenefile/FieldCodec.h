@@ -7,10 +7,12 @@
 //   object, transform or component reference: the object's path from the scene root ("Panel/Button");
 //   "./Child" is relative to the prefab the path is written in | sprite, texture, audio clip: the asset's
 //   path under the resources folder without extension | list or fixed array: a JSON array of its elements
-//   | event: a list of listeners (see SceneFile.h)
+//   | event: a list of listeners (see SceneFile.h) | piece (PieceFactory): the name of a file under prefabs/,
+//   checked with the scene and instantiated at run time
 #include <array>
 #include <boost/json/value.hpp>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +38,10 @@ namespace engine::scenefile {
 
 enum class AssetKind { Sprite, AudioClip, Texture };
 
+// A field that makes copies of a piece at run time (list entries, say): each call builds the piece's object
+// under `parent`, its fields applied and its lifecycle started, and returns it.
+using PieceFactory = std::function<GameObject*(Transform& parent)>;
+
 // Seen by a field's check: what is wrong with the value, and what can only be checked once the whole
 // scene is known (an object's existence, the assets on disk).
 class CheckContext {
@@ -46,6 +52,8 @@ class CheckContext {
   virtual void RequireObject(const std::string& path, std::optional<std::type_index> required) = 0;
   virtual void RequireAsset(AssetKind kind, const std::string& path) = 0;
   virtual void CheckListeners(const boost::json::value& listeners) = 0;
+  // The piece scenes/prefabs/<name>.json is read and checked on its own, with the scene.
+  virtual void RequirePiece(const std::string& name) = 0;
 };
 
 // Seen while building: everything the check asked for exists.
@@ -57,6 +65,7 @@ class BuildContext {
   virtual std::shared_ptr<AudioClip> ClipAsset(const std::string& path) = 0;
   virtual std::shared_ptr<Texture> TextureAsset(const std::string& path) = 0;
   virtual void Wire(Event<>& event, const boost::json::value& listeners) = 0;
+  virtual PieceFactory Piece(const std::string& name) = 0;
 };
 
 // Shared checks, also for codecs outside the engine.
@@ -192,6 +201,16 @@ struct FieldCodec<std::array<E, N>> {
   static void Apply(std::array<E, N>& out, const boost::json::value& v, BuildContext& ctx) {
     size_t i = 0;
     for (const auto& e : v.get_array()) FieldCodec<E>::Apply(out[i++], e, ctx);
+  }
+};
+
+template <>
+struct FieldCodec<PieceFactory> {
+  static void Check(const boost::json::value& v, CheckContext& ctx) {
+    if (CheckText(v, ctx)) ctx.RequirePiece(std::string(v.get_string()));
+  }
+  static void Apply(PieceFactory& out, const boost::json::value& v, BuildContext& ctx) {
+    out = ctx.Piece(std::string(v.get_string()));
   }
 };
 

@@ -1,6 +1,8 @@
 // Building a checked scene: assets first (a scene whose asset fails to load is refused before any object
 // exists), then every object and component, then field values and listeners once every object exists. The
 // scene build holds every lifecycle hook back until it ends, so all values are in place before Awake.
+// Pieces that fields instantiate at run time are loaded with the scene and built the same way, under a
+// hold of their own.
 #include <map>
 #include <unordered_map>
 
@@ -14,29 +16,48 @@ namespace engine::scenefile {
 
 namespace {
 
+// A plan with its assets decoded and its pieces loaded: ready to be built, a piece any number of times.
+struct Loaded {
+  std::shared_ptr<const ScenePlan> plan;
+  std::map<std::string, std::shared_ptr<Sprite>> sprites;
+  std::map<std::string, std::shared_ptr<Texture>> textures;
+  std::map<std::string, std::shared_ptr<AudioClip>> clips;
+  std::map<std::string, std::shared_ptr<const Loaded>> pieces;
+};
+
+std::shared_ptr<const Loaded> Load(std::shared_ptr<const ScenePlan> plan, const std::string& scene, std::string& error) {
+  auto loaded = std::make_shared<Loaded>();
+  for (const auto& [kind, path] : plan->assets) {
+    bool ok = false;
+    switch (kind) {
+      case AssetKind::Sprite: ok = (loaded->sprites[path] = Resources::LoadSprite(path)) != nullptr; break;
+      case AssetKind::Texture: ok = (loaded->textures[path] = Resources::LoadTexture(path)) != nullptr; break;
+      case AssetKind::AudioClip: ok = (loaded->clips[path] = Resources::LoadAudioClip(path)) != nullptr; break;
+    }
+    if (!ok) {
+      error = plan->file + ": scene '" + scene + "' refused: asset '" + path + "' cannot be loaded";
+      return nullptr;
+    }
+  }
+  for (const auto& [name, piece] : plan->pieces) {
+    auto p = Load(piece, scene, error);
+    if (!p) return nullptr;
+    loaded->pieces.emplace(name, std::move(p));
+  }
+  loaded->plan = std::move(plan);
+  return loaded;
+}
+
+GameObject* Instantiate(const std::shared_ptr<const Loaded>& piece, Transform& parent);
+
 class Builder final : public BuildContext {
  public:
-  explicit Builder(const ScenePlan& plan) : plan_(plan) {}
-
-  bool LoadAssets(std::string& error) {
-    for (const auto& [kind, path] : plan_.assets) {
-      bool ok = false;
-      switch (kind) {
-        case AssetKind::Sprite: ok = (sprites_[path] = Resources::LoadSprite(path)) != nullptr; break;
-        case AssetKind::Texture: ok = (textures_[path] = Resources::LoadTexture(path)) != nullptr; break;
-        case AssetKind::AudioClip: ok = (clips_[path] = Resources::LoadAudioClip(path)) != nullptr; break;
-      }
-      if (!ok) {
-        error = plan_.file + ": scene '" + plan_.name + "' refused: asset '" + path + "' cannot be loaded";
-        return false;
-      }
-    }
-    return true;
-  }
+  explicit Builder(const Loaded& loaded) : loaded_(loaded), plan_(*loaded.plan) {}
 
   void Create() {
     for (const auto& root : plan_.roots) Create(root, nullptr);
   }
+  GameObject* FirstRoot() const { return made_.empty() ? nullptr : made_.front().go; }
 
   void Apply() {
     for (auto& made : made_) {
@@ -58,9 +79,14 @@ class Builder final : public BuildContext {
     auto it = objects_.find(ResolvePath(path, current_->base));
     return it == objects_.end() ? nullptr : it->second;
   }
-  std::shared_ptr<Sprite> SpriteAsset(const std::string& path) override { return sprites_[path]; }
-  std::shared_ptr<AudioClip> ClipAsset(const std::string& path) override { return clips_[path]; }
-  std::shared_ptr<Texture> TextureAsset(const std::string& path) override { return textures_[path]; }
+  std::shared_ptr<Sprite> SpriteAsset(const std::string& path) override { return Find(loaded_.sprites, path); }
+  std::shared_ptr<AudioClip> ClipAsset(const std::string& path) override { return Find(loaded_.clips, path); }
+  std::shared_ptr<Texture> TextureAsset(const std::string& path) override { return Find(loaded_.textures, path); }
+  PieceFactory Piece(const std::string& name) override {
+    auto it = loaded_.pieces.find(name);
+    if (it == loaded_.pieces.end()) return {};
+    return [piece = it->second](Transform& parent) { return Instantiate(piece, parent); };
+  }
 
   void Wire(Event<>& event, const boost::json::value& listeners) override {
     for (const auto& l : listeners.get_array()) {
@@ -167,15 +193,31 @@ class Builder final : public BuildContext {
     return a;
   }
 
+  template <class A>
+  static std::shared_ptr<A> Find(const std::map<std::string, std::shared_ptr<A>>& assets, const std::string& path) {
+    auto it = assets.find(path);
+    return it == assets.end() ? nullptr : it->second;
+  }
+
+  const Loaded& loaded_;
   const ScenePlan& plan_;
   const PlanNode* current_ = nullptr;
-  std::map<std::string, std::shared_ptr<Sprite>> sprites_;
-  std::map<std::string, std::shared_ptr<Texture>> textures_;
-  std::map<std::string, std::shared_ptr<AudioClip>> clips_;
   std::unordered_map<std::string, GameObject*> objects_;  // by path; the first of same-named siblings
   std::unordered_map<const GameObject*, size_t> made_index_;
   std::vector<Made> made_;
 };
+
+GameObject* Instantiate(const std::shared_ptr<const Loaded>& piece, Transform& parent) {
+  // Outside a scene build the piece gets a hold of its own, so its values are in place before its Awake.
+  World::BuildHold hold(Engine::Current().world());
+  Builder builder(*piece);
+  builder.Create();
+  builder.Apply();
+  GameObject* root = builder.FirstRoot();
+  // Joining the parent last lets a layout there see the finished rectangle.
+  if (root) root->transform().SetParent(&parent, false);
+  return root;
+}
 
 }  // namespace
 
@@ -187,13 +229,14 @@ SceneDefinition MakeSceneDefinition(std::shared_ptr<const ScenePlan> plan, LoadO
       Debug::LogError("Scene file '" + plan->file + "' is built only as a scene load");
       return;
     }
-    Builder builder(*plan);
     std::string error;
-    if (!builder.LoadAssets(error)) {
+    const std::shared_ptr<const Loaded> loaded = Load(plan, plan->name, error);
+    if (!loaded) {
       Debug::LogError(error);
       if (refused) refused(error);
       return;
     }
+    Builder builder(*loaded);
     builder.Create();
     builder.Apply();
   };

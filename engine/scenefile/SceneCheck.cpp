@@ -1,4 +1,5 @@
 // Checking an expanded scene against the registry: every key, value, reference, listener and asset.
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/media/Resources.h"
@@ -49,6 +50,28 @@ class Checker final : public CheckContext {
       return Fail("no " + std::string(what) + " '" + path + "' under " + Resources::root().string());
     }
     plan_.assets.emplace(kind, path);
+  }
+
+  void RequirePiece(const std::string& name) override {
+    if (!SafeName(name, true)) return Fail("a piece names a file under prefabs/ (letters, digits, _ and -)");
+    if (plan_.pieces.contains(name)) return;
+    const auto& chain = plan_.pieceChain;
+    if (std::find(chain.begin(), chain.end(), name) != chain.end())
+      return Fail("piece '" + name + "' instantiates itself");
+    if (chain.size() >= plan_.limits.maxPrefabNesting)
+      return Fail("pieces instantiated by pieces deeper than " + std::to_string(plan_.limits.maxPrefabNesting) +
+                  " levels");
+    auto piece = std::make_shared<ScenePlan>();
+    piece->name = name;
+    piece->folder = plan_.folder;
+    piece->file = DisplayName(plan_.folder / "prefabs" / (name + ".json"), plan_.folder);
+    piece->registry = plan_.registry;
+    piece->limits = plan_.limits;
+    piece->pieceChain = chain;
+    piece->pieceChain.push_back(name);
+    std::vector<std::string> errors;
+    if (ExpandPiece(name, *piece, errors) && CheckScene(*piece, errors)) plan_.pieces.emplace(name, std::move(piece));
+    for (const std::string& e : errors) Fail("piece '" + name + "': " + e);
   }
 
   void CheckListeners(const boost::json::value& listeners) override {

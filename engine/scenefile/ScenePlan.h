@@ -1,6 +1,8 @@
 #pragma once
 // A scene file after reading: placed pieces expanded into one object tree, every value checked.
 #include <boost/json/object.hpp>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -30,6 +32,11 @@ class ScenePlan {
   size_t objectCount = 0;
   std::shared_ptr<const Registry> registry;
   Limits limits;
+  std::filesystem::path folder;  // the scenes folder, which holds prefabs/
+  // Pieces that fields instantiate at run time, checked with this plan, by prefab name.
+  std::map<std::string, std::shared_ptr<const ScenePlan>> pieces;
+  // The pieces whose check led here, outermost first: a piece may not instantiate itself.
+  std::vector<std::string> pieceChain;
 };
 
 // "./x" relative to `base`, anything else from the scene root.

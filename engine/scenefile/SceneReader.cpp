@@ -80,6 +80,13 @@ class Expander {
     return !failed_;
   }
 
+  bool Standalone(const std::string& name) {
+    boost::json::array list;
+    list.push_back(boost::json::object{{"prefab", name}});
+    List(list, "", "", plan_.file, 1, plan_.roots);
+    return !failed_;
+  }
+
  private:
   void Fail(const std::string& file, const std::string& path, const std::string& message) {
     if (failed_) return;  // the first structural fault is the one worth reading
@@ -266,6 +273,10 @@ bool ExpandScene(const fs::path& file, const fs::path& scenesFolder, ScenePlan& 
   return Expander(scenesFolder, plan, errors).Scene(file);
 }
 
+bool ExpandPiece(const std::string& name, ScenePlan& plan, std::vector<std::string>& errors) {
+  return Expander(plan.folder, plan, errors).Standalone(name);
+}
+
 SceneFileResult ReadSceneFile(const fs::path& file, const fs::path& scenesFolder, std::shared_ptr<const Registry> registry,
                               const Limits& limits) {
   SceneFileResult result;
@@ -274,6 +285,7 @@ SceneFileResult ReadSceneFile(const fs::path& file, const fs::path& scenesFolder
   plan->file = DisplayName(file, scenesFolder);
   plan->registry = std::move(registry);
   plan->limits = limits;
+  plan->folder = scenesFolder;
   if (!plan->registry) {
     result.errors.push_back(plan->file + ": no component registry");
     return result;

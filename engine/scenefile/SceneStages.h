@@ -19,6 +19,8 @@ bool SafeName(const std::string& name, bool nested);
 // Fills plan.roots from the file, prefabs and includes expanded; false with errors on structural faults.
 bool ExpandScene(const std::filesystem::path& file, const std::filesystem::path& scenesFolder, ScenePlan& plan,
                  std::vector<std::string>& errors);
+// Fills plan.roots with the one object of scenes/prefabs/<name>.json, as if placed at the root.
+bool ExpandPiece(const std::string& name, ScenePlan& plan, std::vector<std::string>& errors);
 // Checks every object, component, field, listener, reference and asset; records the assets to load.
 bool CheckScene(ScenePlan& plan, std::vector<std::string>& errors);
 

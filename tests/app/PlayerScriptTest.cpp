@@ -23,10 +23,12 @@ TEST(PlayerScript, EveryActionReadsWithItsFields) {
     {"action": "screenshot", "file": "menu.png", "if": {"active": "MenuCanvas"}},
     {"action": "set-pref", "key": "Vote", "value": 1},
     {"action": "log", "text": "done"},
-    {"action": "quit"}
+    {"action": "quit"},
+    {"action": "wait-browser", "contains": "/games/", "timeout": 4},
+    {"action": "browser-close", "if": {"tappable": "Popup/Close"}}
   ])", "s.json");
   ASSERT_EQ(r.error, "");
-  ASSERT_EQ(r.steps.size(), 12u);
+  ASSERT_EQ(r.steps.size(), 14u);
   const auto& s = r.steps;
   EXPECT_EQ(s[0].action, A::Tap);
   EXPECT_EQ(s[0].at, 1.5);
@@ -48,6 +50,12 @@ TEST(PlayerScript, EveryActionReadsWithItsFields) {
   EXPECT_EQ(s[9].value.as_int64(), 1);
   EXPECT_EQ(s[11].action, A::Quit);
   EXPECT_EQ(s[11].number, 12);
+  EXPECT_EQ(s[12].action, A::WaitBrowser);
+  EXPECT_EQ(s[12].text, "/games/");
+  EXPECT_EQ(s[12].timeout, 4.0);
+  EXPECT_EQ(s[13].action, A::BrowserClose);
+  EXPECT_EQ(s[13].when->kind, ScriptCondition::Kind::Tappable);
+  EXPECT_EQ(s[13].when->path, "Popup/Close");
 }
 
 TEST(PlayerScript, RefusedScriptsNameTheStepAndTheFault) {
@@ -67,6 +75,8 @@ TEST(PlayerScript, RefusedScriptsNameTheStepAndTheFault) {
       {R"([{"action": "wait-scene"}])", "needs \"scene\""},
       {R"([{"action": "wait-active", "path": "x", "timeout": 0}])", "\"timeout\" is out of range"},
       {R"([{"action": "wait-active", "path": "x", "tappable": 1}])", "\"tappable\" must be true or false"},
+      {R"([{"action": "wait-browser", "contains": ""}])", "\"contains\" must be text of 1 to 1000 bytes"},
+      {R"([{"action": "browser-close", "path": "x"}])", "unknown key \"path\""},
       {R"([{"action": "drag", "path": "x"}])", "drag needs one of"},
       {R"([{"action": "drag", "path": "x", "to": "y", "by": [1, 2]}])", "drag needs one of"},
       {R"([{"action": "drag", "path": "x", "by": [1]}])", "\"by\" must be [dx, dy]"},

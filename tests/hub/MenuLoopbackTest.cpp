@@ -25,6 +25,8 @@ class HubServer {
     const std::string hub = Base() + "/hub";
     const std::string link = hub + "#" + hub + "#100";
     Serve("/toons/velmoralink.txt", link, "text/plain");
+    // Well formed, but longer than any link file may be.
+    Serve("/big/velmoralink.txt", link + "#" + std::string(8000, '0'), "text/plain");
     Serve("/hub/storage/json_v2/json_ver/app7.txt", R"({"version":3})", "application/json");
     Serve("/hub/storage/json_v2/json_data/app7.txt",
           R"({"campain":"net","selected_category":0,"animations":[{"id":1,"img":"i.jpg","url":"http://p/1","title":"\u06a9\u062a\u0627\u0628","orders":[1],"cats":[3],"categories":[{"id":3}],"have_chapter":0}],)"
@@ -65,7 +67,7 @@ class HubServer {
 class MenuLoopback : public MenuTest {
  protected:
   void SetUp() override {
-    options.toonsHost = server.Base() + "/toons";
+    options.toonsHost = server.Base() + toonsPath;
     // The messages host is down: its link fetch fails and the toons host's file wins.
     options.messagesHost = "http://127.0.0.1:" + std::to_string(testing_support::UnusedLoopbackPort()) + "/messages";
     MenuTest::SetUp();
@@ -80,7 +82,25 @@ class MenuLoopback : public MenuTest {
     return true;
   }
   HubServer server;
+  std::string toonsPath = "/toons";
 };
+
+class MenuLoopbackOversizedLink : public MenuLoopback {
+ protected:
+  void SetUp() override {
+    toonsPath = "/big";
+    MenuLoopback::SetUp();
+  }
+};
+
+TEST_F(MenuLoopbackOversizedLink, AnOversizedLinkFileIsCutOffWhileItArrives) {
+  engine::LogCapture log;
+  LoadMenu();
+  ASSERT_TRUE(StepUntilRealTime([&] { return Shown("MenuCanvas/FailUI"); }, 10.0));
+  EXPECT_EQ(analytics->Count("LinkGet0_fail"), 1);
+  EXPECT_TRUE(log.Contains("Response body exceeds 4096 bytes")) << "the transfer stops at the link file's limit";
+  EXPECT_EQ(server.Count("/hub/storage/json_v2/json_ver/app7.txt"), 0);
+}
 
 TEST_F(MenuLoopback, TheHubComesUpOverRealHttpAndTheSecondStartUsesTheCaches) {
   LoadMenu();

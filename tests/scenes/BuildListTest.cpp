@@ -162,7 +162,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {"CartoonCanvas/GiftButton", {"Button"}},
                    {"CartoonCanvas/HubButton", {"Button"}}}},
         SceneCase{"MainMenuScene", {{"PagePicker/Page01", {"Button"}}, {"PagePicker/Page15/Label", {"Text"}}}},
-        SceneCase{"VelmoraScene", {{"Main Camera", {"Camera"}}, {"MenuCanvas", {"Canvas"}}}}),
+        SceneCase{"VelmoraScene",
+                  {{"VelmoraMenu", {"AudioSource", "MainMenuController"}},
+                   {"VelmoraMenu/MenuCanvas", {"Canvas"}},
+                   {"VelmoraMenu/MenuCanvas/GradeUI/Scroll View/Viewport/Content", {"RectTransform", "HorizontalLayoutGroup"}},
+                   {"VelmoraMenu/MenuCanvas/LoadingUI", {"Image", "LoadingUIController"}},
+                   {"VelmoraMenu/MenuCanvas/FailUI/popup/Retry", {"Button"}},
+                   {"VelmoraMenu/AdsCanvas/Panel/Full", {"AudioSource"}},
+                   {"Manager", {"GameplayController", "Manager"}},
+                   {"ServerConnection", {"ServerConnectionController"}},
+                   {"ValuesPasser", {"ValuesPasser"}}}}),
     [](const auto& p) { return std::string(p.param.scene == std::string("00") ? "StartMenu" : p.param.scene); });
 
 }  // namespace

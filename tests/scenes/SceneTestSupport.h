@@ -9,6 +9,7 @@
 #include "engine/media/Resources.h"
 #include "engine/scenefile/EngineComponents.h"
 #include "engine/scenefile/Registry.h"
+#include "hub/Registrations.h"
 #include "shell/Registrations.h"
 #include "story/Registrations.h"
 
@@ -18,6 +19,7 @@ inline std::shared_ptr<const engine::scenefile::Registry> AppRegistry() {
   auto r = std::make_shared<engine::scenefile::Registry>();
   engine::RegisterEngineComponents(*r);
   RegisterShellComponents(*r);
+  RegisterHubComponents(*r);
   RegisterStoryComponents(*r);
   return r;
 }

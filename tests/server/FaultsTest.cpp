@@ -98,6 +98,16 @@ TEST_F(FaultsTest, AFaultHitsOnlyItsRoleMethodAndPath) {
   EXPECT_EQ(server.Post("hub_a", "/api/animationview", {})->status, 200);
 }
 
+TEST_F(FaultsTest, AFaultWithTimesHitsOnlyThatManyRequestsAndTheNextFaultMayTakeOver) {
+  server.WriteFaults(R"({"faults":[{"role":"toons","path":"/velmoralink.txt","close":true,"times":2},
+                                   {"role":"toons","path":"/velmoralink.txt","status":503,"times":1}]})");
+  EXPECT_FALSE(server.Get("toons", "/velmoralink.txt"));
+  EXPECT_FALSE(server.Get("toons", "/velmoralink.txt"));
+  EXPECT_EQ(server.Get("toons", "/velmoralink.txt")->status, 503);
+  EXPECT_EQ(server.Get("toons", "/velmoralink.txt")->status, 200) << "every fault is used up";
+  EXPECT_EQ(server.Get("messages", "/velmoralink.txt")->status, 200) << "other roles never counted";
+}
+
 TEST_F(FaultsTest, FaultsComeAndGoAsTheFileChangesAndABrokenFileKeepsTheLastGoodOnes) {
   // Both link hosts down, then back: the failure run and its retry.
   server.WriteFaults(R"({"faults":[{"path":"/velmoralink.txt","close":true}]})");
