@@ -140,6 +140,8 @@ TEST(AudioClipTest, DecodedSizeIsBoundedAndAnOverLongClipIsRefusedWhole) {
     LogCapture log;
     const auto clip = AudioClip::FromMpeg(ReadFixture(c.file), c.file, c.limit);
     EXPECT_EQ(clip != nullptr, c.decodes) << c.file << " " << c.limit;
-    if (!c.decodes) EXPECT_TRUE(log.Contains(LogLevel::Error, "bytes of sound")) << c.file << " " << c.limit;
+    if (!c.decodes) {
+      EXPECT_TRUE(log.Contains(LogLevel::Error, "bytes of sound")) << c.file << " " << c.limit;
+    }
   }
 }
