@@ -126,8 +126,11 @@ std::string EncodeUtf16Le(std::string_view utf8) {
   return out;
 }
 
-std::optional<std::string> ReadGameDataCache() {
-  const std::filesystem::path file = GameDataCacheFile();
+std::optional<std::string> ReadGameDataCache() { return ReadGameDataCache(GameDataCacheFile()); }
+
+bool WriteGameDataCache(std::string_view utf8Text) { return WriteGameDataCache(GameDataCacheFile(), utf8Text); }
+
+std::optional<std::string> ReadGameDataCache(const std::filesystem::path& file) {
   std::optional<std::string> bytes = ReadWholeFile(file, kMaxGameDataCacheBytes);
   if (!bytes) return std::nullopt;
   std::optional<std::string> text = DecodeUtf16Le(*bytes);
@@ -135,8 +138,8 @@ std::optional<std::string> ReadGameDataCache() {
   return text;
 }
 
-bool WriteGameDataCache(std::string_view utf8Text) {
-  return WriteFileAtomically(GameDataCacheFile(), EncodeUtf16Le(utf8Text));
+bool WriteGameDataCache(const std::filesystem::path& file, std::string_view utf8Text) {
+  return WriteFileAtomically(file, EncodeUtf16Le(utf8Text));
 }
 
 }  // namespace velmora
