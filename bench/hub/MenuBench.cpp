@@ -165,6 +165,7 @@ struct StartupCost {
       const double frameStart = CpuMs(CLOCK_THREAD_CPUTIME_ID);
       engine.Step();
       const double frameMs = CpuMs(CLOCK_THREAD_CPUTIME_ID) - frameStart;
+
       mainThisRun += frameMs;
       longestFrameMs = std::max(longestFrameMs, frameMs);
       ++frames;
@@ -173,6 +174,7 @@ struct StartupCost {
                menu->categoryObjectParent->childCount() > 0) &&
              frames < 600);
     workerMs += CpuMs(CLOCK_PROCESS_CPUTIME_ID) - processStart - mainThisRun;
+
     mainMs += mainThisRun;
     return frames < 600;
   }
@@ -220,14 +222,16 @@ void BM_StartupFromWarmCache(benchmark::State& state) {
       auto bytes = velmora::ReadWholeFile(velmora::GameDataCacheFile(), velmora::kMaxGameDataCacheBytes);
       benchmark::DoNotOptimize(bytes->data());
     });
-    std::optional<std::string> decoded;
-    decode.Time([&] { decoded = velmora::ReadGameDataCache(); });
-    std::optional<boost::json::value> parsed;
-    parse.Time([&] { parsed = engine::json::Parse(*decoded); });
-    records.Time([&] {
-      auto doc = velmora::ReadGameDataText(*decoded);
+    {
+      // Scoped: freeing the floors' tree and text is no part of the start-up.
+      std::optional<std::string> decoded;
+      decode.Time([&] { decoded = velmora::ReadGameDataCache(); });
+      std::optional<boost::json::value> parsed;
+      parse.Time([&] { parsed = engine::json::Parse(*decoded); });
+      std::optional<velmora::GameDataDocument> doc;
+      records.Time([&] { doc = velmora::ReadGameDataText(*decoded); });
       benchmark::DoNotOptimize(doc->animations.data());
-    });
+    }
     engine::SceneManager::LoadScene("Home");
     engine.Step();
     state.ResumeTiming();
