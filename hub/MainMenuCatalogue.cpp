@@ -111,11 +111,12 @@ void MainMenuController::OnGameDataDownloaded(const ServerResponse& response) {
   const int32_t version = WantedVersion(values());
   engine::RunInBackground(
       *this,
-      [json = response.DataJson, file = GameDataCacheFile()] {
+      [json = response.DataJson, file = GameDataCacheFile()]() mutable {
         DownloadedGameData download;
         download.printed = engine::json::Serialize(*json);
         download.cached = WriteGameDataCache(file, download.printed);
         download.document = ReadGameDataDocument(*json);
+        json.reset();  // the tree is plain data: when this is its last holder, it is freed here, not in a frame
         return download;
       },
       [this, version](DownloadedGameData download) { OnGameDataCached(std::move(download.printed), download.cached,

@@ -104,14 +104,16 @@ TEST_F(MenuCartoons, AFailedAddressFetchForgetsThePendingCartoonAndReloadsTheSce
               ScriptedAnswer::ConnectionError("Request timeout").AfterSeconds(20));
   velmora::ValuesPasser::LastAnimClick = 77;
   menu().StartRoutine(menu().GetInstanceAnimUrl(77));
-  const velmora::MainMenuController* before = &menu();
+  // By id: a new controller may be allocated where the old one was.
+  const engine::ObjectId before = menu().id();
   RunFor(19.9);
-  EXPECT_EQ(&menu(), before);
+  EXPECT_EQ(menu().id(), before);
   RunFor(0.2);
   EXPECT_EQ(analytics->Count("GetInstanceAnimUrl_77_fail"), 1);
   EXPECT_EQ(velmora::ValuesPasser::LastAnimClick, 0);
   EXPECT_TRUE(velmora::ValuesPasser::instanceUrl->empty());
-  EXPECT_NE(velmora::MainMenuController::Instance.get().get(), before) << "the menu scene was loaded again";
+  ASSERT_NE(velmora::MainMenuController::Instance.get().get(), nullptr);
+  EXPECT_NE(menu().id(), before) << "the menu scene was loaded again";
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "VelmoraScene");
 }
 
