@@ -12,6 +12,7 @@
 #include "engine/core/BackgroundJobs.h"
 #include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/object/Component.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
@@ -115,6 +116,27 @@ TEST_P(BackgroundLockstep, CompletesOnceInTheNextFrame) {
 INSTANTIATE_TEST_SUITE_P(Costs, BackgroundLockstep,
                          testing::Values(LockstepCase{"Instant", 0ms}, LockstepCase{"SlowerThanAFrame", 60ms}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Step 4: after the work posted to the main thread, before Start and Update of that frame.
+class Recorder : public Component {
+ public:
+  std::vector<std::string>* log = nullptr;
+
+ protected:
+  void Start() override { log->push_back("start"); }
+  void Update() override {
+    if (log->size() < 4) log->push_back("update");
+  }
+};
+
+TEST_F(BackgroundWork, CompletionsRunAfterPostedWorkAndBeforeStartAndUpdate) {
+  std::vector<std::string> log;
+  RunInBackground(*host, [] {}, [&] { log.push_back("completion"); });
+  MainThread::Post([&] { log.push_back("posted"); });
+  GameObject::Create("recorder")->AddComponent<Recorder>()->log = &log;
+  StepFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"posted", "completion", "start", "update"}));
+}
 
 TEST_F(BackgroundWork, CompletionsFollowTheStartOrderNotTheFinishOrder) {
   host->Begin(1, 80ms);
