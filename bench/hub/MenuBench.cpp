@@ -266,10 +266,11 @@ void BM_StartupFromDownload(benchmark::State& state) {
     const bool shown = cost.Run(engine, count);
     state.PauseTiming();
     if (!shown) state.SkipWithError("the catalogue never showed");
-    bodyParse.Time([&] {
-      auto parsed = engine::json::Parse(text);
+    {
+      std::optional<boost::json::value> parsed;
+      bodyParse.Time([&] { parsed = engine::json::Parse(text); });
       benchmark::DoNotOptimize(parsed);
-    });
+    }
     engine::SceneManager::LoadScene("Home");
     engine.Step();
     state.ResumeTiming();
