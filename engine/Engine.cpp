@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/core/AppStatic.h"
+#include "engine/core/BackgroundJobs.h"
 #include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
@@ -23,6 +24,8 @@
 namespace engine {
 namespace {
 Engine* g_current = nullptr;
+// Background work is a few large jobs (a catalogue read, say), not a stream of small ones.
+constexpr unsigned kBackgroundWorkers = 2;
 
 std::unique_ptr<Clock> MakeClock(const EngineOptions& o) {
   if (o.clock == EngineOptions::ClockKind::Virtual)
@@ -53,6 +56,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   prefs_->Load();
   mainThread_ = std::make_shared<MainThreadQueue>();
   MainThread::SetCurrent(mainThread_);
+  jobs_ = std::make_unique<BackgroundJobs>(options_.clock == EngineOptions::ClockKind::Virtual, kBackgroundWorkers);
   routines_ = std::make_unique<RoutineScheduler>(*time_);
   timers_ = std::make_unique<TimerSystem>(*time_);
   tweens_ = std::make_unique<TweenSystem>(*time_);
@@ -64,6 +68,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
 Engine::~Engine() {
   MainThread::SetCurrent(nullptr);
   mainThread_->Close();
+  jobs_->Shutdown();  // kept until the end: routines ended below cancel their jobs with it
   scenes_->DestroyEverything();
   world_->CollectIfSafe();
   prefs_->Save();
@@ -73,6 +78,7 @@ Engine::~Engine() {
   tweens_.reset();
   timers_.reset();
   routines_.reset();
+  jobs_.reset();
   g_current = nullptr;
 }
 
@@ -106,6 +112,14 @@ void Engine::RunHooks(FrameHook point) {
     }
 }
 
+// Background work (core/BackgroundWork.h) runs on worker threads; only its completion touches the frame. A
+// job's completion runs once, at step 4 of a later frame than the one that started it, never inside the call
+// that started it, and not at all when it was cancelled, its owner object is gone, or the engine shut down
+// first. With the virtual clock (tests, the player's fixed frame time) step 4 first waits for every job
+// started in an earlier frame, so each completes exactly in the frame after it was started and a run repeats
+// frame for frame; with the real clock a job completes in the first frame that finds it done. Completions
+// run in the order their jobs were started. Shutdown waits for running work and drops the rest.
+//
 // One frame, in this order. Every timing rule of the app ("one frame later", "after 0.7 s") is stated
 // against it, so change it only with the tests that pin it down.
 //
@@ -115,7 +129,8 @@ void Engine::RunHooks(FrameHook point) {
 //     new one is built and gets Awake/OnEnable, then activeSceneChanged(previous, next).
 //  3. Input: queued pointer and key events settle into this frame's state (one press or release per frame),
 //     then the pointer hooks run (press, release, click).
-//  4. Network completions and work posted from other threads: their routines resume in this frame.
+//  4. Network completions, work posted from other threads, then finished background work: the routines
+//     waiting on them resume in this frame.
 //  5. Start for every component that is enabled and has not started, before its first Update.
 //  6. Update.
 //  7. Routines waiting for the next frame, for seconds (game or real), or for a condition; then due
@@ -145,6 +160,7 @@ void Engine::Step() {
   {
     World::HookScope scope(*world_);
     mainThread_->Drain();
+    jobs_->Deliver(time_->frameCount);
   }
   world_->RunStarts();
   world_->RunUpdates();

@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class BackgroundJobs;
 class Clock;
 class InputSystem;
 class MainThreadQueue;
@@ -43,8 +44,9 @@ enum class FrameHook { Input, Network, Render };
 class Engine {
  public:
   explicit Engine(EngineOptions options);
-  // Orderly shutdown: destroys every object (OnDisable, OnDestroy) and saves prefs changed since the last
-  // frame (those changed in a frame are saved at its end).
+  // Orderly shutdown: drops background work not yet delivered (waiting for work that is running), destroys
+  // every object (OnDisable, OnDestroy) and saves prefs changed since the last frame (those changed in a
+  // frame are saved at its end).
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -78,6 +80,7 @@ class Engine {
   Clock& clock() { return *clock_; }
   InputSystem& input() { return *input_; }
   ScreenState& screen() { return *screen_; }
+  BackgroundJobs& jobs() { return *jobs_; }
 
  private:
   void RunHooks(FrameHook point);
@@ -90,6 +93,7 @@ class Engine {
   std::unique_ptr<RandomSource> random_;
   std::unique_ptr<PrefsStore> prefs_;
   std::shared_ptr<MainThreadQueue> mainThread_;
+  std::unique_ptr<BackgroundJobs> jobs_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<TimerSystem> timers_;
   std::unique_ptr<TweenSystem> tweens_;

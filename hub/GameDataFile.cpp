@@ -1,6 +1,8 @@
 #include "hub/GameDataFile.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -8,6 +10,14 @@
 
 namespace velmora {
 namespace {
+
+// Whether the four units at p are all below 0x80: every high byte zero, every low byte's top bit clear.
+inline bool FourAscii(const unsigned char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  if constexpr (std::endian::native == std::endian::little) return (w & 0xFF80FF80FF80FF80ull) == 0;
+  return (w & 0x80FF80FF80FF80FFull) == 0;
+}
 
 inline uint32_t Unit(const unsigned char* p) { return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8); }
 
@@ -67,9 +77,16 @@ std::optional<std::string> DecodeUtf16Le(std::string_view bytes) {
   if (bytes.size() % 2 != 0) return std::nullopt;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t units = bytes.size() / 2;
-  // First pass: validate and size the output, so the second writes without growing.
+  // First pass: validate and size the output, so the second writes without growing. Both take runs of four
+  // ASCII units (most of a catalogue: keys, numbers, addresses) at once.
   size_t length = 0;
-  for (size_t i = 0; i < units; ++i) {
+  size_t i = 0;
+  while (i < units) {
+    if (i + 4 <= units && FourAscii(p + 2 * i)) {
+      length += 4;
+      i += 4;
+      continue;
+    }
     const uint32_t u = Unit(p + 2 * i);
     if (u < 0x80) length += 1;
     else if (u < 0x800) length += 2;
@@ -84,10 +101,22 @@ std::optional<std::string> DecodeUtf16Le(std::string_view bytes) {
     } else {
       length += 3;
     }
+    ++i;
   }
   std::string out(length, '\0');
   char* o = out.data();
-  for (size_t i = 0; i < units; ++i) {
+  i = 0;
+  while (i < units) {
+    if (i + 4 <= units && FourAscii(p + 2 * i)) {
+      const unsigned char* q = p + 2 * i;
+      o[0] = static_cast<char>(q[0]);
+      o[1] = static_cast<char>(q[2]);
+      o[2] = static_cast<char>(q[4]);
+      o[3] = static_cast<char>(q[6]);
+      o += 4;
+      i += 4;
+      continue;
+    }
     const uint32_t u = Unit(p + 2 * i);
     if (u < 0x80) {
       *o++ = static_cast<char>(u);
@@ -105,6 +134,7 @@ std::optional<std::string> DecodeUtf16Le(std::string_view bytes) {
       *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
       *o++ = static_cast<char>(0x80 | (u & 0x3F));
     }
+    ++i;
   }
   return out;
 }
@@ -126,8 +156,11 @@ std::string EncodeUtf16Le(std::string_view utf8) {
   return out;
 }
 
-std::optional<std::string> ReadGameDataCache() {
-  const std::filesystem::path file = GameDataCacheFile();
+std::optional<std::string> ReadGameDataCache() { return ReadGameDataCache(GameDataCacheFile()); }
+
+bool WriteGameDataCache(std::string_view utf8Text) { return WriteGameDataCache(GameDataCacheFile(), utf8Text); }
+
+std::optional<std::string> ReadGameDataCache(const std::filesystem::path& file) {
   std::optional<std::string> bytes = ReadWholeFile(file, kMaxGameDataCacheBytes);
   if (!bytes) return std::nullopt;
   std::optional<std::string> text = DecodeUtf16Le(*bytes);
@@ -135,8 +168,8 @@ std::optional<std::string> ReadGameDataCache() {
   return text;
 }
 
-bool WriteGameDataCache(std::string_view utf8Text) {
-  return WriteFileAtomically(GameDataCacheFile(), EncodeUtf16Le(utf8Text));
+bool WriteGameDataCache(const std::filesystem::path& file, std::string_view utf8Text) {
+  return WriteFileAtomically(file, EncodeUtf16Le(utf8Text));
 }
 
 }  // namespace velmora

@@ -24,5 +24,8 @@ std::string EncodeUtf16Le(std::string_view utf8);
 std::optional<std::string> ReadGameDataCache();
 // Replaces the cache atomically; false (and a log line) when it could not be written.
 bool WriteGameDataCache(std::string_view utf8Text);
+// The same on a given file: these touch no engine state, so they may run on a worker thread.
+std::optional<std::string> ReadGameDataCache(const std::filesystem::path& file);
+bool WriteGameDataCache(const std::filesystem::path& file, std::string_view utf8Text);
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <boost/json/value.hpp>
 
 #include "backend/ServerConnectionController.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "engine/object/GameObject.h"
@@ -26,6 +27,31 @@ constexpr float kCacheReadPauseSeconds = 0.1f;
 
 std::string AppId(const ValuesPasser* values) { return values ? values->appID : std::string(); }
 
+int32_t WantedVersion(const ValuesPasser* values) { return values ? values->GameDataJsonVersion : 0; }
+
+bool StoredVersionIs(int32_t wanted) { return engine::Prefs::GetInt(prefs_keys::kGameDataJsonVersion, 0) == wanted; }
+
+// The cache as a worker leaves it: its text, and the document read from it when it was going to be used.
+struct CachedGameData {
+  std::string text;
+  bool read = false;
+  std::optional<GameDataDocument> document;
+};
+
+// A download as a worker leaves it: the printed document, whether the cache now holds it, and the records.
+struct DownloadedGameData {
+  std::string printed;
+  bool cached = false;
+  std::optional<GameDataDocument> document;
+};
+
+// Replaced records are freed on a worker: at 10,000 items that is some 100,000 blocks.
+void FreeInBackground(std::vector<AnimationData> records) {
+  if (records.empty()) return;
+  auto held = std::make_shared<std::vector<AnimationData>>(std::move(records));
+  engine::RunInBackgroundUnowned([held] { std::vector<AnimationData>().swap(*held); }, [] {});
+}
+
 }  // namespace
 
 void MainMenuController::LoadCategoriesNew() { StartRoutine(TakeGameData()); }
@@ -34,14 +60,24 @@ engine::Routine MainMenuController::TakeGameData() {
   ShowLoadingForPending();
   co_await engine::Seconds{0.1};
   RemoveEntries(categoryObjectParent.get());
+  // The file is read, decoded and (when it is going to be used) read into records on a worker during the
+  // pause, so this frame only takes the result.
+  const bool useCache = StoredVersionIs(WantedVersion(values()));
+  auto cacheRead = engine::Background([file = GameDataCacheFile(), useCache] {
+    CachedGameData cache;
+    cache.text = ReadGameDataCache(file).value_or(std::string());
+    cache.read = useCache && !cache.text.empty();
+    if (cache.read) cache.document = ReadGameDataText(cache.text);
+    return cache;
+  });
   co_await engine::Seconds{kCacheReadPauseSeconds};
-  jsondatastr = ReadGameDataCache().value_or(std::string());
+  CachedGameData cache = co_await cacheRead;
+  jsondatastr = std::move(cache.text);
 
-  const int32_t stored = engine::Prefs::GetInt(prefs_keys::kGameDataJsonVersion, 0);
-  const int32_t wanted = values() ? values()->GameDataJsonVersion : 0;
-  if (stored == wanted && !jsondatastr.empty()) {
-    std::optional<GameDataDocument> document = ReadGameDataText(jsondatastr);
-    if (document) {
+  if (StoredVersionIs(WantedVersion(values())) && !jsondatastr.empty()) {
+    // The versions changed during the pause (a download finished meanwhile): read it here.
+    if (!cache.read) cache.document = ReadGameDataText(jsondatastr);
+    if (std::optional<GameDataDocument>& document = cache.document) {
       co_await ReadGameData(std::make_shared<GameDataDocument>(std::move(*document)));
       co_return;
     }
@@ -71,14 +107,30 @@ void MainMenuController::OnGameDataDownloaded(const ServerResponse& response) {
     FailedToConnect();
     return;
   }
-  std::string printed = engine::json::Serialize(*response.DataJson);
+  // Printing, caching and reading the document run on a worker; the answer's tree is only read there.
+  const int32_t version = WantedVersion(values());
+  engine::RunInBackground(
+      *this,
+      [json = response.DataJson, file = GameDataCacheFile()]() mutable {
+        DownloadedGameData download;
+        download.printed = engine::json::Serialize(*json);
+        download.cached = WriteGameDataCache(file, download.printed);
+        download.document = ReadGameDataDocument(*json);
+        json.reset();  // the tree is plain data: when this is its last holder, it is freed here, not in a frame
+        return download;
+      },
+      [this, version](DownloadedGameData download) { OnGameDataCached(std::move(download.printed), download.cached,
+                                                                       std::move(download.document), version); });
+}
+
+void MainMenuController::OnGameDataCached(std::string printed, bool cached, std::optional<GameDataDocument> document,
+                                          int32_t version) {
   // The version is stored only with its document, so a failed write means another download next time.
-  if (WriteGameDataCache(printed)) {
-    engine::Prefs::SetInt(prefs_keys::kGameDataJsonVersion, values() ? values()->GameDataJsonVersion : 0);
+  if (cached) {
+    engine::Prefs::SetInt(prefs_keys::kGameDataJsonVersion, version);
     engine::Prefs::Save();
   }
   jsondatastr = std::move(printed);
-  std::optional<GameDataDocument> document = ReadGameDataDocument(*response.DataJson);
   if (!document) {
     FailedToConnect();
     return;
@@ -96,7 +148,7 @@ engine::Routine MainMenuController::ReadGameData(std::shared_ptr<GameDataDocumen
   PickItemList();
   JsonData.campain = document->campain;
   JsonData.selected_category = document->selected_category;
-  JsonData.Animations = std::move(document->animations);
+  FreeInBackground(std::exchange(JsonData.Animations, std::move(document->animations)));
   ++catalogueGeneration_;
   SendMenuEvent("GetJsonData_success");
   ShowCatalogueTop(*document);

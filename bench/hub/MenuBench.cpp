@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <boost/json/value.hpp>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,6 +37,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// CPU time of the calling thread, or of the whole process, in milliseconds.
+double CpuMs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 struct Timer {
   Clock::duration total{};
@@ -140,13 +148,47 @@ void BM_OpenCategoryWholeList(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenCategoryWholeList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_StartupFromWarmCache(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  engine::EngineOptions o = bench_support::BenchEngineOptions("storybook-bench-hub-start");
-  testing_support::MenuSceneOptions options;
-  o.buildList = {{"Home", [] {}}, {"VelmoraScene", [&options] { testing_support::BuildMenuScene(options); }}};
-  engine::Engine engine(std::move(o));
-  platform::Services::SetBrowser(std::make_shared<platform::ScriptedBrowser>());
+// Main-thread CPU time of the start-up frames (a lockstep frame waiting for its worker costs none) and of
+// the longest of them; the rest of the process's CPU time in those frames is the workers'.
+struct StartupCost {
+  double mainMs = 0, longestFrameMs = 0, workerMs = 0;
+  int frames = 0;
+
+  // Loads the menu and steps until the catalogue of `count` items shows its category page.
+  bool Run(engine::Engine& engine, int count) {
+    engine::SceneManager::LoadScene("VelmoraScene");
+    frames = 0;
+    velmora::MainMenuController* menu = nullptr;
+    const double processStart = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    double mainThisRun = 0;
+    do {
+      const double frameStart = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+      engine.Step();
+      const double frameMs = CpuMs(CLOCK_THREAD_CPUTIME_ID) - frameStart;
+
+      mainThisRun += frameMs;
+      longestFrameMs = std::max(longestFrameMs, frameMs);
+      ++frames;
+      menu = velmora::MainMenuController::Instance.get().get();
+    } while (!(menu && menu->JsonData.Animations.size() == static_cast<size_t>(count) &&
+               menu->categoryObjectParent->childCount() > 0) &&
+             frames < 600);
+    workerMs += CpuMs(CLOCK_PROCESS_CPUTIME_ID) - processStart - mainThisRun;
+
+    mainMs += mainThisRun;
+    return frames < 600;
+  }
+  void Report(benchmark::State& state) const {
+    const double runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["frames"] = frames;
+    state.counters["main_thread_ms"] = mainMs / runs;
+    state.counters["longest_frame_main_ms"] = longestFrameMs;
+    state.counters["worker_ms"] = workerMs / runs;
+  }
+};
+
+// The link files and the version answer of a start-up; the hub host is "http://hub.bench".
+engine::ScriptedTransport& InstallStartupAnswers(const testing_support::MenuSceneOptions& options) {
   auto scripted = std::make_unique<engine::ScriptedTransport>();
   engine::ScriptedTransport& net = *scripted;
   engine::Http::Install(std::move(scripted));
@@ -154,48 +196,88 @@ void BM_StartupFromWarmCache(benchmark::State& state) {
   net.Answer(options.toonsHost + "/velmoralink.txt", engine::ScriptedAnswer::Ok(hub + "#" + hub + "#100"));
   net.Answer(options.messagesHost + "/velmoralink.txt", engine::ScriptedAnswer::Ok(hub + "#" + hub + "#100").AfterFrames(2));
   net.Answer(hub + "/storage/json_v2/json_ver/app7.txt", engine::ScriptedAnswer::Ok(R"({"version":5})"));
+  return net;
+}
+
+void BM_StartupFromWarmCache(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  engine::EngineOptions o = bench_support::BenchEngineOptions("storybook-bench-hub-start");
+  testing_support::MenuSceneOptions options;
+  o.buildList = {{"Home", [] {}}, {"VelmoraScene", [&options] { testing_support::BuildMenuScene(options); }}};
+  engine::Engine engine(std::move(o));
+  platform::Services::SetBrowser(std::make_shared<platform::ScriptedBrowser>());
+  InstallStartupAnswers(options);
   const std::string text = bench_support::GameDataDocumentText({.items = count});
   velmora::WriteGameDataCache(text);
   engine::Prefs::SetInt(velmora::prefs_keys::kGameDataJsonVersion, 5);
   state.counters["cache_MB"] = static_cast<double>(std::filesystem::file_size(velmora::GameDataCacheFile())) / 1e6;
 
   Timer readFloor, decode, parse, records;
-  int frames = 0;
+  StartupCost cost;
   for (auto _ : state) {
-    engine::SceneManager::LoadScene("VelmoraScene");
-    frames = 0;
-    velmora::MainMenuController* menu = nullptr;
-    do {
-      engine.Step();
-      ++frames;
-      menu = velmora::MainMenuController::Instance.get().get();
-    } while (!(menu && menu->JsonData.Animations.size() == static_cast<size_t>(count) &&
-               menu->categoryObjectParent->childCount() > 0) &&
-             frames < 600);
+    const bool shown = cost.Run(engine, count);
     state.PauseTiming();
-    if (frames >= 600) state.SkipWithError("the catalogue never showed");
+    if (!shown) state.SkipWithError("the catalogue never showed");
     readFloor.Time([&] {
       auto bytes = velmora::ReadWholeFile(velmora::GameDataCacheFile(), velmora::kMaxGameDataCacheBytes);
       benchmark::DoNotOptimize(bytes->data());
     });
-    std::optional<std::string> decoded;
-    decode.Time([&] { decoded = velmora::ReadGameDataCache(); });
-    std::optional<boost::json::value> parsed;
-    parse.Time([&] { parsed = engine::json::Parse(*decoded); });
-    records.Time([&] {
-      auto doc = velmora::ReadGameDataText(*decoded);
+    {
+      // Scoped: freeing the floors' tree and text is no part of the start-up.
+      std::optional<std::string> decoded;
+      decode.Time([&] { decoded = velmora::ReadGameDataCache(); });
+      std::optional<boost::json::value> parsed;
+      parse.Time([&] { parsed = engine::json::Parse(*decoded); });
+      std::optional<velmora::GameDataDocument> doc;
+      records.Time([&] { doc = velmora::ReadGameDataText(*decoded); });
       benchmark::DoNotOptimize(doc->animations.data());
-    });
+    }
     engine::SceneManager::LoadScene("Home");
     engine.Step();
     state.ResumeTiming();
   }
-  state.counters["frames"] = frames;
+  cost.Report(state);
   state.counters["floor_read_file_ms"] = readFloor.PerIteration(state);
   state.counters["read_decode_ms"] = decode.PerIteration(state);
   state.counters["parse_default_allocator_ms"] = parse.PerIteration(state);
   state.counters["parse_and_records_ms"] = records.PerIteration(state);
 }
 BENCHMARK(BM_StartupFromWarmCache)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same start-up with an outdated cache: the document is downloaded (the scripted answer's body), cached
+// and read. Beside it, the parse of the body alone with the engine's JSON reader.
+void BM_StartupFromDownload(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  engine::EngineOptions o = bench_support::BenchEngineOptions("storybook-bench-hub-download");
+  testing_support::MenuSceneOptions options;
+  o.buildList = {{"Home", [] {}}, {"VelmoraScene", [&options] { testing_support::BuildMenuScene(options); }}};
+  engine::Engine engine(std::move(o));
+  platform::Services::SetBrowser(std::make_shared<platform::ScriptedBrowser>());
+  engine::ScriptedTransport& net = InstallStartupAnswers(options);
+  const std::string text = bench_support::GameDataDocumentText({.items = count});
+  net.Answer("http://hub.bench/storage/json_v2/json_data/app7.txt", engine::ScriptedAnswer::Ok(text));
+
+  Timer bodyParse;
+  StartupCost cost;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::Prefs::SetInt(velmora::prefs_keys::kGameDataJsonVersion, 4);
+    state.ResumeTiming();
+    const bool shown = cost.Run(engine, count);
+    state.PauseTiming();
+    if (!shown) state.SkipWithError("the catalogue never showed");
+    {
+      std::optional<boost::json::value> parsed;
+      bodyParse.Time([&] { parsed = engine::json::Parse(text); });
+      benchmark::DoNotOptimize(parsed);
+    }
+    engine::SceneManager::LoadScene("Home");
+    engine.Step();
+    state.ResumeTiming();
+  }
+  cost.Report(state);
+  state.counters["floor_body_parse_ms"] = bodyParse.PerIteration(state);
+}
+BENCHMARK(BM_StartupFromDownload)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -107,6 +109,33 @@ TEST(Utf16, DamagedBytesGiveNoText) {
   EXPECT_FALSE(velmora::DecodeUtf16Le(std::string("a\0\x00\xD8", 4)));          // high half at the end
   EXPECT_FALSE(velmora::DecodeUtf16Le(std::string("\x00\xD8" "a\0", 4)));      // high half, no low half
   EXPECT_EQ(velmora::DecodeUtf16Le(""), "");
+}
+
+// The decoder takes four ASCII units at a time: every other character must be seen wherever it falls
+// against those groups, and a damaged unit must be caught there too.
+TEST(Utf16, EveryPositionAgainstTheAsciiRunsIsDecoded) {
+  struct Piece {
+    const char* name;
+    std::string utf16;         // the piece's bytes
+    std::optional<std::string> utf8;  // none: damaged
+  };
+  const std::vector<Piece> pieces = {
+      {"two-byte", std::string("\xA9\x06", 2), "\xda\xa9"},
+      {"three-byte", std::string("\xAC\x20", 2), "\xe2\x82\xac"},
+      {"pair", std::string("\x3D\xD8\x00\xDE", 4), "\xf0\x9f\x98\x80"},
+      {"ascii-with-high-byte", std::string("a\x01", 2), "\xc5\xa1"},
+      {"lone-high", std::string("\x3D\xD8", 2), std::nullopt},
+      {"lone-low", std::string("\x00\xDE", 2), std::nullopt},
+  };
+  for (const Piece& piece : pieces)
+    for (size_t before = 0; before <= 9; ++before)
+      for (size_t after = 0; after <= 5; ++after) {
+        const std::string head(before, 'x'), tail(after, 'y');
+        const std::string bytes = velmora::EncodeUtf16Le(head) + piece.utf16 + velmora::EncodeUtf16Le(tail);
+        const std::optional<std::string> expected =
+            piece.utf8 ? std::optional<std::string>(head + *piece.utf8 + tail) : std::nullopt;
+        EXPECT_EQ(velmora::DecodeUtf16Le(bytes), expected) << piece.name << " after " << before << ", before " << after;
+      }
 }
 
 TEST(Utf16, InvalidUtf8BecomesReplacementCharacters) {

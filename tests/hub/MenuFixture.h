@@ -112,6 +112,7 @@ class MenuTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     testing_support::HarnessOptions o;
+    o.frameSeconds = frameSeconds;
     o.buildList = {{"Home", [] {}}, {"VelmoraScene", [this] { scene = testing_support::BuildMenuScene(options); }}};
     Restart(std::move(o));
     platform::Services::SetSystem(system);
@@ -171,6 +172,7 @@ class MenuTest : public testing_support::EngineTest {
     return names;
   }
 
+  double frameSeconds = 1.0 / 60.0;  // a fixture may set another in its constructor
   testing_support::MenuSceneOptions options;
   testing_support::MenuScene scene;
   std::shared_ptr<platform::RecordingSystem> system = std::make_shared<platform::RecordingSystem>();

@@ -1,0 +1,107 @@
+// The game data is read and cached on a worker: the start-up keeps its frames, a menu that goes away while
+// the worker runs is left alone, and the version decision is still taken when the cache read answers.
+#include "engine/core/BackgroundJobs.h"
+#include "engine/time/Time.h"
+#include "hub/GameDataFile.h"
+#include "hub/PrefsKeys.h"
+#include "tests/hub/MenuFixture.h"
+
+namespace {
+
+using namespace menu_test;
+
+const std::string kDoc = Document({It(1, {3}, {1}), It(2, {3, 5}, {2, 1})});
+const std::string kCachedDoc = Document({It(9, {3}, {1})}, 0, "cached");
+const std::string kDataUrl = std::string(kHostA) + "/storage/json_v2/json_data/app7.txt";
+
+struct FrameCase {
+  const char* name;
+  double frameSeconds;
+  int64_t framesAfterVersion;  // two 0.1 s pauses, the second of them the cache read's
+};
+
+class CacheReadFrames : public MenuTest, public testing::WithParamInterface<FrameCase> {
+ public:
+  CacheReadFrames() { frameSeconds = GetParam().frameSeconds; }
+};
+
+// The worker reads during the cache read's own pause, so the catalogue shows in the frame it did when the
+// main thread read it.
+TEST_P(CacheReadFrames, TheCachedCatalogueShowsWhenThePausesEnd) {
+  engine::Prefs::SetInt(velmora::prefs_keys::kGameDataJsonVersion, 7);
+  ASSERT_TRUE(velmora::WriteGameDataCache(kCachedDoc));
+  AnswerHub(kDoc, 7);
+  LoadMenu();
+  ASSERT_TRUE(RunUntil([&] { return analytics->Count("GetJsonVersion_success") > 0; }, 5.0));
+  const int64_t answered = engine::Time::frameCount();
+  ASSERT_TRUE(RunUntil([&] { return analytics->Count("GetJsonData_success") > 0; }, 5.0));
+  EXPECT_EQ(engine::Time::frameCount() - answered, GetParam().framesAfterVersion);
+  EXPECT_EQ(menu().JsonData.Animations.size(), 1u);
+  EXPECT_EQ(Children(kCategoryContent), (std::vector<std::string>{"3", "5"}));
+  EXPECT_EQ(analytics->Count("GetJsonData_start"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, CacheReadFrames,
+                         testing::Values(FrameCase{"SixtyPerSecond", 1.0 / 60.0, 12}, FrameCase{"Twenty", 0.05, 4},
+                                         FrameCase{"Four", 0.25, 2}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The stored version is compared when the cache read answers, as before: one that comes to match during the
+// pause still uses the cache.
+TEST_F(MenuTest, AVersionStoredDuringTheCacheReadStillUsesTheCache) {
+  engine::Prefs::SetInt(velmora::prefs_keys::kGameDataJsonVersion, 6);
+  ASSERT_TRUE(velmora::WriteGameDataCache(kCachedDoc));
+  AnswerHub(kDoc, 7);
+  LoadMenu();
+  ASSERT_TRUE(RunUntil([&] { return analytics->Count("GetJsonVersion_success") > 0; }, 5.0));
+  StepFrames(8);  // past the first pause: the read has begun with versions that differ
+  ASSERT_EQ(analytics->Count("GetJsonData_success"), 0);
+  engine::Prefs::SetInt(velmora::prefs_keys::kGameDataJsonVersion, 7);
+  ASSERT_TRUE(RunUntil([&] { return analytics->Count("GetJsonData_success") > 0; }, 5.0));
+  EXPECT_EQ(analytics->Count("GetJsonData_start"), 0);
+  ASSERT_EQ(menu().JsonData.Animations.size(), 1u);
+  EXPECT_EQ(menu().JsonData.Animations[0].id, 9);
+}
+
+TEST_F(MenuTest, LeavingTheMenuDuringTheCacheReadDropsTheRead) {
+  engine::Prefs::SetInt(velmora::prefs_keys::kGameDataJsonVersion, 7);
+  ASSERT_TRUE(velmora::WriteGameDataCache(kCachedDoc));
+  AnswerHub(kDoc, 7);
+  LoadMenu();
+  ASSERT_TRUE(RunUntil([&] { return analytics->Count("GetJsonVersion_success") > 0; }, 5.0));
+  // The frame the read begins: the scene goes before the read is delivered.
+  ASSERT_TRUE(RunUntil([&] { return harness().engine().jobs().pendingCount() > 0; }, 1.0));
+  engine::SceneManager::LoadScene("Home");
+  StepFrames(20);
+  EXPECT_EQ(analytics->Count("GetJsonData_success"), 0);
+  EXPECT_EQ(harness().engine().jobs().pendingCount(), 0u);
+}
+
+// The download is printed, cached and read on a worker; a menu gone by the time it is done stores no version
+// (the file alone makes the next start download again) and shows nothing.
+TEST_F(MenuTest, LeavingTheMenuWhileADownloadIsCachedStoresNoVersion) {
+  AnswerHub(kDoc, 7);
+  LoadMenu();
+  ASSERT_TRUE(RunUntil([&] { return harness().engine().jobs().pendingCount() > 0 && Requested(kDataUrl); }, 5.0));
+  engine::SceneManager::LoadScene("Home");
+  StepFrames(5);
+  EXPECT_EQ(analytics->Count("GetJsonData_success"), 0);
+  EXPECT_FALSE(engine::Prefs::HasKey(velmora::prefs_keys::kGameDataJsonVersion));
+  EXPECT_EQ(harness().engine().jobs().pendingCount(), 0u);
+}
+
+// Taking the game data again replaces the records (the old ones are freed on a worker) and shows the new.
+TEST_F(MenuTest, TakingTheGameDataAgainReplacesTheRecords) {
+  AnswerHub(kDoc, 7);
+  ASSERT_TRUE(StartMenu());
+  ASSERT_TRUE(velmora::WriteGameDataCache(kCachedDoc));
+  menu().LoadCategoriesNew();
+  ASSERT_TRUE(RunUntil([&] { return analytics->Count("GetJsonData_success") == 2; }, 5.0));
+  ASSERT_EQ(menu().JsonData.Animations.size(), 1u);
+  EXPECT_EQ(menu().JsonData.Animations[0].id, 9);
+  EXPECT_EQ(Children(kCategoryContent), (std::vector<std::string>{"3", "5"}));
+  StepFrames(2);
+  EXPECT_EQ(harness().engine().jobs().pendingCount(), 0u);
+}
+
+}  // namespace
