@@ -29,6 +29,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "platform/Services.h"
+#include "platform/adnetworks/SimulatedAdNetworks.h"
 #include "platform/analytics/AnalyticsEventLog.h"
 #include "platform/analytics/DesktopEventAnalytics.h"
 #include "platform/analytics/DesktopProgressionAnalytics.h"
@@ -67,8 +68,21 @@ struct LogFile {
   }
 };
 
+// The simulated ad networks' answers from the settings; absent with the reason in *error.
+std::optional<platform::SimulatedAdSettings> SimulatedAds(const Settings& settings, std::string* error) {
+  std::optional<platform::SimulatedAdSettings> ads =
+      platform::ReadSimulatedAdSettings(settings.Text("adnetworks.simulated", "{}"), error);
+  if (!ads) *error = "adnetworks.simulated: " + *error;
+  else ads->autoClose = ads->autoClose || settings.Bool("adnetworks.autoClose");
+  return ads;
+}
+
 void InstallServices(const PlayerOptions& o, const Settings& settings, const std::shared_ptr<EventsFile>& events,
-                     bool onScreen) {
+                     bool onScreen, platform::SimulatedAdSettings ads) {
+  // Without a window on screen no one presses a placeholder ad's close control.
+  if (!onScreen) ads.autoClose = true;
+  platform::Services::SetSimulatedAdNetworks(std::make_shared<platform::SimulatedAdNetworks>(std::move(ads)));
+
   platform::DesktopSystemOptions system;
   system.packageId = settings.Text("app.packageId", system.packageId);
   system.versionName = settings.Text("app.versionName", system.versionName);
@@ -126,6 +140,9 @@ int RunPlayer(int argc, const char* const* argv) {
   const SettingsBindings bindings = SettingsBindings::Standard();
   for (const std::string& key : bindings.MissingKeys(settings))
     engine::Debug::LogWarning("Settings: no value for " + key + "; the component keeps its own");
+  std::string adsError;
+  std::optional<platform::SimulatedAdSettings> simulatedAds = SimulatedAds(settings, &adsError);
+  if (!simulatedAds) return Refuse(adsError);
 
   std::optional<ScriptRunner> script;
   if (o.scriptFile) {
@@ -179,7 +196,7 @@ int RunPlayer(int argc, const char* const* argv) {
         script->SetScreenshots([&host](const std::filesystem::path& file) { return host->SaveScreenshot(file); },
                                o.screenshotsDir.value_or(o.dataDir / "screenshots"));
     }
-    InstallServices(o, settings, events, host && !host->offscreen());
+    InstallServices(o, settings, events, host && !host->offscreen(), *simulatedAds);
     LinkSubsystems();
     engine::SceneManager::LoadScene(startIndex);
 

@@ -1,7 +1,10 @@
 #include "app/PlayerWindow.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "platform/Services.h"
+#include "platform/adnetworks/SimulatedAdNetworks.h"
+#include "platform/webview/DesktopWebView.h"
 #include "platform/browser/DesktopBrowser.h"
 #include "platform/toast/DesktopToast.h"
 
@@ -45,6 +48,42 @@ window::WindowOverlays DesktopOverlays() {
     const platform::BrowserOptions* options = browser->currentOptions();
     if (options && options->backKeyToApp) browser->BackKeyFromScript();
     else browser->CloseFromScript();
+  };
+  overlays.ad = []() -> std::optional<window::AdPlaceholder> {
+    std::shared_ptr<platform::SimulatedAdNetworks> networks = platform::Services::simulatedAdNetworks();
+    if (!networks) return std::nullopt;
+    std::optional<platform::ShownAd> ad = networks->stage().current();
+    if (!ad) return std::nullopt;
+    return window::AdPlaceholder{std::string(platform::AdNetworkName(ad->network)), ad->secondsLeft, ad->closeEnabled};
+  };
+  overlays.closeAd = [] {
+    if (std::shared_ptr<platform::SimulatedAdNetworks> networks = platform::Services::simulatedAdNetworks())
+      networks->stage().PressClose();
+  };
+  overlays.banners = [] {
+    std::vector<window::BannerStrip> strips;
+    std::shared_ptr<platform::SimulatedAdNetworks> networks = platform::Services::simulatedAdNetworks();
+    if (!networks) return strips;
+    for (const platform::ShownBanner& b : networks->stage().banners()) {
+      window::BannerStrip strip;
+      strip.edge = static_cast<window::BannerStrip::Edge>(b.edge);
+      strip.side = static_cast<window::BannerStrip::Side>(b.side);
+      strip.width = b.width;
+      strip.height = b.height;
+      strip.network = std::string(platform::AdNetworkName(b.network));
+      strips.push_back(std::move(strip));
+    }
+    return strips;
+  };
+  overlays.webViews = [] {
+    std::vector<window::WebViewCard> cards;
+    auto* views = dynamic_cast<platform::DesktopWebViewService*>(&platform::Services::webView());
+    if (!views) return cards;
+    const float screenHeight = static_cast<float>(engine::Screen::height());
+    for (const platform::ShownWebView& v : views->Shown())
+      // The view's frame has its origin at the bottom left, the window's at the top left.
+      cards.push_back({{v.frame.x, screenHeight - v.frame.y - v.frame.height, v.frame.width, v.frame.height}, v.url});
+    return cards;
   };
   return overlays;
 }

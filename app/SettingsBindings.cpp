@@ -55,6 +55,8 @@ SettingsBindings SettingsBindings::Standard() {
   b.Bind<S>(p + "getStudentsRoute", &S::getStudentsRoute);
   b.Bind<S>(p + "sendTessalyOpinionRoute", &S::sendTessalyOpinionRoute);
   b.Bind<S>(p + "getLastChatMessagesRoute", &S::getLastChatMessagesRoute);
+
+  AddServiceRows(b);
   return b;
 }
 

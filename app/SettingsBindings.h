@@ -17,6 +17,8 @@ class SettingsBindings {
  public:
   // The rows for the app's components.
   static SettingsBindings Standard();
+  // The rows of the cartoons and advertising components (SettingsBindingsServices.cpp).
+  static void AddServiceRows(SettingsBindings& b);
 
   template <class C>
   void Bind(std::string key, std::string C::*field) {
@@ -42,6 +44,12 @@ class SettingsBindings {
       if (v.is_double()) c.*field = static_cast<float>(v.as_double());
       else if (v.is_int64()) c.*field = static_cast<float>(v.as_int64());
     });
+  }
+
+  // A row whose value needs its own reading (an enum by name, an array element).
+  template <class C>
+  void BindWith(std::string key, std::function<void(C&, const boost::json::value&)> set) {
+    Add<C>(std::move(key), [set = std::move(set)](C& c, const boost::json::value& v) { set(c, v); });
   }
 
   // Copies every bound setting present in `settings` into the matching components.

@@ -6,6 +6,8 @@
 #include "engine/core/RandomSource.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/media/Sprite.h"
+#include "engine/ui/Image.h"
 #include "engine/video/VideoPlayer.h"
 #include "hub/ValuesPasser.h"
 #include "cartoons/Registrations.h"
@@ -58,12 +60,22 @@ void TvVideoManager::ShowVideo() {
 }
 
 void TvVideoManager::Prepared() {
+  ShowPicture();
   const auto& names = promotion.get().BannerScenesName;
   const std::string listed = names ? names() : std::string();
   const std::string& scene = engine::SceneManager::GetActiveScene().name;
   if (!names || listed.find(scene) == std::string::npos) return;  // plays on unseen
   if (UniwebviewManager* cartoons = UniwebviewManager::instance.get().get())
     if (engine::GameObject* panel = cartoons->tvPanel.get()) panel->SetActive(true);
+}
+
+// The screen shows the player's texture, which the player fills frame by frame.
+void TvVideoManager::ShowPicture() {
+  engine::VideoPlayer* p = player();
+  engine::GameObject* screen = TvRawImage.get();
+  engine::Image* image = screen ? screen->GetComponent<engine::Image>() : nullptr;
+  if (!p || !image || !p->targetTexture) return;
+  if (!image->sprite || image->sprite->texture() != p->targetTexture) image->sprite = engine::Sprite::Create(p->targetTexture);
 }
 
 void TvVideoManager::HidePanel() {

@@ -42,6 +42,7 @@ class TvVideoManager : public engine::Component {
 
  private:
   void Prepared();
+  void ShowPicture();
   void Ended();
   void Failed(const std::string& error);
   void Unsubscribe();

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "ads/KelvanePlugin.h"
 #include "ads/VelmoraAdsController.h"
 #include "cartoons/UniwebviewManager.h"
 #include "engine/core/Log.h"
@@ -99,6 +100,11 @@ void GameManager::showGiftVideo() {
   if (UniwebviewManager* cartoons = UniwebviewManager::instance.get().get()) cartoons->showRewardVideo();
 }
 
+// A page's control that asks the mediator, which lives in an earlier scene, for a rewarded video.
+void GameManager::showRewardedVideo() {
+  if (KelvanePlugin* mediator = KelvanePlugin::USE.get().get()) mediator->ShowVideo(true);
+}
+
 void GameManager::Scene03_DragItem(engine::Transform* trans) {
   if (!trans) {
     engine::Debug::LogWarning("Scene03_DragItem: no item given");
@@ -144,6 +150,7 @@ void RegisterGameManager(engine::scenefile::Registry& r) {
       .Method("DisableAndEnableObject", &G::DisableAndEnableObject)
       .Method("RateUsButton", &G::RateUsButton)
       .Method("showGiftVideo", &G::showGiftVideo)
+      .Method("showRewardedVideo", &G::showRewardedVideo)
       .Method("Rotate", &G::Rotate)
       .Method("ScaleZeroToOne", &G::ScaleZeroToOne)
       .Method("ScaleOneToZero", &G::ScaleOneToZero)

@@ -40,6 +40,7 @@ class GameManager : public engine::Component {
   void RateUsButton();
   // Starts the gift cartoon in the cartoon web view, when one runs.
   void showGiftVideo();
+  void showRewardedVideo();
   // Forward moves are held back while the rating popup is up in the scenes that carry it.
   static bool ForwardNavigationBlocked();
 

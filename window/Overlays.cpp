@@ -46,9 +46,33 @@ PageCardLayout PageCardLayout::For(int width, int height) {
   return l;
 }
 
-void AppendOverlays(engine::DrawList& list, const std::optional<std::string>& toast, const std::optional<PageCard>& page) {
+AdLayout AdLayout::For(int width, int height) {
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const float side = std::clamp(h * 0.1f, 48.0f, 110.0f);
+  AdLayout l;
+  l.close = {w - side * 1.25f, side * 0.25f, side, side};
+  l.title = {w * 0.1f, h * 0.3f, w * 0.8f, h * 0.15f};
+  l.countdown = {w * 0.1f, h * 0.5f, w * 0.8f, h * 0.2f};
+  return l;
+}
+
+engine::Rect BannerRect(const BannerStrip& banner, int width, int height) {
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  // Points grow with the screen, as on a phone of that height.
+  const float scale = std::max(1.0f, h / 720.0f);
+  const float bw = std::min(w, static_cast<float>(std::clamp(banner.width, 1, 4096)) * scale);
+  const float bh = std::min(h, static_cast<float>(std::clamp(banner.height, 1, 4096)) * scale);
+  const float x = banner.side == BannerStrip::Side::Left ? 0 : banner.side == BannerStrip::Side::Right ? w - bw : (w - bw) / 2;
+  const float y = banner.edge == BannerStrip::Edge::Top ? 0 : banner.edge == BannerStrip::Edge::Bottom ? h - bh : (h - bh) / 2;
+  return {x, y, bw, bh};
+}
+
+namespace {
+
+void AppendPageCard(engine::DrawList& list, const PageCard& card) {
   const float w = static_cast<float>(list.width), h = static_cast<float>(list.height);
-  if (page) {
+  const PageCard* page = &card;
+  {
     const PageCardLayout l = PageCardLayout::For(list.width, list.height);
     Fill(list, {0, 0, w, h}, {250, 250, 250, 255});
     Fill(list, l.bar, {32, 33, 36, 255});
@@ -61,6 +85,10 @@ void AppendOverlays(engine::DrawList& list, const std::optional<std::string>& to
     Label(list, l.address, page->address, std::max(14, static_cast<int>(std::lround(h * 0.03f))),
           engine::TextAnchor::MiddleCenter, {60, 64, 67, 255});
   }
+}
+
+void AppendToast(engine::DrawList& list, const std::optional<std::string>& toast) {
+  const float w = static_cast<float>(list.width), h = static_cast<float>(list.height);
   if (toast && !toast->empty()) {
     const float boxW = std::min(w * 0.8f, 1000.0f), boxH = std::clamp(h * 0.08f, 40.0f, 84.0f);
     const engine::Rect box{(w - boxW) / 2, h - h * 0.12f - boxH, boxW, boxH};
@@ -68,6 +96,58 @@ void AppendOverlays(engine::DrawList& list, const std::optional<std::string>& to
     Label(list, {box.x + 12, box.y, box.width - 24, box.height}, *toast, static_cast<int>(std::lround(boxH * 0.45f)),
           engine::TextAnchor::MiddleCenter, {255, 255, 255, 255});
   }
+}
+
+void AppendWebView(engine::DrawList& list, const WebViewCard& card) {
+  const engine::Rect r = card.rect;
+  if (!(r.width > 0 && r.height > 0)) return;
+  Fill(list, r, {236, 239, 241, 255});
+  const float bar = std::clamp(r.height * 0.12f, 20.0f, 64.0f);
+  Fill(list, {r.x, r.y, r.width, bar}, {84, 110, 122, 255});
+  Label(list, {r.x + 8, r.y, std::max(0.0f, r.width - 16), bar}, "Web view", static_cast<int>(std::lround(bar * 0.5f)),
+        engine::TextAnchor::MiddleLeft, {255, 255, 255, 255});
+  Label(list, {r.x + r.width * 0.05f, r.y + bar, r.width * 0.9f, std::max(0.0f, r.height - bar)}, card.address,
+        std::clamp(static_cast<int>(std::lround(r.height * 0.05f)), 12, 40), engine::TextAnchor::MiddleCenter,
+        {55, 71, 79, 255});
+}
+
+void AppendBanner(engine::DrawList& list, const BannerStrip& banner) {
+  const engine::Rect r = BannerRect(banner, list.width, list.height);
+  Fill(list, r, {255, 193, 7, 255});
+  Fill(list, {r.x + 3, r.y + 3, std::max(0.0f, r.width - 6), std::max(0.0f, r.height - 6)}, {255, 236, 179, 255});
+  Label(list, r, "Ad · " + banner.network, static_cast<int>(std::lround(r.height * 0.45f)),
+        engine::TextAnchor::MiddleCenter, {93, 64, 55, 255});
+}
+
+void AppendAd(engine::DrawList& list, const AdPlaceholder& ad) {
+  const float w = static_cast<float>(list.width), h = static_cast<float>(list.height);
+  const AdLayout l = AdLayout::For(list.width, list.height);
+  Fill(list, {0, 0, w, h}, {26, 35, 126, 255});
+  Label(list, l.title, "Ad · " + ad.network, static_cast<int>(std::lround(l.title.height * 0.5f)),
+        engine::TextAnchor::MiddleCenter, {255, 255, 255, 255});
+  const int seconds = static_cast<int>(std::ceil(std::clamp(ad.secondsLeft, 0.0, 3600.0)));
+  Label(list, l.countdown, seconds > 0 ? std::to_string(seconds) : std::string("✓"),
+        static_cast<int>(std::lround(l.countdown.height * 0.6f)), engine::TextAnchor::MiddleCenter,
+        {255, 235, 59, 255});
+  // The close control is greyed while it cannot be pressed yet.
+  Fill(list, l.close, ad.closeEnabled ? engine::Rgba32{229, 57, 53, 255} : engine::Rgba32{120, 120, 120, 255});
+  Label(list, l.close, "×", static_cast<int>(std::lround(l.close.height * 0.7f)), engine::TextAnchor::MiddleCenter,
+        {255, 255, 255, 255});
+}
+
+}  // namespace
+
+void AppendOverlays(engine::DrawList& list, const std::optional<std::string>& toast, const std::optional<PageCard>& page) {
+  if (page) AppendPageCard(list, *page);
+  AppendToast(list, toast);
+}
+
+void AppendOverlays(engine::DrawList& list, const OverlayState& state) {
+  for (std::size_t i = 0; i < state.webViews.size() && i < kMaxOverlayItems; ++i) AppendWebView(list, state.webViews[i]);
+  for (std::size_t i = 0; i < state.banners.size() && i < kMaxOverlayItems; ++i) AppendBanner(list, state.banners[i]);
+  if (state.page) AppendPageCard(list, *state.page);
+  if (state.ad) AppendAd(list, *state.ad);
+  AppendToast(list, state.toast);
 }
 
 }  // namespace window

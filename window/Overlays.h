@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Rect.h"
 
@@ -20,12 +21,58 @@ struct PageCard {
   std::string address;
 };
 
+// A full-screen ad of a simulated network: a plain placeholder with its countdown and a close control.
+struct AdPlaceholder {
+  std::string network;
+  double secondsLeft = 0;
+  bool closeEnabled = false;
+};
+
+// A banner strip of a simulated network, at an edge and side of the screen; its size in screen points.
+struct BannerStrip {
+  enum class Edge { Top, Center, Bottom } edge = Edge::Bottom;
+  enum class Side { Left, Center, Right } side = Side::Center;
+  int width = 320, height = 50;
+  std::string network;
+};
+
+// A web view's stand-in: a card in the view's rectangle (window pixels, origin top left) with its address.
+struct WebViewCard {
+  engine::Rect rect;
+  std::string address;
+};
+
 struct WindowOverlays {
   std::function<std::optional<std::string>()> toast;
   std::function<std::optional<PageCard>()> page;
   std::function<void()> closePage;
   std::function<void()> backKey;
+  std::function<std::optional<AdPlaceholder>()> ad;
+  std::function<void()> closeAd;  // the placeholder's close control was pressed
+  std::function<std::vector<BannerStrip>()> banners;
+  std::function<std::vector<WebViewCard>()> webViews;
 };
+
+// What the window draws this frame.
+struct OverlayState {
+  std::optional<std::string> toast;
+  std::optional<PageCard> page;
+  std::optional<AdPlaceholder> ad;
+  std::vector<BannerStrip> banners;
+  std::vector<WebViewCard> webViews;
+};
+
+// Where a placeholder ad's parts sit (window pixels, origin top left).
+struct AdLayout {
+  engine::Rect close, title, countdown;
+  static AdLayout For(int width, int height);
+};
+
+// A banner strip's rectangle on a screen of the given size.
+engine::Rect BannerRect(const BannerStrip& banner, int width, int height);
+
+// At most this many banners and web-view cards are drawn.
+inline constexpr std::size_t kMaxOverlayItems = 16;
 
 // Where the card's parts sit on a screen of the given size (window pixels, origin top left).
 struct PageCardLayout {
@@ -38,5 +85,8 @@ inline constexpr std::size_t kMaxOverlayTextBytes = 2048;
 
 // Appends the overlays that show now to `list` (whose size is the screen's).
 void AppendOverlays(engine::DrawList& list, const std::optional<std::string>& toast, const std::optional<PageCard>& page);
+// The same with the ad networks' and web views' parts: web-view cards, banners, the page card, the
+// placeholder ad, the toast, in that order (later on top).
+void AppendOverlays(engine::DrawList& list, const OverlayState& state);
 
 }  // namespace window

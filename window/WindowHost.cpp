@@ -196,6 +196,7 @@ void WindowHost::Detach() {
   engine_ = nullptr;
   list_ = engine::DrawList{};  // holds the scene's textures
   page_.reset();
+  ad_.reset();
 }
 
 void WindowHost::SetSound(float volume, bool mute) {
@@ -205,11 +206,17 @@ void WindowHost::SetSound(float volume, bool mute) {
 void WindowHost::DrawFrame() {
   list_.Clear();
   engine::BuildSceneDrawList(list_);
-  std::optional<std::string> toast;
-  if (overlays_.toast) toast = overlays_.toast();
+  OverlayState state;
+  if (overlays_.toast) state.toast = overlays_.toast();
   page_.reset();
   if (overlays_.page) page_ = overlays_.page();
-  AppendOverlays(list_, toast, page_);
+  state.page = page_;
+  ad_.reset();
+  if (overlays_.ad) ad_ = overlays_.ad();
+  state.ad = ad_;
+  if (overlays_.banners) state.banners = overlays_.banners();
+  if (overlays_.webViews) state.webViews = overlays_.webViews();
+  AppendOverlays(list_, state);
   renderer_->Draw(list_);
   drawnNotShown_ = true;
   if (audioSync_) audioSync_->Update();
@@ -277,6 +284,17 @@ void WindowHost::Pointer(int kind, int windowX, int windowY) {
   const SdlRenderer::Fit fit = renderer_->fit();
   const int x = static_cast<int>(std::lround((static_cast<float>(windowX) - fit.x) / fit.scale));
   const int y = static_cast<int>(std::lround((static_cast<float>(windowY) - fit.y) / fit.scale));
+  if (ad_) {
+    // The placeholder covers everything: presses go to its close control only.
+    const AdLayout l = AdLayout::For(list_.width, list_.height);
+    const bool onClose = l.close.Contains({static_cast<float>(x), static_cast<float>(y)});
+    if (kind == kDown) adClosePressed_ = onClose;
+    if (kind == kUp) {
+      if (adClosePressed_ && onClose && overlays_.closeAd) overlays_.closeAd();
+      adClosePressed_ = false;
+    }
+    return;
+  }
   if (page_) {
     // The card covers the app: presses go to its close control only.
     const PageCardLayout l = PageCardLayout::For(list_.width, list_.height);

@@ -122,6 +122,8 @@ class WindowHost {
   WindowOverlays overlays_;
   std::optional<PageCard> page_;  // the card drawn last
   bool closePressed_ = false;
+  std::optional<AdPlaceholder> ad_;  // the placeholder drawn last
+  bool adClosePressed_ = false;
 };
 
 }  // namespace window

@@ -2,7 +2,7 @@
 """Draws the storybook's pictures as flat colourful shapes and writes them as PNG under assets/Texture/.
 
 Standard library only (zlib for PNG). Sprites are read at 100 pixels per world unit, so a 200 px wide
-picture is 2 units wide on a page. Run from anywhere: python3 assets/tools/make_art.py
+picture is 2 units wide on a page. Run from anywhere: python3 assets/tools/make_art.py [group ...]
 """
 import math
 import os
@@ -465,6 +465,28 @@ def ui():
     splash.save("ui/splash")
 
 
+def promotion():
+    """The built-in cartoon promotion banners (one per user segment) and the rewarded-video button."""
+    for rel, back, front in (("icon/banner_hor_A", "#ff7043", "#fff3e0"), ("icon/banner_hor_B", "#42a5f5", "#e3f2fd")):
+        b = Picture(640, 200)
+        b.rect(0, 0, 640, 200, rgba(back), 28)
+        b.rect(14, 14, 626, 186, rgba(front), 20)
+        b.rect(40, 40, 200, 160, rgba("#263238"), 14)     # a little screen
+        b.poly([(100, 70), (150, 100), (100, 130)], WHITE)
+        b.circle(300, 100, 40, rgba(back))
+        b.rect(370, 70, 590, 90, rgba(back), 8)
+        b.rect(370, 110, 540, 130, rgba(back), 8)
+        b.save(rel)
+    v = Picture(220, 220)
+    v.circle(110, 110, 104, rgba("#7e57c2"))
+    v.rect(50, 65, 170, 155, WHITE, 16)
+    v.poly([(95, 85), (135, 110), (95, 135)], rgba("#7e57c2"))
+    v.save("ui/video")
+
+
 if __name__ == "__main__":
-    for draw in (girl, grandma, wolf, bird, rabbit, frog, props, scenery, backgrounds, ui):
-        draw()
+    import sys
+    named = {f.__name__: f for f in (girl, grandma, wolf, bird, rabbit, frog, props, scenery, backgrounds, ui, promotion)}
+    # Names on the command line draw only those groups.
+    for name in sys.argv[1:] or list(named):
+        named[name]()

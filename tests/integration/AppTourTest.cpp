@@ -162,6 +162,8 @@ class AppTour : public ::testing::Test {
   std::string CatalogueScript(const std::string& name, bool retry) {
     std::string steps = R"([
       {"action": "wait-scene", "scene": "00", "timeout": 15},
+      {"after": 0.5, "action": "tap", "path": "UserMessageHandler/MessageUI/popup/BtnClose", "if": {"tappable": "UserMessageHandler/MessageUI/popup/BtnClose"}},
+      {"after": 0.5, "action": "tap", "path": "VelmoraAds/Panel/Close", "if": {"tappable": "VelmoraAds/Panel/Close"}},
       {"after": 0.5, "action": "tap", "path": "CommentPopup/Popup/Close", "if": {"tappable": "CommentPopup/Popup/Close"}},
       {"after": 0.6, "action": "tap", "path": "Menu/CartoonsButton"},
       {"action": "wait-scene", "scene": "VelmoraScene", "timeout": 15},)";
@@ -262,10 +264,12 @@ TEST_F(AppTour, TheSameSeedClockAndScriptGiveTheSameEventsFile) {
 }
 
 TEST_F(AppTour, BothLinkHostsDownShowTheFailureScreenAndARetryBringsTheCatalogue) {
-  // Each link host drops its first request only: down at the first try, back for the retry.
+  // Each link host fails its first request only: down at the first try, back for the retry. An error status,
+  // not a dropped connection: libcurl sends a request again by itself when a kept-alive connection closes
+  // without an answer, and by then the messages and cartoon lists have opened connections to both hosts.
   server.WriteFaults(R"({"faults":[
-    {"role":"toons","path":"/velmoralink.txt","close":true,"times":1},
-    {"role":"messages","path":"/velmoralink.txt","close":true,"times":1}]})");
+    {"role":"toons","path":"/velmoralink.txt","status":503,"times":1},
+    {"role":"messages","path":"/velmoralink.txt","status":503,"times":1}]})");
   const Run run = Play("failure", CatalogueScript("failure", true), folder.path() / "data");
   ASSERT_EQ(run.status, 0) << run.err;
 
@@ -279,13 +283,7 @@ TEST_F(AppTour, BothLinkHostsDownShowTheFailureScreenAndARetryBringsTheCatalogue
   EXPECT_EQ(ScenesStarted(events), (std::vector<std::string>{"00", "VelmoraScene", "VelmoraScene"}));
 
   const std::vector<Request> requests = Requests(server);
-  int dropped = 0;
-  for (const Request& r : requests)
-    if (r.path == "/velmoralink.txt" && r.fault == "close") {
-      EXPECT_EQ(r.status, 0);
-      ++dropped;
-    }
-  EXPECT_EQ(dropped, 2) << "both link hosts were down at the first try";
+  EXPECT_EQ(CountPath(requests, "/velmoralink.txt", 503), 2) << "both link hosts were down at the first try";
   EXPECT_EQ(CountPath(requests, "/velmoralink.txt", 200), 2) << "both answered the retry";
   EXPECT_EQ(CountPath(requests, "/storage/json_v2/json_data/7.txt"), 1);
 }

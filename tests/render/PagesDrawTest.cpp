@@ -50,6 +50,14 @@ TEST(Pages, TheStartMenuFromTheSceneFilesIsDrawnWithItsButtons) {
     host->Present();
   }
   ASSERT_EQ(SceneManager::GetActiveScene().name, "00");
+  // The cartoon promotion opens over the menu; it is closed first.
+  GameObject* close = GameObject::Find("VelmoraAds/Panel/Close");
+  ASSERT_NE(close, nullptr);
+  harness.Tap(*close);
+  for (int i = 0; i < 5; ++i) {
+    harness.Step();
+    host->Present();
+  }
   const auto frame = host->ReadFrame();
   ASSERT_TRUE(frame);
   EXPECT_GT(Colours(*frame), 50u) << "pictures, not a flat screen";

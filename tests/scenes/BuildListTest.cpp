@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/http/Http.h"
+#include "engine/http/ScriptedTransport.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scenefile/SceneFile.h"
@@ -76,7 +78,12 @@ GameObject* FindPath(const std::string& path) {
     if (slash == std::string::npos) return root;
     if (Transform* t = root->transform().Find(path.substr(slash + 1))) return t->gameObject();
   }
-  return GameObject::Find(path);  // long-lived services have moved to the surviving set
+  // Long-lived services have moved to the surviving set; their parts may be hidden.
+  if (GameObject* root = GameObject::Find(rootName)) {
+    if (slash == std::string::npos) return root;
+    if (Transform* t = root->transform().Find(path.substr(slash + 1))) return t->gameObject();
+  }
+  return nullptr;
 }
 
 TEST_P(EveryScene, BuildsItsObjectsWithoutErrors) {
@@ -86,6 +93,8 @@ TEST_P(EveryScene, BuildsItsObjectsWithoutErrors) {
   testing_support::HarnessOptions options;
   options.buildList = std::move(list.scenes);
   testing_support::EngineHarness harness(std::move(options));
+  // The services ask their hosts for lists; no host answers here.
+  Http::Install(std::make_unique<ScriptedTransport>());
   LogCapture log;
   SceneManager::LoadScene(c.scene);
   harness.StepFrames(2);
@@ -119,7 +128,27 @@ SceneCase Page(const char* scene, std::vector<Expect> props) {
 INSTANTIATE_TEST_SUITE_P(
     Scenes, EveryScene,
     ::testing::Values(
-        SceneCase{"Splash", {{"AnalyticsManager", {"AnalyticsManager"}}, {"Splash", {"Splash", "AnalyticsSendEvent"}}}},
+        SceneCase{"Splash",
+                  {{"AnalyticsManager", {"AnalyticsManager"}},
+                   {"Splash", {"Splash", "AnalyticsSendEvent"}},
+                   // The long-lived services, placed once here and kept for the whole run.
+                   {"UserMessageHandler", {"UserMessageHandler", "AudioSource"}},
+                   {"UserMessageHandler/MessageUI/popup/BtnClose", {"Button"}},
+                   {"UserMessageHandler/MessageUI/popup/BtnUpdate", {"Button"}},
+                   {"UserMessageHandler/MessageUI/popup/title", {"Text"}},
+                   {"UserMessageHandler/MessageUI/popup/text", {"Text"}},
+                   {"UserMessageHandler/GiftUI/box/BtnWatch", {"Button"}},
+                   {"UniwebviewManager", {"Canvas", "UniwebviewManager"}},
+                   {"UniwebviewManager/GiftVideoPanel/videopanel", {"RectTransform"}},
+                   {"UniwebviewManager/TV/Screen", {"Image", "VideoPlayer", "TvVideoManager", "Button"}},
+                   {"KelvanePlugin", {"KelvanePlugin"}},
+                   {"KelvanePlugin/OurAdsFullScreen/Holder/Frame/Picture", {"Image"}},
+                   {"CrossServer", {"CrossServerConnectionController"}},
+                   {"CrossAds", {"CrossAds"}},
+                   {"CrossAds/AdsCanvas/Panel/Banner/Picture", {"Image", "Button"}},
+                   {"CrossAds/AdsCanvas/Panel/Icon/Picture", {"OurAdsIconAnimation"}},
+                   {"CrossAds/AdsCanvas/Panel/Quad/Panel/Pages/Quad_image", {"Image"}},
+                   {"CrossAds/TvCrossAds", {"TvCrossAds"}}}},
         SceneCase{"00",
                   {{"GameManager", {"GameManager"}},
                    {"startmenu", {"startmenu"}},
@@ -134,7 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"CommentPopup/BlackBg", {"Image"}},
                    {"CommentPopup/Popup/box1/Star5", {"Image", "Button"}},
                    {"CommentPopup/Popup/box1/Send", {"Button"}},
-                   {"CommentPopup/Popup/badstar", {"Image"}}}},
+                   {"CommentPopup/Popup/badstar", {"Image"}},
+                   {"VelmoraAds", {"Canvas", "VelmoraAdsController"}},
+                   {"VelmoraAds/Panel/Banner", {"Image", "Button"}}}},
         Page("Scene01", {{"Bird", {"ObjectBehaviourScript", "CircleCollider2D"}}, {"Bird/Note", {}},
                          {"Rabbit", {"ObjectBehaviourScript", "BoxCollider2D"}}}),
         Page("Scene02", {{"Grandma", {"ObjectBehaviourScript", "BoxCollider2D"}}}),
@@ -156,8 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         Page("Scene15", {{"HomeButton", {"ObjectBehaviourScript"}}, {"Title", {"ObjectScaler"}}}),
         SceneCase{"Cartoons",
                   {{"GameManager", {"GameManager"}},
-                   {"VideoPlayer", {"VideoPlayer"}},
-                   {"CartoonCanvas/TV", {"Image"}},
+                   {"CartoonCanvas/VideoAdButton", {"Button"}},
                    {"CartoonCanvas/CartoonList", {"RectTransform"}},
                    {"CartoonCanvas/GiftButton", {"Button"}},
                    {"CartoonCanvas/HubButton", {"Button"}}}},

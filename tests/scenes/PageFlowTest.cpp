@@ -137,6 +137,12 @@ TEST_F(PageFlow, ThePauseMenuSlidesOpenAndRestartsTheStory) {
 
 TEST_F(PageFlow, TheStartMenuPlaysIntoTheFirstPageAndOpensTheRatingPopup) {
   Open("00");
+  // The cartoon promotion opens over the start menu first.
+  GameObject* promotion = GameObject::Find("VelmoraAds/Panel");
+  ASSERT_NE(promotion, nullptr) << "the promotion is not shown";
+  harness_->Tap(*GameObject::Find("VelmoraAds/Panel/Close"));
+  harness_->StepFrames(2);
+  EXPECT_FALSE(promotion->activeSelf());
   harness_->Tap(Object("Menu/RateButton"));
   harness_->RunFor(0.5);
   EXPECT_TRUE(Rate::IsShowed);

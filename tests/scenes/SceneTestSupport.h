@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "ads/Registrations.h"
+#include "cartoons/Registrations.h"
 #include "engine/media/Resources.h"
 #include "engine/scenefile/EngineComponents.h"
 #include "engine/scenefile/Registry.h"
@@ -21,6 +23,8 @@ inline std::shared_ptr<const engine::scenefile::Registry> AppRegistry() {
   RegisterShellComponents(*r);
   RegisterHubComponents(*r);
   RegisterStoryComponents(*r);
+  RegisterCartoonsComponents(*r);
+  RegisterAdsComponents(*r);
   return r;
 }
 
