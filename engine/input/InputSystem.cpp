@@ -11,10 +11,10 @@
 
 namespace engine {
 
-void InputSystem::PointerDown(Vector2 position) { queue_.push_back({Kind::Down, position}); }
-void InputSystem::PointerMove(Vector2 position) { queue_.push_back({Kind::Move, position}); }
-void InputSystem::PointerUp(Vector2 position) { queue_.push_back({Kind::Up, position}); }
-void InputSystem::BackKey() { queue_.push_back({Kind::Back, {}}); }
+void InputSystem::PointerDown(Vector2 position) { queue_.push_back({Kind::Down, position, {}}); }
+void InputSystem::PointerMove(Vector2 position) { queue_.push_back({Kind::Move, position, {}}); }
+void InputSystem::PointerUp(Vector2 position) { queue_.push_back({Kind::Up, position, {}}); }
+void InputSystem::BackKey() { queue_.push_back({Kind::Back, {}, {}}); }
 
 void InputSystem::Scroll(Vector2 delta, Vector2 position) {
   // A wheel gives a few notches at a time; anything far beyond that (or not a number) is not a wheel.

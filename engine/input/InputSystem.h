@@ -47,7 +47,7 @@ class InputSystem {
   struct Event {
     Kind kind;
     Vector2 position;
-    Vector2 delta;
+    Vector2 delta{};
   };
   void Dispatch();
 

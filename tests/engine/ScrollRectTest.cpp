@@ -24,12 +24,14 @@ namespace {
 
 class ClickCount : public Component, public PointerHandler {
  public:
-  int clicks = 0;
+  int presses = 0, clicks = 0;
+  void OnPointerDown(const PointerEvent&) override { ++presses; }
   void OnPointerClick(const PointerEvent&) override { ++clicks; }
 };
 
 // A 600 x 200 list at (100, 100) on a 1000 x 500 screen; five 200-wide entries, the first 50 from the
-// left edge and 100 apart, so the content spans 1500 (50 after the last) and scrolls from 0 to -900.
+// left edge and 100 apart (entry 1 is at 450 to 650 on the screen), so the content spans 1500 (50 after
+// the last) and scrolls from 0 to -900.
 // A button to the right of the list, and a cover that can be laid over the list.
 class Scrolling : public EngineTest {
  protected:
@@ -87,12 +89,12 @@ class Scrolling : public EngineTest {
   template <class Init>
   static GameObject* Child(GameObject& parent, const std::string& name, Init init) {
     GameObject* go = GameObject::Create(name);
-    go->transform().SetParent(&parent.transform());
     go->AddComponent<RectTransform>(init);
+    go->transform().SetParent(&parent.transform());  // with its rectangle, so the layout places it
     return go;
   }
 
-  InputSystem& input() { return engine().input(); }
+  InputSystem& input() { return harness().engine().input(); }
   float x() const { return content->anchoredPosition.x; }
   // Press at `from`, move by `by` in `moves` even steps (one a frame), release in the frame of the last move.
   void Drag(Vector2 from, Vector2 by, int moves) {
@@ -136,7 +138,6 @@ TEST_F(Scrolling, TheWheelMovesTheContentAndStopsAtBothEnds) {
     Step();
     EXPECT_FLOAT_EQ(x(), c.expected) << c.what;
   }
-  EXPECT_EQ(Input::scrollDelta(), (Vector2{0, 0})) << "a frame without a wheel turn reads none";
 }
 
 TEST_F(Scrolling, TheTurnsOfAFrameAddUpAndReadOnlyInThatFrame) {
@@ -164,19 +165,21 @@ TEST_F(Scrolling, ADragMovesTheContentAndIsNoClick) {
   };
   for (const Case& c : cases) {
     content->anchoredPosition = {0, 0};
-    const Vector2 onEntry1{400, 200};  // entry 1 spans 350 to 550 at rest
+    const int pressed = entries[1]->presses;
+    const Vector2 onEntry1{500, 200};
     Drag(onEntry1, c.by, c.moves);
+    EXPECT_EQ(entries[1]->presses, pressed + 1) << c.what << ": the press reached the entry";
     EXPECT_FLOAT_EQ(x(), c.expected) << c.what;
     EXPECT_FLOAT_EQ(content->anchoredPosition.y, 0) << c.what;
     for (const ClickCount* e : entries) EXPECT_EQ(e->clicks, 0) << c.what << ": " << e->name();
   }
   // A drag back from the far end stops at the first entry.
-  Drag({400, 200}, {3000, 0}, 3);
+  Drag({500, 200}, {3000, 0}, 3);
   EXPECT_FLOAT_EQ(x(), 0);
 }
 
 TEST_F(Scrolling, ATapOrAPressThatBarelyMovesStillClicks) {
-  const Vector2 onEntry1{400, 200};
+  const Vector2 onEntry1{500, 200};
   input().PointerDown(onEntry1);
   input().PointerUp(onEntry1);
   StepFrames(2);
@@ -200,7 +203,7 @@ TEST_F(Scrolling, APressThatIsNotOnTheListLeavesItAlone) {
   EXPECT_FLOAT_EQ(x(), 0) << "the wheel over the cover";
   input().Scroll({0, -1}, {600, 200});
   Step();
-  EXPECT_FLOAT_EQ(x(), -100) << "the wheel over the uncovered half";
+  EXPECT_FLOAT_EQ(x(), -100) << "the wheel over an uncovered entry";
 }
 
 TEST_F(Scrolling, AListThatFitsStaysAtItsStart) {
@@ -208,8 +211,9 @@ TEST_F(Scrolling, AListThatFitsStaysAtItsStart) {
   input().Scroll({0, -3}, {300, 200});
   Step();
   EXPECT_FLOAT_EQ(x(), 0);
-  Drag({400, 200}, {-200, 0}, 4);
+  Drag({500, 200}, {-200, 0}, 4);
   EXPECT_FLOAT_EQ(x(), 0);
+  EXPECT_EQ(entries[1]->presses, 1);
   EXPECT_EQ(entries[1]->clicks, 0);
 }
 
