@@ -314,6 +314,14 @@ void WindowHost::Pointer(int kind, int windowX, int windowY) {
   else input.PointerUp(at);
 }
 
+void WindowHost::Wheel(float dx, float dy, int windowX, int windowY) {
+  if (page_ || !engine_) return;  // the card has nothing to scroll
+  const SdlRenderer::Fit fit = renderer_->fit();
+  const float x = std::round((static_cast<float>(windowX) - fit.x) / fit.scale);
+  const float y = std::round((static_cast<float>(windowY) - fit.y) / fit.scale);
+  engine_->input().Scroll({dx, dy}, {x, static_cast<float>(engine::Screen::height()) - y});
+}
+
 void WindowHost::BackKey() {
   if (page_) {
     if (overlays_.backKey) overlays_.backKey();
@@ -342,6 +350,11 @@ bool WindowHost::PumpEvents() {
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT) Pointer(kUp, e.button.x, e.button.y);
         break;
+      case SDL_MOUSEWHEEL: {
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        Wheel(e.wheel.preciseX * flip, e.wheel.preciseY * flip, e.wheel.mouseX, e.wheel.mouseY);
+        break;
+      }
       case SDL_KEYDOWN:
         if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) BackKey();
         break;

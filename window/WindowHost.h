@@ -100,6 +100,7 @@ class WindowHost {
   void DrawFrame();
   void SyncScreen();
   void Pointer(int kind, int windowX, int windowY);
+  void Wheel(float dx, float dy, int windowX, int windowY);
   void BackKey();
 
   WindowOptions options_;

@@ -22,6 +22,8 @@ class Input {
   static bool GetMouseButton(int button);
   static bool GetMouseButtonUp(int button);
   static Vector3 mousePosition();
+  // Mouse wheel notches turned this frame: x to the right, y away from the person.
+  static Vector2 scrollDelta();
   static int touchCount();
   static Touch GetTouch(int index);
   static bool GetKeyDown(KeyCode key);

@@ -1,5 +1,8 @@
 #include "engine/input/InputSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Engine.h"
 #include "engine/input/PointerHandler.h"
 #include "engine/input/PointerRaycast.h"
@@ -8,13 +11,30 @@
 
 namespace engine {
 
-void InputSystem::PointerDown(Vector2 position) { queue_.push_back({Kind::Down, position}); }
-void InputSystem::PointerMove(Vector2 position) { queue_.push_back({Kind::Move, position}); }
-void InputSystem::PointerUp(Vector2 position) { queue_.push_back({Kind::Up, position}); }
-void InputSystem::BackKey() { queue_.push_back({Kind::Back, {}}); }
+void InputSystem::PointerDown(Vector2 position) { queue_.push_back({Kind::Down, position, {}}); }
+void InputSystem::PointerMove(Vector2 position) { queue_.push_back({Kind::Move, position, {}}); }
+void InputSystem::PointerUp(Vector2 position) { queue_.push_back({Kind::Up, position, {}}); }
+void InputSystem::BackKey() { queue_.push_back({Kind::Back, {}, {}}); }
+
+void InputSystem::Scroll(Vector2 delta, Vector2 position) {
+  // A wheel gives a few notches at a time; anything far beyond that (or not a number) is not a wheel.
+  constexpr float kMaxNotches = 100;
+  if (!std::isfinite(delta.x) || !std::isfinite(delta.y)) return;
+  delta = {std::clamp(delta.x, -kMaxNotches, kMaxNotches), std::clamp(delta.y, -kMaxNotches, kMaxNotches)};
+  queue_.push_back({Kind::Scroll, position, delta});
+}
+
+void InputSystem::CancelClick() {
+  if (held_) clickCancelled_ = true;
+}
+
+void InputSystem::CancelClickBeyond(float pixels) {
+  if (held_) clickLimit_ = clickLimit_ < 0 ? pixels : std::min(clickLimit_, pixels);
+}
 
 void InputSystem::Update() {
   down_ = up_ = moved_ = back_ = false;
+  scrollDelta_ = {};
   bool buttonChanged = false;
   while (!queue_.empty()) {
     const Event e = queue_.front();
@@ -23,6 +43,9 @@ void InputSystem::Update() {
     queue_.pop_front();
     switch (e.kind) {
       case Kind::Back: back_ = true; break;
+      case Kind::Scroll:
+        scrollDelta_ = {scrollDelta_.x + e.delta.x, scrollDelta_.y + e.delta.y};
+        [[fallthrough]];
       case Kind::Move:
         moved_ = moved_ || !(e.position == position_);
         position_ = e.position;
@@ -35,7 +58,17 @@ void InputSystem::Update() {
         buttonChanged = true;
         held_ = e.kind == Kind::Down;
         (held_ ? down_ : up_) = true;
+        if (held_) {
+          pressOrigin_ = position_;
+          pressTravel_ = 0;
+          clickLimit_ = -1;
+          clickCancelled_ = false;
+        }
         break;
+    }
+    if (held_ || (changes && e.kind == Kind::Up)) {
+      const float dx = position_.x - pressOrigin_.x, dy = position_.y - pressOrigin_.y;
+      pressTravel_ = std::max(pressTravel_, std::sqrt(dx * dx + dy * dy));
     }
   }
   Dispatch();
@@ -64,7 +97,8 @@ void InputSystem::Dispatch() {
     pressed_ = nullptr;
     if (!target) return;
     SendTo(*target, "OnPointerUp", event, &PointerHandler::OnPointerUp);
-    if (target->alive() && RaycastPointer(position_).target == target)
+    const bool dragged = clickCancelled_ || (clickLimit_ >= 0 && pressTravel_ > clickLimit_);
+    if (!dragged && target->alive() && RaycastPointer(position_).target == target)
       SendTo(*target, "OnPointerClick", event, &PointerHandler::OnPointerClick);
   }
 }
@@ -78,6 +112,7 @@ const InputSystem& State() { return Engine::Current().input(); }
 bool Input::GetMouseButtonDown(int button) { return button == 0 && State().down(); }
 bool Input::GetMouseButton(int button) { return button == 0 && State().held(); }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && State().up(); }
+Vector2 Input::scrollDelta() { return State().scrollDelta(); }
 Vector3 Input::mousePosition() { return {State().position().x, State().position().y, 0}; }
 int Input::touchCount() { return State().held() || State().up() ? 1 : 0; }
 

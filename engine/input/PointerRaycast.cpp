@@ -82,8 +82,8 @@ GameObject* RaycastWorld(Vector2 screen) {
 PointerHit RaycastPointer(Vector2 screen) {
   if (GameObject* ui = RaycastUi(screen)) {
     for (Transform* t = &ui->transform(); t; t = t->parent())
-      if (HasHandler(*t->gameObject())) return {t->gameObject(), true};
-    return {nullptr, true};
+      if (HasHandler(*t->gameObject())) return {t->gameObject(), true, ui};
+    return {nullptr, true, ui};
   }
   GameObject* world = RaycastWorld(screen);
   return {world && HasHandler(*world) ? world : nullptr, false};

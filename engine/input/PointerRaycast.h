@@ -11,6 +11,7 @@ class GameObject;
 struct PointerHit {
   GameObject* target = nullptr;  // the object whose handlers get the event; none when nothing handles it
   bool blockedByUi = false;      // a UI graphic was hit (even without a handler, it hides the world below)
+  GameObject* uiHit = nullptr;   // that graphic's object
 };
 
 PointerHit RaycastPointer(Vector2 screen);

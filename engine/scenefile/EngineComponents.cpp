@@ -13,6 +13,7 @@ void engine::RegisterEngineComponents(scenefile::Registry& r) {
   RegisterButton(r);
   RegisterEventTrigger(r);
   RegisterHorizontalLayoutGroup(r);
+  RegisterScrollRect(r);
   RegisterAudioSource(r);
   RegisterVideoPlayer(r);
 }

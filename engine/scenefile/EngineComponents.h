@@ -18,6 +18,7 @@ void RegisterText(scenefile::Registry& r);
 void RegisterButton(scenefile::Registry& r);
 void RegisterEventTrigger(scenefile::Registry& r);
 void RegisterHorizontalLayoutGroup(scenefile::Registry& r);
+void RegisterScrollRect(scenefile::Registry& r);
 void RegisterAudioSource(scenefile::Registry& r);
 void RegisterVideoPlayer(scenefile::Registry& r);
 

@@ -158,6 +158,36 @@ TEST_F(MenuBrowser, AReadyEntryBeyondTheThresholdLoadsOnceScrolledBelowIt) {
   EXPECT_EQ(Requests(ImageUrl("i6.jpg")), 1);
 }
 
+TEST_F(MenuBrowser, DraggingTheListBringsAWaitingEntryInAndItsIconLoadsWithoutChoosingAnything) {
+  StartWithEightItems();
+  OpenCategory(0);
+  auto* sixth = Entry(kItemContent, 5).GetComponent<velmora::AnimationItem>();
+  ASSERT_TRUE(sixth->ready);
+  ASSERT_FALSE(sixth->reach);
+  const int lastClick = velmora::ValuesPasser::LastAnimClick;
+  // A person drags the second entry 400 pixels to the left: the sixth comes to 2350, below the threshold.
+  engine::InputSystem& input = harness().engine().input();
+  const engine::Vector2 from = testing_support::EngineHarness::ScreenPointOf(Entry(kItemContent, 1));
+  input.PointerDown(from);
+  Step();
+  for (int i = 1; i <= 8; ++i) {
+    input.PointerMove({from.x - 50.0f * static_cast<float>(i), from.y});
+    Step();
+  }
+  input.PointerUp({from.x - 400, from.y});
+  Step();
+  EXPECT_FLOAT_EQ(Node(kItemContent).GetComponent<engine::RectTransform>()->anchoredPosition.x, -400);
+  EXPECT_FLOAT_EQ(velmora::WorldX(*sixth), kEntryFirstX + 5 * kEntryPitch - 400);
+  StepFrames(3);
+  EXPECT_TRUE(sixth->reach);
+  EXPECT_TRUE(HasIcon(Entry(kItemContent, 5)));
+  EXPECT_EQ(Requests(ImageUrl("i6.jpg")), 1);
+  EXPECT_FALSE(Requested(ImageUrl("i7.jpg"))) << "entry 7 is at 2850";
+  EXPECT_EQ(velmora::ValuesPasser::LastAnimClick, lastClick) << "the drag chose no item";
+  RunFor(0.5);
+  EXPECT_TRUE(browser->openings.empty());
+}
+
 TEST_F(MenuBrowser, AnEmptyCategoryGivesAnEmptyListAndKeepsTheSampleLink) {
   StartWithEightItems();
   Tap(Entry(kCategoryContent, 0));
