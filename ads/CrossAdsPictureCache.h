@@ -1,12 +1,12 @@
 #pragma once
 // Promotion pictures kept as files in the data folder, so each is downloaded once per install. File names
-// come from server data: every byte outside A-Z a-z 0-9 '-' '.' '_' is percent-encoded (a safe name stays
-// as it is), and a name too long for the file system is shortened and given a hash of the whole, so a name
-// can neither leave the folder nor collide with another.
+// come from server data and follow the data folder's one rule (engine/core/DataFiles.h): a name can never
+// leave the folder, and a name that cannot be a file name is not cached.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,10 +22,8 @@ inline constexpr size_t kMaxPictureFileBytes = size_t{16} << 20;
 // Longest picture download accepted.
 inline constexpr size_t kMaxPictureDownloadBytes = size_t{8} << 20;
 
-std::string SafeFileName(std::string_view name);
-
-// prefix + SafeFileName(name) in the running engine's data folder.
-std::filesystem::path CacheFile(std::string_view prefix, std::string_view name);
+// The safe form of prefix + name in the running engine's data folder; none when it cannot be a file name.
+std::optional<std::filesystem::path> CacheFile(std::string_view prefix, std::string_view name);
 
 // The picture in `file`; null when there is none, and null with a log line when it cannot be read as one.
 std::shared_ptr<engine::Texture> ReadCachedPicture(const std::filesystem::path& file);

@@ -45,8 +45,9 @@ engine::Routine CrossAds::LoadPicture(std::string icon, TextureSlot out) {
     *out = held->second;
     co_return;
   }
-  const std::filesystem::path file = ads_cache::CacheFile(kCachePrefix, icon);
-  if (std::shared_ptr<engine::Texture> cached = ads_cache::ReadCachedPicture(file)) {
+  // No file when the name cannot be one: the picture is then downloaded each time.
+  const std::optional<std::filesystem::path> file = ads_cache::CacheFile(kCachePrefix, icon);
+  if (std::shared_ptr<engine::Texture> cached = file ? ads_cache::ReadCachedPicture(*file) : nullptr) {
     Remember(icon, cached);
     *out = std::move(cached);
     co_return;
@@ -68,8 +69,10 @@ engine::Routine CrossAds::LoadPicture(std::string icon, TextureSlot out) {
     co_return;
   }
   // The bytes as they came: they decoded as a PNG or JPEG picture, and keep its transparency.
-  ads_cache::WriteCachedPicture(
-      file, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(result.body.data()), result.body.size()));
+  if (file) {
+    const auto* body = reinterpret_cast<const std::uint8_t*>(result.body.data());
+    ads_cache::WriteCachedPicture(*file, std::span<const std::uint8_t>(body, result.body.size()));
+  }
   Remember(icon, result.texture);
   *out = std::move(result.texture);
 }

@@ -118,10 +118,11 @@ engine::Routine KelvanePlugin::StartSetOurAds(OwnKind kind) {
   Slot(kind).imageUrl = address;
 
   // Downloaded once: a picture kept from an earlier run is used as it is.
-  const std::filesystem::path cache =
+  // No file when the name cannot be one: the picture is then downloaded each time.
+  const std::optional<std::filesystem::path> cache =
       ads::OwnImageCachePath(engine::Engine::Current().dataFolder(), Slot(kind).cachePrefix, address);
   std::shared_ptr<engine::Texture> picture;
-  if (std::optional<std::string> bytes = ads::ReadOwnImageCache(cache)) {
+  if (std::optional<std::string> bytes = cache ? ads::ReadOwnImageCache(*cache) : std::nullopt) {
     if (std::optional<engine::Texture> decoded = engine::Texture::Decode(*bytes))
       picture = std::make_shared<engine::Texture>(std::move(*decoded));
   }
@@ -136,7 +137,7 @@ engine::Routine KelvanePlugin::StartSetOurAds(OwnKind kind) {
       engine::Debug::Log(r.ok() ? std::string("Cannot decode the downloaded picture") : r.error);
       co_return;
     }
-    if (r.body.size() <= ads::kMaxOwnPromotionPictureBytes) ads::WriteOwnImageCache(cache, r.body);
+    if (cache && r.body.size() <= ads::kMaxOwnPromotionPictureBytes) ads::WriteOwnImageCache(*cache, r.body);
     picture = r.texture;
   }
   if (!ApplyOwnPicture(kind, entry->url, address, picture)) co_return;

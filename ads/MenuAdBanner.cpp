@@ -6,6 +6,7 @@
 #include "ads/CrossAdsUi.h"
 #include "ads/WeightedPick.h"
 #include "backend/ServerConnectionController.h"
+#include "engine/core/DataFiles.h"
 #include "engine/core/Log.h"
 #include "engine/http/Http.h"
 #include "engine/http/UrlEncode.h"
@@ -17,8 +18,8 @@
 
 namespace velmora {
 
-std::string MenuAdBanner::CacheFileName(int32_t id, const std::string& icon) {
-  return "icon_" + std::to_string(id) + "_" + ads_cache::SafeFileName(icon);
+std::optional<std::string> MenuAdBanner::CacheFileName(int32_t id, const std::string& icon) {
+  return engine::SafeDataFileName("icon_" + std::to_string(id) + "_" + icon);
 }
 
 std::string MenuAdBanner::AdsHost() const {
@@ -89,8 +90,9 @@ engine::Routine MenuAdBanner::StartLoadAdsIcon(int32_t id, std::string url, std:
   record.id = id;
   record.url = url;
   record.icon = icon;
-  const std::filesystem::path file = ads_cache::CacheFile("icon_" + std::to_string(id) + "_", icon);
-  if (std::shared_ptr<engine::Texture> cached = ads_cache::ReadCachedPicture(file)) {
+  // No file when the name cannot be one: the picture is then downloaded each time.
+  const std::optional<std::filesystem::path> file = ads_cache::CacheFile("icon_" + std::to_string(id) + "_", icon);
+  if (std::shared_ptr<engine::Texture> cached = file ? ads_cache::ReadCachedPicture(*file) : nullptr) {
     ShowPicture(cached, record);
     SetLoadState(Ready);
     co_return;
@@ -108,7 +110,7 @@ engine::Routine MenuAdBanner::StartLoadAdsIcon(int32_t id, std::string url, std:
   }
   // Cached whatever pick it belongs to, so it is never downloaded again.
   const std::vector<std::uint8_t> jpeg = result.texture->EncodeToJPG();
-  if (!jpeg.empty()) ads_cache::WriteCachedPicture(file, jpeg);
+  if (file && !jpeg.empty()) ads_cache::WriteCachedPicture(*file, jpeg);
   if (serial != pickSerial_) co_return;
   ShowPicture(result.texture, record);
   SetLoadState(Ready);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,8 @@ class MenuAdBanner : public engine::Component {
   // The press action of the banner's button.
   void OnBannerPressed(ads record);
 
-  // "icon_" + id + "_" + the icon's safe file name.
-  static std::string CacheFileName(int32_t id, const std::string& icon);
+  // The safe file name of "icon_" + id + "_" + icon; none when it cannot be one.
+  static std::optional<std::string> CacheFileName(int32_t id, const std::string& icon);
 
  private:
   void OnAdsList(const ServerResponse& response);

@@ -1,7 +1,7 @@
 #pragma once
 // Own promotion pictures kept in the data folder, so each is downloaded once: the file is named by the kind
-// and the picture's file name, percent-encoded where a character could change what the name means
-// ("a b.png" -> "a%20b.png"; names of letters, digits, '.', '_' and '-' stay as they are).
+// and the picture's file name under the data folder's one rule for names from server data
+// (engine/core/DataFiles.h); an address without a file name goes by the address's hash instead.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,10 +9,11 @@
 
 namespace ads {
 
-// "<prefix><encoded file name of the address>", always one plain name inside the folder.
-std::string OwnImageCacheName(std::string_view prefix, std::string_view address);
-std::filesystem::path OwnImageCachePath(const std::filesystem::path& dataFolder, std::string_view prefix,
-                                        std::string_view address);
+// The safe form of "<prefix><file name of the address>", one plain name inside the folder; none when it
+// cannot be a file name (the picture is then not cached).
+std::optional<std::string> OwnImageCacheName(std::string_view prefix, std::string_view address);
+std::optional<std::filesystem::path> OwnImageCachePath(const std::filesystem::path& dataFolder,
+                                                       std::string_view prefix, std::string_view address);
 
 // The cached bytes; absent when there are none or they cannot be read.
 std::optional<std::string> ReadOwnImageCache(const std::filesystem::path& file);

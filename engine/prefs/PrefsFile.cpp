@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <mutex>
 
 namespace engine::prefs_file {
 namespace fs = std::filesystem;
@@ -49,6 +51,14 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to) {
     return false;
   }
   return true;
+}
+
+// Writers of one file take turns: each removes a temporary left by an interrupted write, which must never be
+// another thread's write in progress (the game-data cache is written on a worker, prefs on the main thread).
+// Striped by path, so writes of different files rarely wait for each other.
+std::mutex& WriterLockOf(const fs::path& file) {
+  static std::mutex stripes[16];
+  return stripes[std::hash<std::string>{}(file.lexically_normal().string()) % 16];
 }
 
 }  // namespace
@@ -95,6 +105,7 @@ ReadResult Read(const fs::path& file) {
 fs::path TemporaryOf(const fs::path& file) { return file.string() + ".tmp"; }
 
 bool WriteAtomically(const fs::path& file, std::string_view text, std::string& error) {
+  const std::lock_guard turn(WriterLockOf(file));
   std::error_code ec;
   if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
   const fs::path temp = TemporaryOf(file);

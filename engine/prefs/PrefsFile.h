@@ -28,7 +28,8 @@ std::filesystem::path TemporaryOf(const std::filesystem::path& file);
 
 // Replaces `file` with `text`: a fresh temporary (created exclusively, never through a link, mode 0600),
 // written, flushed to disk and closed with every result checked, renamed over the file, and the folder flushed.
-// A temporary left by an interrupted earlier write is removed first. False, with `error` set, when any step
+// A temporary left by an interrupted earlier write is removed first; writers of one file in this process take
+// turns, so that is never another thread's write in progress. False, with `error` set, when any step
 // failed; the file is then as it was, except when only the last flush of the folder failed (the new text is in
 // place but may not survive a power cut, so it counts as a failure and the caller writes again).
 bool WriteAtomically(const std::filesystem::path& file, std::string_view text, std::string& error);

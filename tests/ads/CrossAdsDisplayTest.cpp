@@ -117,7 +117,7 @@ TEST_F(CrossAdsDisplay, WeightZeroIsNeverShownAndAPictureIsDownloadedOnce) {
 TEST_F(CrossAdsDisplay, ACachedPictureOfAnEarlierRunIsNotDownloadedAgain) {
   StartScenes([](CrossAds& c) { c.IconActive = true; }, List({Item(1, 1, "a b.png", "com.a", 1)}));
   const std::string png = PngBytes();
-  ads_cache::WriteCachedPicture(harness().dataFolder() / "crossad_a%20b.png",
+  ads_cache::WriteCachedPicture(harness().dataFolder() / "crossad_a b.png",
                                 std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(png.data()),
                                                               png.size()));
   RunFor(0.5);

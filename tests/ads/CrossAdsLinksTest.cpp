@@ -1,13 +1,16 @@
 // Store links built from server data, safe cache file names, and the scene flag lists.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <set>
 
 #include "ads/CrossAdsPictureCache.h"
 #include "ads/CrossAdsStoreLinks.h"
 #include "ads/CrossAdsUi.h"
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "tests/support/EngineTest.h"
 
 namespace {
 
@@ -57,22 +60,25 @@ TEST(StoreLinks, EachPlaceHasItsPrefixAndWebAddressesOpenAsTheyAre) {
   EXPECT_EQ(log.Count("not opened"), 9);
 }
 
-TEST(CacheFileNames, SafeNamesStayAndEverythingElseIsPercentEncoded) {
+class CacheFileNames : public testing_support::EngineTest {};
+
+// The names follow the data folder's shared rule; what matters here is that a picture's file stays inside the
+// folder under the promotion's prefix, and that distinct names get distinct files.
+TEST_F(CacheFileNames, StayInsideTheDataFolderOneFilePerName) {
+  const std::filesystem::path folder = engine::Engine::Current().dataFolder();
   struct Case {
     const char* name;
     const char* file;
   };
-  for (const Case c : {Case{"banner_hor_A.jpg", "banner_hor_A.jpg"}, Case{"a-b.1.png", "a-b.1.png"},
-                       Case{"a b.png", "a%20b.png"}, Case{"../../etc/passwd", "..%2F..%2Fetc%2Fpasswd"},
-                       Case{"100%.png", "100%25.png"}, Case{"\xD8\xA8.png", "%D8%A8.png"}, Case{"", ""}}) {
-    EXPECT_EQ(ads_cache::SafeFileName(c.name), c.file) << c.name;
+  for (const Case c : {Case{"banner_hor_A.jpg", "crossad_banner_hor_A.jpg"}, Case{"a b.png", "crossad_a b.png"},
+                       Case{"../../etc/passwd", "crossad_..%2F..%2Fetc%2Fpasswd"}, Case{"", "crossad_"}}) {
+    const std::optional<std::filesystem::path> file = ads_cache::CacheFile("crossad_", c.name);
+    ASSERT_TRUE(file) << c.name;
+    EXPECT_EQ(*file, folder / c.file) << c.name;
   }
-  // Too long for a file name: shortened, and two long names that share their start stay apart.
-  const std::string a = ads_cache::SafeFileName(std::string(300, '/') + "a");
-  const std::string b = ads_cache::SafeFileName(std::string(300, '/') + "b");
-  EXPECT_LE(a.size(), 200u);
-  EXPECT_NE(a, b);
-  EXPECT_EQ(a.find('/'), std::string::npos);
+  EXPECT_NE(ads_cache::CacheFile("crossad_", "a/b"), ads_cache::CacheFile("crossad_", "a\\b"));
+  // Too long for a file name: not cached at all rather than cut short into another picture's name.
+  EXPECT_FALSE(ads_cache::CacheFile("crossad_", std::string(300, 'a')));
 }
 
 TEST(SceneFlagLists, OnlyAnEntryOfOneShowsAndMissingEntriesHide) {

@@ -75,7 +75,7 @@ TEST_F(MenuAdBannerTest, AMissingPictureIsDownloadedOnceAndCachedAsJpeg) {
   EXPECT_EQ(states, (std::vector<int32_t>{MenuAdBanner::Loading, MenuAdBanner::Ready}));
   EXPECT_TRUE(HasPicture());
   EXPECT_EQ(net->requests().back().request.url, std::string(kAds) + "/storage/images/a%20b.png");
-  const auto file = harness().dataFolder() / "icon_7_a%20b.png";
+  const auto file = harness().dataFolder() / "icon_7_a b.png";
   ASSERT_TRUE(std::filesystem::exists(file));
   std::ifstream in(file, std::ios::binary);
   char head[3] = {};

@@ -73,7 +73,7 @@ TEST(OwnPromotionLists, EntriesGiveTheirTextsWithoutQuotesAndRefuseWhatIsNotTher
   EXPECT_FALSE(ads::ParseOwnPromotionList(std::string(ads::kMaxOwnPromotionListBytes + 1, ' ') + "[]"));
 }
 
-TEST(OwnImageCacheNames, SafeNamesStayAndOthersArePercentEncodedIntoOnePlainName) {
+TEST(OwnImageCacheNames, AreThePictureFileNameUnderTheSharedRuleAndStayOnePlainName) {
   struct Case {
     const char* address;
     const char* name;
@@ -81,22 +81,28 @@ TEST(OwnImageCacheNames, SafeNamesStayAndOthersArePercentEncodedIntoOnePlainName
   const Case cases[] = {
       {"http://h/ads/ads_1.png", "ourads_banner_ads_1.png"},
       {"http://h/ads/My-Pic.v2.jpg?size=2#top", "ourads_banner_My-Pic.v2.jpg"},
-      {"http://h/ads/a b%.png", "ourads_banner_a%20b%25.png"},
+      {"http://h/ads/a b%.png", "ourads_banner_a b%.png"},
       {"http://h/ads/..", "ourads_banner_.."},
-      {"http://h/ads/%2e%2e%2fx", "ourads_banner_%252e%252e%252fx"},
-      {"http://h/ads/\xd8\xa2.png", "ourads_banner_%D8%A2.png"},
+      {"http://h/ads/x\\..\\y", "ourads_banner_x%5C..%5Cy"},
+      {"http://h/ads/\xd8\xa2.png", "ourads_banner_\xd8\xa2.png"},
   };
   for (const Case& c : cases) EXPECT_EQ(ads::OwnImageCacheName("ourads_banner_", c.address), c.name) << c.address;
-  // No file name, or a very long one: still one plain name, told apart by the address.
-  const std::string none = ads::OwnImageCacheName("p_", "http://h/ads/");
-  const std::string other = ads::OwnImageCacheName("p_", "http://g/ads/");
-  EXPECT_NE(none, other);
-  const std::string longName = ads::OwnImageCacheName("p_", "http://h/" + std::string(1000, '%'));
-  EXPECT_LE(longName.size(), 200u);
-  for (const std::string& n : {none, other, longName}) {
+  // No file name: still one plain name, told apart by the address.
+  const std::optional<std::string> none = ads::OwnImageCacheName("p_", "http://h/ads/");
+  const std::optional<std::string> other = ads::OwnImageCacheName("p_", "http://g/ads/");
+  ASSERT_TRUE(none);
+  ASSERT_TRUE(other);
+  EXPECT_NE(*none, *other);
+  for (const std::string& n : {*none, *other}) {
     EXPECT_EQ(n.find('/'), std::string::npos) << n;
     EXPECT_EQ(std::filesystem::path(n).filename().string(), n);
   }
+  const std::optional<std::filesystem::path> path = ads::OwnImageCachePath("/data", "p_", "http://h/a/b.png");
+  ASSERT_TRUE(path);
+  EXPECT_EQ(path->parent_path(), std::filesystem::path("/data"));
+  // Too long for a file name: not cached rather than cut into another picture's name.
+  EXPECT_FALSE(ads::OwnImageCacheName("p_", "http://h/" + std::string(1000, '%')));
+  EXPECT_FALSE(ads::OwnImageCachePath("/data", "p_", "http://h/" + std::string(1000, '%')));
 }
 
 // The mediator's own pictures against a scripted own-ads host.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -168,6 +169,34 @@ TEST(PrefsFile, TextThatIsNotUtf8IsSavedAsValidJson) {
   EXPECT_FALSE(ec) << text;
   EngineHarness h(folder.path(), {});
   EXPECT_EQ(Prefs::GetString("name"), "a\xEF\xBF\xBD" "b");
+}
+
+}  // namespace
+
+namespace {
+
+// Two threads replacing one file (prefs on the main thread, a cache on a worker): each write either lands whole
+// or is retried by its writer; neither removes the other's temporary half-way, so none fails and the file is
+// always one complete text.
+TEST(PrefsFileTest, WritersOfOneFileTakeTurns) {
+  TempFolder folder;
+  const fs::path file = folder.path() / "shared.txt";
+  std::vector<int> failures(2, 0);
+  auto writer = [&](int w) {
+    const std::string text(64 * 1024, static_cast<char>('a' + w));
+    for (int i = 0; i < 150; ++i) {
+      std::string error;
+      if (!prefs_file::WriteAtomically(file, text, error)) ++failures[w];
+    }
+  };
+  std::thread a(writer, 0), b(writer, 1);
+  a.join();
+  b.join();
+  EXPECT_EQ(failures[0] + failures[1], 0);
+  const std::string last = ReadFile(file);
+  ASSERT_EQ(last.size(), 64u * 1024u);
+  EXPECT_EQ(last.find_first_not_of(last[0]), std::string::npos) << "one writer's whole text";
+  EXPECT_FALSE(fs::exists(prefs_file::TemporaryOf(file)));
 }
 
 }  // namespace

@@ -1,60 +1,16 @@
-// File names from server data, whole-file replacement, and the strict UTF-16LE conversions of the cache.
+// The hub's cache files stay in the data folder, and the strict UTF-16LE conversions of the cache.
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <vector>
 
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
 #include "hub/CacheFiles.h"
 #include "hub/GameDataFile.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
-
-using velmora::SafeCacheFileName;
-
-struct NameCase {
-  std::string input;
-  std::string expected;
-  friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.expected; }
-};
-
-class SafeNames : public testing::TestWithParam<NameCase> {};
-
-TEST_P(SafeNames, BecomeOneFileNameAndSafeOnesStayAsTheyAre) {
-  const std::optional<std::string> safe = SafeCacheFileName(GetParam().input);
-  ASSERT_TRUE(safe);
-  EXPECT_EQ(*safe, GetParam().expected);
-  EXPECT_EQ(safe->find('/'), std::string::npos);
-  EXPECT_EQ(safe->find('\0'), std::string::npos);
-  EXPECT_NE(*safe, "..");
-  EXPECT_NE(*safe, ".");
-  EXPECT_EQ(SafeCacheFileName(*safe), safe) << "encoding again changes nothing";
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, SafeNames,
-    testing::Values(NameCase{"category_3_art.png", "category_3_art.png"},
-                    NameCase{"animation_5_%D8%A7.jpg", "animation_5_%D8%A7.jpg"},
-                    NameCase{"chapter_1_a..b.jpg", "chapter_1_a..b.jpg"},
-                    NameCase{"icon_2_\xd9\x86\xd8\xa7\xd9\x85.jpg", "icon_2_\xd9\x86\xd8\xa7\xd9\x85.jpg"},
-                    NameCase{"category_3_../../etc/passwd", "category_3_..%2F..%2Fetc%2Fpasswd"},
-                    NameCase{"/abs/path.mp3", "%2Fabs%2Fpath.mp3"},
-                    NameCase{"a\\b.mp3", "a%5Cb.mp3"},
-                    NameCase{std::string("nul\0here.mp3", 12), "nul%00here.mp3"},
-                    NameCase{"line\nbreak.mp3", "line%0Abreak.mp3"},
-                    NameCase{"..", "%2E%2E"},
-                    NameCase{".", "%2E"}));
-
-TEST(SafeNamesLimits, EmptyAndOverlongNamesCannotBeFileNames) {
-  EXPECT_FALSE(SafeCacheFileName(""));
-  EXPECT_TRUE(SafeCacheFileName(std::string(255, 'a')));
-  EXPECT_FALSE(SafeCacheFileName(std::string(256, 'a')));
-  EXPECT_FALSE(SafeCacheFileName(std::string(100, '/')));  // 300 characters once encoded
-}
 
 class CacheFiles : public testing_support::EngineTest {};
 
@@ -66,33 +22,6 @@ TEST_F(CacheFiles, AHostileNameStaysInsideTheDataFolder) {
     ASSERT_TRUE(velmora::WriteFileAtomically(*path, std::string_view("x"))) << name;
   }
   EXPECT_FALSE(std::filesystem::exists(engine::Application::persistentDataPath().parent_path() / "outside.png"));
-}
-
-TEST_F(CacheFiles, WritingReplacesTheWholeFileAndLeavesNoTemporaryFile) {
-  const std::filesystem::path file = engine::Application::persistentDataPath() / "data.bin";
-  ASSERT_TRUE(velmora::WriteFileAtomically(file, std::string_view("a much longer first version")));
-  ASSERT_TRUE(velmora::WriteFileAtomically(file, std::string_view("short")));
-  EXPECT_EQ(velmora::ReadWholeFile(file, 100), "short");
-  int entries = 0;
-  for (const auto& e : std::filesystem::directory_iterator(file.parent_path()))
-    entries += e.path().filename().string().starts_with("data.bin") ? 1 : 0;
-  EXPECT_EQ(entries, 1);
-}
-
-TEST_F(CacheFiles, AFailedWriteIsReportedAndLogged) {
-  engine::LogCapture log;
-  EXPECT_FALSE(velmora::WriteFileAtomically(engine::Application::persistentDataPath() / "missing" / "f",
-                                            std::string_view("x")));
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "missing"));
-}
-
-TEST_F(CacheFiles, ReadingRefusesFilesOverTheLimit) {
-  const std::filesystem::path file = engine::Application::persistentDataPath() / "big";
-  ASSERT_TRUE(velmora::WriteFileAtomically(file, std::string(101, 'x')));
-  engine::LogCapture log;
-  EXPECT_FALSE(velmora::ReadWholeFile(file, 100));
-  EXPECT_TRUE(log.Contains("larger than"));
-  EXPECT_FALSE(velmora::ReadWholeFile(file.parent_path() / "none", 100));
 }
 
 TEST(Utf16, PersianTextAndSurrogatePairsRoundTripWithoutAByteOrderMark) {

@@ -72,8 +72,9 @@ TEST_F(CrossAdsLoopback, TheMenuBannerReadsItsListAndCachesItsPicture) {
   banner->getAds_v2();
   ASSERT_TRUE(StepUntilRealTime([&] { return !states.empty() && states.back() == velmora::MenuAdBanner::Ready; }));
   EXPECT_EQ(banner->iconList.size(), 3u);
-  EXPECT_TRUE(std::filesystem::exists(harness().dataFolder() /
-                                      velmora::MenuAdBanner::CacheFileName(selected.id, selected.icon)));
+  const std::optional<std::string> cached = velmora::MenuAdBanner::CacheFileName(selected.id, selected.icon);
+  ASSERT_TRUE(cached);
+  EXPECT_TRUE(std::filesystem::exists(harness().dataFolder() / *cached));
   banner->OnBannerPressed(selected);
   ASSERT_TRUE(StepUntilRealTime([&] { return Logged("/ads/clickevent/" + std::to_string(selected.id) + "/") == 1; }));
 }
