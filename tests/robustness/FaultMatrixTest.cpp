@@ -1,0 +1,387 @@
+// Every network operation against the real content server under each of its faults, over libcurl: the
+// failure envelope each operation's rules give, how often it calls back, that no round outlives the
+// time-outs, and that repeating a round does not grow the heap. The outcome table is written to the build
+// folder (fault-matrix.md).
+#include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
+
+#include <boost/json/value.hpp>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/ServerConnectionController.h"
+#include "engine/core/Log.h"
+#include "engine/http/CurlTransport.h"
+#include "engine/http/Http.h"
+#include "engine/object/GameObject.h"
+#include "engine/routine/Routine.h"
+#include "engine/ui/Image.h"
+#include "hub/ListEntry.h"
+#include "hub/ValuesPasser.h"
+#include "platform/Services.h"
+#include "platform/system/RecordingSystem.h"
+#include "tests/engine/http/LoopbackServer.h"
+#include "tests/server/ServerProcess.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using velmora::ServerConnectionController;
+using velmora::ServerResponse;
+
+size_t LiveHeapBytes() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 m = ::mallinfo2();
+  return m.uordblks + m.hblkhd;
+#endif
+}
+
+// The real transport with every request bounded to one second (connecting, stalling and in all), so a
+// fault that holds a request costs a second, not the operations' own 30.
+class ShortTimeouts : public engine::HttpTransport {
+ public:
+  static constexpr int kSeconds = 1;
+  engine::TransferId Start(engine::HttpRequest request, Completion done) override {
+    request.timeoutSeconds = kSeconds;
+    request.connectTimeoutSeconds = kSeconds;
+    request.stallSeconds = kSeconds;
+    return inner_.Start(std::move(request), std::move(done));
+  }
+  void Cancel(engine::TransferId id) override { inner_.Cancel(id); }
+  void Poll() override { inner_.Poll(); }
+  size_t inFlight() const override { return inner_.inFlight(); }
+
+ private:
+  engine::CurlTransport inner_;
+};
+
+// What a fault does to a request, as the backend client's rules see it.
+enum class Outcome {
+  Answered,         // a 200 with a body (possibly not JSON)
+  NoConnection,     // refused, timed out: no status
+  ClosedNoAnswer,   // "Received no data in response": a fallback trigger without a status
+  ServerError500,   // a fallback trigger with a status
+  HttpError404,     // an error status that triggers nothing
+};
+
+struct FaultCase {
+  std::string name;
+  std::string fault;  // the fault entry's keys, without "path"; empty: no fault
+  Outcome outcome;
+  bool refused = false;  // no server at all: every host points at an unused port
+};
+
+const std::vector<FaultCase> kFaults = {
+    {"none", "", Outcome::Answered},
+    {"refused", "", Outcome::NoConnection, true},
+    {"time-out", R"("delay": 3)", Outcome::NoConnection},
+    {"closed", R"("close": true)", Outcome::ClosedNoAnswer},
+    {"500", R"("status": 500)", Outcome::ServerError500},
+    {"404", R"("status": 404)", Outcome::HttpError404},
+    {"not JSON", R"("body": "<html><body>maintenance</body></html>")", Outcome::Answered},
+    {"20 MB", R"("bodyBytes": 20971520)", Outcome::Answered},
+    {"trickle", R"("trickle": 4)", Outcome::NoConnection},
+};
+
+// The backend client's failure rules (plain failure, fallback with its interim envelope, no-data answer)
+// and completion rules that matter here.
+enum class Failure { Plain, Fallback, NoData, NoReading };
+enum class Completion { Whole, SuccessWord, NoReading };
+
+struct Expected {
+  bool success = false;
+  std::string message;  // a prefix of the Message
+  int callbacks = 1;
+  bool secondSuccess = false;
+  std::string secondMessage;
+};
+
+struct BackendOp {
+  std::string name;
+  Failure failure;
+  Completion completion;
+  bool interimSuccess = false;  // fallback: the first envelope's Success (and Message "error" when true)
+  bool noDataSuccess = false;   // no-data answer: its Success
+  std::function<void(ServerConnectionController&, velmora::ResponseCallback)> start;
+};
+
+constexpr const char* kCannotConnect = "cannot_connect_to_destination_host";
+
+std::string StatusLine(Outcome o) { return o == Outcome::ServerError500 ? "HTTP/1.1 500" : "HTTP/1.1 404"; }
+
+Expected Expect(const BackendOp& op, Outcome o) {
+  Expected e;
+  if (op.failure == Failure::NoReading) return e;  // delivered as created, whatever happened
+  switch (o) {
+    case Outcome::Answered:
+      e.success = op.completion == Completion::Whole;  // "success" is nowhere in the fault bodies
+      return e;
+    case Outcome::NoConnection:
+      e.message = kCannotConnect;
+      return e;
+    case Outcome::HttpError404:
+      e.message = StatusLine(o);
+      return e;
+    case Outcome::ClosedNoAnswer:
+    case Outcome::ServerError500: {
+      const std::string plain = o == Outcome::ServerError500 ? StatusLine(o) : kCannotConnect;
+      if (op.failure == Failure::Plain) {
+        e.message = plain;
+      } else if (op.failure == Failure::NoData) {
+        e.success = op.noDataSuccess;
+        e.message = "error";
+      } else {
+        // The fixed host answers with the same fault; its route never falls back again.
+        e.success = op.interimSuccess;
+        e.message = op.interimSuccess ? "error" : "";
+        e.callbacks = 2;
+        e.secondMessage = plain;
+      }
+      return e;
+    }
+  }
+  return e;
+}
+
+const std::vector<BackendOp>& BackendOps() {
+  static const std::vector<BackendOp> ops = {
+      {"CreateUser (legacy host)", Failure::Fallback, Completion::SuccessWord, false, false,
+       [](ServerConnectionController& c, velmora::ResponseCallback cb) { c.CreateUser({}, std::move(cb)); }},
+      {"GetAppUser (route)", Failure::Fallback, Completion::Whole, true, false,
+       [](ServerConnectionController& c, velmora::ResponseCallback cb) { c.GetAppUser(std::move(cb)); }},
+      {"GetAppLevelStar (route)", Failure::Fallback, Completion::Whole, true, false,
+       [](ServerConnectionController& c, velmora::ResponseCallback cb) { c.GetAppLevelStar(std::move(cb)); }},
+      {"GetJsonDataVersion (game data version)", Failure::NoData, Completion::Whole, false, false,
+       [](ServerConnectionController& c, velmora::ResponseCallback cb) { c.GetJsonDataVersion("app7", std::move(cb)); }},
+      {"GetJsonData (game data)", Failure::NoData, Completion::Whole, false, false,
+       [](ServerConnectionController& c, velmora::ResponseCallback cb) { c.GetJsonData("app7", std::move(cb)); }},
+      {"GetAppCategory (category list)", Failure::NoData, Completion::Whole, false, false,
+       [](ServerConnectionController& c, velmora::ResponseCallback cb) { c.GetAppCategory("app7", std::move(cb)); }},
+      {"GetAdsJson_v2 (menu ads list)", Failure::NoData, Completion::Whole, false, true,
+       [](ServerConnectionController& c, velmora::ResponseCallback cb) { c.GetAdsJson_v2(std::move(cb)); }},
+      {"AdsShowEvent (ad event)", Failure::Plain, Completion::Whole, false, false,
+       [](ServerConnectionController& c, velmora::ResponseCallback cb) { c.AdsShowEvent(3, "b.png", std::move(cb)); }},
+      {"AdsClickEvent (ad event)", Failure::Plain, Completion::Whole, false, false,
+       [](ServerConnectionController& c, velmora::ResponseCallback cb) { c.AdsClickEvent(3, "b.png", std::move(cb)); }},
+      {"updateUserStar (fixed host)", Failure::Plain, Completion::Whole, false, false,
+       [](ServerConnectionController& c, velmora::ResponseCallback cb) {
+         c.updateUserStar("app7", "u1", 12, std::move(cb));
+       }},
+      {"SetAnimationClick (cartoon event)", Failure::NoReading, Completion::NoReading, false, false,
+       [](ServerConnectionController& c, velmora::ResponseCallback cb) { c.SetAnimationClick(101, std::move(cb)); }},
+  };
+  return ops;
+}
+
+// Owns an icon download and notes when it ended.
+class IconDriver : public engine::Component {
+ public:
+  void Begin(std::string url, std::string fileName) {
+    ended = false;
+    StartRoutine(Run(std::move(url), std::move(fileName)));
+  }
+  bool ended = false;
+  int ends = 0;
+
+ private:
+  engine::Routine Run(std::string url, std::string fileName) {
+    co_await velmora::DownloadIcon(engine::Ref<engine::Image>(GetComponent<engine::Image>()), std::move(url),
+                                   std::move(fileName), velmora::IconFormat::Png);
+    ended = true;
+    ++ends;
+  }
+};
+
+struct Cell {
+  std::string text;
+  bool ok = true;
+};
+
+class FaultMatrix : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.Start({"--record-secrets"}));
+    platform::Services::SetSystem(std::make_shared<platform::RecordingSystem>());
+    engine::Http::Install(std::make_unique<ShortTimeouts>());
+    engine::GameObject::Create("ValuesPasser")->AddComponent<velmora::ValuesPasser>([](velmora::ValuesPasser& v) {
+      v.appID = "app7";
+    });
+    controller = engine::GameObject::Create("Server")->AddComponent<ServerConnectionController>();
+    engine::GameObject* icon = engine::GameObject::Create("Icon");
+    icon->AddComponent<engine::Image>();
+    iconDriver = icon->AddComponent<IconDriver>();
+    Step();
+  }
+  void TearDown() override { engine::Http::Uninstall(); }
+
+  // Hosts: the content server's roles, or one unused port for every role. The fixed backend host goes by
+  // "localhost", so routes on 127.0.0.1 are not taken for it and may fall back to it.
+  void PointAt(bool refused) {
+    auto base = [&](const std::string& role) {
+      return refused ? "http://127.0.0.1:" + std::to_string(unusedPort) : server.Base(role);
+    };
+    const std::string backend = base("backend");
+    controller->fixedBackendHost = "http://localhost" + backend.substr(backend.rfind(':'));
+    controller->legacyHost = base("legacy");
+    controller->adsHost = base("ads");
+    controller->appUserRoute = base("legacy") + "/app/user";
+    controller->LevelStarRoute = base("legacy") + "/app/lvlstars";
+    hub = base("hub_a");
+    ServerConnectionController::HubHostSource = [h = hub] { return h; };
+  }
+
+  void SetFault(const FaultCase& f) {
+    server.WriteFaults(f.fault.empty() ? R"({"faults": []})"
+                                       : R"({"faults": [{"path": "*", )" + f.fault + "}]}");
+  }
+
+  struct Round {
+    std::vector<std::vector<ServerResponse>> received;  // per backend operation
+    int iconEnds = 0;
+    bool iconShown = false;
+    bool iconCached = false;
+    double seconds = 0;
+    bool finished = false;
+  };
+
+  Round RunRound(const FaultCase& f) {
+    Round round;
+    const auto& ops = BackendOps();
+    round.received.resize(ops.size());
+    std::error_code ec;
+    fs::remove(harness().dataFolder() / "fault_icon.png", ec);
+    iconDriver->GetComponent<engine::Image>()->sprite = nullptr;
+    const int endsBefore = iconDriver->ends;
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < ops.size(); ++i)
+      ops[i].start(*controller, [&round, i](const ServerResponse& r) { round.received[i].push_back(r); });
+    iconDriver->Begin(hub + "/storage/images/anim_101.png", "fault_icon.png");
+    // Every operation calls back in a later frame, never inside the call.
+    for (const auto& r : round.received) EXPECT_TRUE(r.empty()) << f.name;
+
+    auto settled = [&] {
+      for (size_t i = 0; i < ops.size(); ++i)
+        if (round.received[i].size() < static_cast<size_t>(Expect(ops[i], f.outcome).callbacks)) return false;
+      return iconDriver->ended && engine::Http::transport()->inFlight() == 0;
+    };
+    round.finished = StepUntilRealTime(settled, 15.0);
+    round.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    StepFrames(5);  // a late extra callback would show here
+    round.iconEnds = iconDriver->ends - endsBefore;
+    round.iconShown = iconDriver->GetComponent<engine::Image>()->sprite != nullptr;
+    round.iconCached = fs::exists(harness().dataFolder() / "fault_icon.png", ec);
+    return round;
+  }
+
+  static Cell Judge(const BackendOp& op, const FaultCase& f, const std::vector<ServerResponse>& got) {
+    const Expected e = Expect(op, f.outcome);
+    Cell c;
+    auto describe = [](const ServerResponse& r) {
+      std::string m = r.Message.size() > 28 ? r.Message.substr(0, 28) + "..." : r.Message;
+      return std::string(r.Success ? "T" : "F") + (m.empty() ? "" : " \"" + m + "\"") + (r.DataJson ? " +data" : "");
+    };
+    for (size_t i = 0; i < got.size(); ++i) c.text += (i ? " then " : "") + describe(got[i]);
+    c.text += " (x" + std::to_string(got.size()) + ")";
+    c.ok = static_cast<int>(got.size()) == e.callbacks;
+    if (!got.empty()) {
+      const bool baseline = f.name == "none";
+      // Without a fault every operation that reads its answer succeeds; under one the rules above decide.
+      if (baseline) c.ok = c.ok && got[0].Success == (op.completion != Completion::NoReading);
+      else c.ok = c.ok && got[0].Success == e.success && got[0].Message.rfind(e.message, 0) == 0 &&
+                  (e.message.empty() ? got[0].Message.empty() : true);
+      if (!baseline && f.outcome == Outcome::Answered && op.completion != Completion::NoReading)
+        c.ok = c.ok && !got[0].DataJson;  // the body was no JSON: nothing to use
+      if (e.callbacks == 2 && got.size() == 2)
+        c.ok = c.ok && got[1].Success == e.secondSuccess && got[1].Message.rfind(e.secondMessage, 0) == 0;
+    }
+    if (!c.ok) c.text = "**FAIL** " + c.text;
+    return c;
+  }
+
+  server_tests::ServerProcess server;
+  ServerConnectionController* controller = nullptr;
+  IconDriver* iconDriver = nullptr;
+  std::string hub;
+  int unusedPort = testing_support::UnusedLoopbackPort();
+};
+
+TEST_F(FaultMatrix, EveryOperationKeepsItsRulesUnderEveryFaultWithoutHangingOrGrowing) {
+  constexpr int kWarmRounds = 2;
+  constexpr int kMeasuredRounds = 3;
+  // Live heap after the warm rounds against after the measured ones: a request that kept its body (20 MB)
+  // or its envelope would add far more than this.
+  constexpr size_t kMaxGrowthBytes = 512 * 1024;
+  const auto& ops = BackendOps();
+  std::map<std::string, std::map<std::string, Cell>> table;  // row -> fault -> cell
+  std::map<std::string, std::string> growth, seconds;
+
+  for (const FaultCase& f : kFaults) {
+    SCOPED_TRACE(f.name);
+    PointAt(f.refused);
+    SetFault(f);
+    size_t before = 0;
+    double slowest = 0;
+    for (int round = 0; round < kWarmRounds + kMeasuredRounds; ++round) {
+      if (round == kWarmRounds) before = LiveHeapBytes();
+      const Round r = RunRound(f);
+      ASSERT_TRUE(r.finished) << "a request was still waiting after 15 s";
+      slowest = std::max(slowest, r.seconds);
+      for (size_t i = 0; i < ops.size(); ++i) {
+        Cell c = Judge(ops[i], f, r.received[i]);
+        EXPECT_TRUE(c.ok) << ops[i].name << ": " << c.text;
+        if (round == 0) table[ops[i].name][f.name] = c;
+      }
+      // The icon: shown and cached only when it arrived whole; its routine always ends, once.
+      const bool arrives = f.name == "none";
+      Cell icon{std::string(r.iconShown ? "shown" : "not shown") + (r.iconCached ? ", cached" : ", not cached"),
+                r.iconEnds == 1 && r.iconShown == arrives && r.iconCached == arrives};
+      if (!icon.ok) icon.text = "**FAIL** " + icon.text;
+      EXPECT_TRUE(icon.ok) << icon.text;
+      if (round == 0) table["DownloadIcon (hub icon)"][f.name] = icon;
+    }
+    const size_t after = LiveHeapBytes();
+    const long long grew = static_cast<long long>(after) - static_cast<long long>(before);
+    EXPECT_LT(grew, static_cast<long long>(kMaxGrowthBytes)) << "live heap grew over " << kMeasuredRounds << " rounds";
+    growth[f.name] = std::to_string(grew / 1024) + " KiB";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f s", slowest);
+    seconds[f.name] = buf;
+    // The slowest fault holds each request for the one-second time-out; allow a loaded machine its slack.
+    EXPECT_LT(slowest, ShortTimeouts::kSeconds + 6.0) << "a round outlived the time-outs";
+  }
+
+  const fs::path out = fs::path(ROBUSTNESS_OUT_DIR) / "fault-matrix.md";
+  std::ofstream md(out);
+  md << "| operation |";
+  for (const FaultCase& f : kFaults) md << " " << f.name << " |";
+  md << "\n|---|";
+  for (size_t i = 0; i < kFaults.size(); ++i) md << "---|";
+  md << "\n";
+  auto row = [&](const std::string& name, const std::function<std::string(const FaultCase&)>& cell) {
+    md << "| " << name << " |";
+    for (const FaultCase& f : kFaults) md << " " << cell(f) << " |";
+    md << "\n";
+  };
+  for (const auto& op : ops) row(op.name, [&](const FaultCase& f) { return table[op.name][f.name].text; });
+  row("DownloadIcon (hub icon)", [&](const FaultCase& f) { return table["DownloadIcon (hub icon)"][f.name].text; });
+  row("*slowest round*", [&](const FaultCase& f) { return seconds[f.name]; });
+  row("*heap growth over 3 rounds*", [&](const FaultCase& f) { return growth[f.name]; });
+  md.close();
+  std::printf("fault matrix: %s\n", out.c_str());
+}
+
+}  // namespace
