@@ -4,10 +4,14 @@
 // folder (fault-matrix.md).
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#include <sanitizer/allocator_interface.h>
-#else
 #include <malloc.h>
+
+#include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The sanitizer runtime's count of live heap bytes (its allocator replaces malloc, so mallinfo2 sees nothing);
+// declared here because this compiler ships no sanitizer headers.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include <boost/json/value.hpp>
@@ -73,6 +77,7 @@ class ShortTimeouts : public engine::HttpTransport {
 enum class Outcome {
   Answered,         // a 200 with a body (possibly not JSON)
   NoConnection,     // refused, timed out: no status
+  TimedOutInBody,   // the head (200) came, the body too slowly: a failure that keeps its status
   ClosedNoAnswer,   // "Received no data in response": a fallback trigger without a status
   ServerError500,   // a fallback trigger with a status
   HttpError404,     // an error status that triggers nothing
@@ -94,7 +99,7 @@ const std::vector<FaultCase> kFaults = {
     {"404", R"("status": 404)", Outcome::HttpError404},
     {"not JSON", R"("body": "<html><body>maintenance</body></html>")", Outcome::Answered},
     {"20 MB", R"("bodyBytes": 20971520)", Outcome::Answered},
-    {"trickle", R"("trickle": 4)", Outcome::NoConnection},
+    {"trickle", R"("trickle": 4)", Outcome::TimedOutInBody},
 };
 
 // The backend client's failure rules (plain failure, fallback with its interim envelope, no-data answer)
@@ -132,6 +137,9 @@ Expected Expect(const BackendOp& op, Outcome o) {
       return e;
     case Outcome::NoConnection:
       e.message = kCannotConnect;
+      return e;
+    case Outcome::TimedOutInBody:
+      e.message = "Request timeout";  // a failure that reached a status names the transport's error
       return e;
     case Outcome::HttpError404:
       e.message = StatusLine(o);

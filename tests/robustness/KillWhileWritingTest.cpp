@@ -85,9 +85,10 @@ int IconGeneration(const fs::path& file) {
 TEST(KillWhileWriting, EveryFileIsOneWholeVersionAndNoSavedValueIsLost) {
   TempFolder folder;
   std::mt19937 random(20240320);
-  std::uniform_int_distribution<int> pauseUs(0, 8000);
+  std::uniform_int_distribution<int> pauseUs(0, 12000);
   int saved = 0;  // generations known to be on disk
   int midWrite = 0;
+  int documentSeen = 0, iconSeen = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     int pipe[2];
@@ -128,18 +129,23 @@ TEST(KillWhileWriting, EveryFileIsOneWholeVersionAndNoSavedValueIsLost) {
         ASSERT_FALSE(ec) << "the game-data cache is not a whole document";
         const int64_t version = doc.at("version").as_int64();
         EXPECT_EQ(*text, Document(static_cast<int>(version)));
-        // Written after the prefs of its generation, before those of the next.
-        EXPECT_TRUE(version == g || version == g - 1) << version << " with prefs generation " << g;
+        // Written after the prefs of its generation; a kill during its write skips one, never goes back.
+        EXPECT_LE(version, g);
+        EXPECT_GE(version, documentSeen) << "the game-data cache went back to an older version";
+        documentSeen = static_cast<int>(version);
       }
       if (fs::exists(h.dataFolder() / kIcon)) {
         const int icon = IconGeneration(h.dataFolder() / kIcon);
-        EXPECT_TRUE(icon == g || icon == g - 1) << "icon generation " << icon << " with prefs generation " << g;
+        ASSERT_GE(icon, 0) << "the icon is no whole picture";
+        EXPECT_LE(icon, g);
+        EXPECT_GE(icon, iconSeen) << "the icon went back to an older version";
+        iconSeen = icon;
       }
       saved = g;
     }
     if (::testing::Test::HasFatalFailure()) return;
   }
-  EXPECT_GT(saved, kKills) << "the writer hardly ever got to write";
+  EXPECT_GT(midWrite, kKills / 10) << "too few kills landed while a file was being replaced";
   std::printf("%d kills survived; %d landed between a temporary's creation and its rename; %d generations\n", kKills,
               midWrite, saved);
 }

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "engine/http/ScriptedTransport.h"
 #include "engine/media/Texture.h"
 #include "engine/object/GameObject.h"
+#include "engine/prefs/PrefsStore.h"
 #include "hub/CacheFiles.h"
 #include "hub/ListEntry.h"
 #include "hub/ValuesPasser.h"
@@ -30,6 +33,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 const std::string kPng = [] {
   engine::Texture t(2, 2);
@@ -46,7 +54,9 @@ struct Writer {
 };
 
 std::optional<fs::path> WriteIf(std::optional<fs::path> file, const std::string& bytes) {
-  if (file) EXPECT_TRUE(engine::ReplaceDataFile(*file, bytes)) << *file;
+  if (file) {
+    EXPECT_TRUE(engine::ReplaceDataFile(*file, bytes)) << *file;
+  }
   return file;
 }
 
@@ -145,9 +155,9 @@ TEST_F(ServerFileNames, NeverLeaveTheDataFolderNorTakeTheAppsOwnFiles) {
     }
   }
   EXPECT_EQ(Listing(root.path()), rootBefore) << "a file was made, or one is missing, somewhere";
-  EXPECT_EQ(testing_support::ReadWholeFile(outside / "sentinel.txt"), "outside");
-  EXPECT_EQ(testing_support::ReadWholeFile(data / "GameDataJson.txt"), "game data");
-  EXPECT_EQ(testing_support::ReadWholeFile(data / "device-id"), "device");
+  EXPECT_EQ(Slurp(outside / "sentinel.txt"), "outside");
+  EXPECT_EQ(Slurp(data / "GameDataJson.txt"), "game data");
+  EXPECT_EQ(Slurp(data / "device-id"), "device");
   harness.reset();
   testing_support::EngineHarness next(data, {});
   EXPECT_EQ(engine::Prefs::GetInt("kept"), 41) << "the prefs file was replaced";
@@ -162,8 +172,9 @@ TEST_F(ServerFileNames, NamesThatDifferOnlyInCaseAreTwoFiles) {
     EXPECT_NE(*upper, *lower);
     EXPECT_TRUE(fs::exists(*upper) && fs::exists(*lower));
     // The pictures the hub encodes itself are alike; the others keep the bytes each was given.
-    if (testing_support::ReadWholeFile(*lower).rfind("lower ", 0) == 0)
-      EXPECT_EQ(testing_support::ReadWholeFile(*upper).substr(0, 6), "upper ");
+    if (Slurp(*lower).rfind("lower ", 0) == 0) {
+      EXPECT_EQ(Slurp(*upper).substr(0, 6), "upper ");
+    }
   }
 }
 
