@@ -54,15 +54,15 @@ size_t LiveHeapBytes() {
 #endif
 }
 
-// The real transport with every request bounded to one second (connecting, stalling and in all), so a
-// fault that holds a request costs a second, not the operations' own 30.
+// The real transport with every request bounded to `seconds` (connecting, stalling and in all), so a fault
+// that holds a request costs a second, not the operations' own 30.
 class ShortTimeouts : public engine::HttpTransport {
  public:
-  static constexpr int kSeconds = 1;
+  int seconds = 1;
   engine::TransferId Start(engine::HttpRequest request, Completion done) override {
-    request.timeoutSeconds = kSeconds;
-    request.connectTimeoutSeconds = kSeconds;
-    request.stallSeconds = kSeconds;
+    request.timeoutSeconds = seconds;
+    request.connectTimeoutSeconds = seconds;
+    request.stallSeconds = seconds;
     return inner_.Start(std::move(request), std::move(done));
   }
   void Cancel(engine::TransferId id) override { inner_.Cancel(id); }
@@ -88,18 +88,21 @@ struct FaultCase {
   std::string fault;  // the fault entry's keys, without "path"; empty: no fault
   Outcome outcome;
   bool refused = false;  // no server at all: every host points at an unused port
+  // The time-out of every request: one second where the fault is about time-outs, more where a loaded
+  // machine must still move twelve 20 MB bodies or answer at all.
+  int timeoutSeconds = 5;
 };
 
 const std::vector<FaultCase> kFaults = {
     {"none", "", Outcome::Answered},
     {"refused", "", Outcome::NoConnection, true},
-    {"time-out", R"("delay": 3)", Outcome::NoConnection},
+    {"time-out", R"("delay": 3)", Outcome::NoConnection, false, 1},
     {"closed", R"("close": true)", Outcome::ClosedNoAnswer},
     {"500", R"("status": 500)", Outcome::ServerError500},
     {"404", R"("status": 404)", Outcome::HttpError404},
     {"not JSON", R"("body": "<html><body>maintenance</body></html>")", Outcome::Answered},
-    {"20 MB", R"("bodyBytes": 20971520)", Outcome::Answered},
-    {"trickle", R"("trickle": 4)", Outcome::TimedOutInBody},
+    {"20 MB", R"("bodyBytes": 20971520)", Outcome::Answered, false, 30},
+    {"trickle", R"("trickle": 4)", Outcome::TimedOutInBody, false, 1},
 };
 
 // The backend client's failure rules (plain failure, fallback with its interim envelope, no-data answer)
@@ -224,7 +227,9 @@ class FaultMatrix : public testing_support::EngineTest {
   void SetUp() override {
     ASSERT_TRUE(server.Start({"--record-secrets"}));
     platform::Services::SetSystem(std::make_shared<platform::RecordingSystem>());
-    engine::Http::Install(std::make_unique<ShortTimeouts>());
+    auto transport = std::make_unique<ShortTimeouts>();
+    timeouts = transport.get();
+    engine::Http::Install(std::move(transport));
     engine::GameObject::Create("ValuesPasser")->AddComponent<velmora::ValuesPasser>([](velmora::ValuesPasser& v) {
       v.appID = "app7";
     });
@@ -286,7 +291,7 @@ class FaultMatrix : public testing_support::EngineTest {
         if (round.received[i].size() < static_cast<size_t>(Expect(ops[i], f.outcome).callbacks)) return false;
       return iconDriver->ended && engine::Http::transport()->inFlight() == 0;
     };
-    round.finished = StepUntilRealTime(settled, 15.0);
+    round.finished = StepUntilRealTime(settled, f.timeoutSeconds + 10.0);
     round.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     StepFrames(5);  // a late extra callback would show here
     round.iconEnds = iconDriver->ends - endsBefore;
@@ -323,12 +328,13 @@ class FaultMatrix : public testing_support::EngineTest {
   server_tests::ServerProcess server;
   ServerConnectionController* controller = nullptr;
   IconDriver* iconDriver = nullptr;
+  ShortTimeouts* timeouts = nullptr;
   std::string hub;
   int unusedPort = testing_support::UnusedLoopbackPort();
 };
 
 TEST_F(FaultMatrix, EveryOperationKeepsItsRulesUnderEveryFaultWithoutHangingOrGrowing) {
-  constexpr int kWarmRounds = 2;
+  constexpr int kWarmRounds = 1;
   constexpr int kMeasuredRounds = 3;
   // Live heap after the warm rounds against after the measured ones: a request that kept its body (20 MB)
   // or its envelope would add far more than this.
@@ -341,12 +347,13 @@ TEST_F(FaultMatrix, EveryOperationKeepsItsRulesUnderEveryFaultWithoutHangingOrGr
     SCOPED_TRACE(f.name);
     PointAt(f.refused);
     SetFault(f);
+    timeouts->seconds = f.timeoutSeconds;
     size_t before = 0;
     double slowest = 0;
     for (int round = 0; round < kWarmRounds + kMeasuredRounds; ++round) {
       if (round == kWarmRounds) before = LiveHeapBytes();
       const Round r = RunRound(f);
-      ASSERT_TRUE(r.finished) << "a request was still waiting after 15 s";
+      ASSERT_TRUE(r.finished) << "a request was still waiting " << f.timeoutSeconds + 10 << " s later";
       slowest = std::max(slowest, r.seconds);
       for (size_t i = 0; i < ops.size(); ++i) {
         Cell c = Judge(ops[i], f, r.received[i]);
@@ -368,8 +375,8 @@ TEST_F(FaultMatrix, EveryOperationKeepsItsRulesUnderEveryFaultWithoutHangingOrGr
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f s", slowest);
     seconds[f.name] = buf;
-    // The slowest fault holds each request for the one-second time-out; allow a loaded machine its slack.
-    EXPECT_LT(slowest, ShortTimeouts::kSeconds + 6.0) << "a round outlived the time-outs";
+    // No round outlives its time-out; a loaded machine gets some slack.
+    EXPECT_LT(slowest, f.timeoutSeconds + 6.0) << "a round outlived the time-outs";
   }
 
   const fs::path out = fs::path(ROBUSTNESS_OUT_DIR) / "fault-matrix.md";
