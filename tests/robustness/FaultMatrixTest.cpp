@@ -15,6 +15,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include <boost/json/value.hpp>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,13 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include <vector>
 
 #include "backend/ServerConnectionController.h"
+#include "cartoons/UniwebviewManager.h"
+#include "cartoons/UserMessageHandler.h"
+#include "engine/media/AudioSource.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/scene/SceneManager.h"
+#include "platform/webview/ScriptedWebView.h"
+#include "tests/cartoons/MessageTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/http/CurlTransport.h"
 #include "engine/http/Http.h"
@@ -63,8 +71,15 @@ class ShortTimeouts : public engine::HttpTransport {
     request.timeoutSeconds = seconds;
     request.connectTimeoutSeconds = seconds;
     request.stallSeconds = seconds;
+    started.push_back(request.url);
     return inner_.Start(std::move(request), std::move(done));
   }
+  // Requests started whose address contains `part`.
+  int Started(const std::string& part) const {
+    return static_cast<int>(std::count_if(started.begin(), started.end(),
+                                          [&](const std::string& u) { return u.find(part) != std::string::npos; }));
+  }
+  std::vector<std::string> started;
   void Cancel(engine::TransferId id) override { inner_.Cancel(id); }
   void Poll() override { inner_.Poll(); }
   size_t inFlight() const override { return inner_.inFlight(); }
@@ -226,7 +241,15 @@ class FaultMatrix : public testing_support::EngineTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.Start({"--record-secrets"}));
-    platform::Services::SetSystem(std::make_shared<platform::RecordingSystem>());
+    testing_support::HarnessOptions options;
+    options.buildList = {{"home", [] {}}};
+    Restart(std::move(options));
+    engine::SceneManager::LoadScene("home");
+    Step();
+    auto system = std::make_shared<platform::RecordingSystem>();
+    system->versionName = "1.0";
+    platform::Services::SetSystem(system);
+    platform::Services::SetWebView(std::make_shared<platform::ScriptedWebViewService>());
     auto transport = std::make_unique<ShortTimeouts>();
     timeouts = transport.get();
     engine::Http::Install(std::move(transport));
@@ -255,18 +278,57 @@ class FaultMatrix : public testing_support::EngineTest {
     controller->LevelStarRoute = base("legacy") + "/app/lvlstars";
     hub = base("hub_a");
     ServerConnectionController::HubHostSource = [h = hub] { return h; };
+    messagesHost = base("messages");
+    toonsHost = base("toons");
   }
 
-  void SetFault(const FaultCase& f) {
-    server.WriteFaults(f.fault.empty() ? R"({"faults": []})"
-                                       : R"({"faults": [{"path": "*", )" + f.fault + "}]}");
+  // The message service and the cartoon lists, made afresh for a round (they fetch when they start).
+  void MakeComponents() {
+    engine::Prefs::DeleteKey("MessageIds");  // the sample's one-time message shows again
+    engine::GameObject* object = engine::GameObject::Create("Messages");
+    popup = cartoons_test::MakePopup(*object);
+    messages = object->AddComponent<UserMessageHandler>([&](UserMessageHandler& m) {
+      m.appID = 7;
+      m.messagesHost = messagesHost;
+      m.SceneName = "home";
+      m.MessageUI = popup.root;
+    });
+    cartoonLists = engine::GameObject::Create("Cartoons")->AddComponent<UniwebviewManager>(
+        [&](UniwebviewManager& m) { m.toonsHost = toonsHost; });
   }
+  void DropComponents() {
+    engine::DestroyImmediate(messages->gameObject());
+    engine::DestroyImmediate(cartoonLists->gameObject());
+    messages = nullptr;
+    cartoonLists = nullptr;
+  }
+  bool VoicePlaying() const { return messages->audioSource() && messages->audioSource()->isPlaying(); }
+
+  // The fault on each (role, path) given.
+  void SetFault(const FaultCase& f, const std::vector<std::pair<std::string, std::string>>& where) {
+    std::string list;
+    if (!f.fault.empty())
+      for (const auto& [role, path] : where)
+        list += (list.empty() ? "" : ", ") + std::string(R"({"role": ")") + role + R"(", "path": ")" + path + "\", " +
+                f.fault + "}";
+    server.WriteFaults(R"({"faults": [)" + list + "]}");
+  }
+  // Round one: the backend client, the icon, the message list and the two cartoon lists.
+  const std::vector<std::pair<std::string, std::string>> kFirstRound = {
+      {"legacy", "*"}, {"backend", "*"}, {"ads", "*"}, {"hub_a", "*"},
+      {"messages", "/manage/varnet/msg/*"}, {"toons", "/minitoons/*"}, {"toons", "/tvtoons/*"}};
+  // Round two: the message list answers, its voice meets the fault.
+  const std::vector<std::pair<std::string, std::string>> kVoiceRound = {{"messages", "/storage/sound/*"}};
 
   struct Round {
     std::vector<std::vector<ServerResponse>> received;  // per backend operation
     int iconEnds = 0;
     bool iconShown = false;
     bool iconCached = false;
+    size_t messageCount = 0;
+    bool popupShown = false;
+    bool voicePlaying = false;
+    size_t giftCartoons = 0, tvCartoons = 0;
     double seconds = 0;
     bool finished = false;
   };
@@ -279,6 +341,8 @@ class FaultMatrix : public testing_support::EngineTest {
     fs::remove(harness().dataFolder() / "fault_icon.png", ec);
     iconDriver->GetComponent<engine::Image>()->sprite = nullptr;
     const int endsBefore = iconDriver->ends;
+    timeouts->started.clear();
+    MakeComponents();
     const auto start = std::chrono::steady_clock::now();
     for (size_t i = 0; i < ops.size(); ++i)
       ops[i].start(*controller, [&round, i](const ServerResponse& r) { round.received[i].push_back(r); });
@@ -289,7 +353,11 @@ class FaultMatrix : public testing_support::EngineTest {
     auto settled = [&] {
       for (size_t i = 0; i < ops.size(); ++i)
         if (round.received[i].size() < static_cast<size_t>(Expect(ops[i], f.outcome).callbacks)) return false;
-      return iconDriver->ended && engine::Http::transport()->inFlight() == 0;
+      const bool listsAsked = timeouts->Started("/manage/varnet/msg/") == 1 && timeouts->Started("/minitoons/") == 1 &&
+                              timeouts->Started("/tvtoons/") == 1;
+      // Without a fault the message goes on to its voice, which plays.
+      const bool messageDone = f.name != "none" || VoicePlaying();
+      return iconDriver->ended && listsAsked && messageDone && engine::Http::transport()->inFlight() == 0;
     };
     round.finished = StepUntilRealTime(settled, f.timeoutSeconds + 10.0);
     round.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -297,6 +365,33 @@ class FaultMatrix : public testing_support::EngineTest {
     round.iconEnds = iconDriver->ends - endsBefore;
     round.iconShown = iconDriver->GetComponent<engine::Image>()->sprite != nullptr;
     round.iconCached = fs::exists(harness().dataFolder() / "fault_icon.png", ec);
+    round.messageCount = messages->UserMessagesList.size();
+    round.popupShown = popup.root->activeSelf();
+    round.voicePlaying = VoicePlaying();
+    round.giftCartoons = cartoonLists->toonslist.size();
+    round.tvCartoons = cartoonLists->tvtoonslist.size();
+    DropComponents();
+    return round;
+  }
+
+  // Only the voice meets the fault: the list and the popup come as usual.
+  Round RunVoiceRound(const FaultCase& f) {
+    Round round;
+    timeouts->started.clear();
+    MakeComponents();
+    const auto start = std::chrono::steady_clock::now();
+    round.finished = StepUntilRealTime(
+        [&] {
+          return timeouts->Started("/storage/sound/") == 1 && engine::Http::transport()->inFlight() == 0 &&
+                 (f.name != "none" || VoicePlaying());
+        },
+        f.timeoutSeconds + 10.0);
+    round.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    StepFrames(5);
+    round.messageCount = messages->UserMessagesList.size();
+    round.popupShown = popup.root->activeSelf();
+    round.voicePlaying = VoicePlaying();
+    DropComponents();
     return round;
   }
 
@@ -329,7 +424,10 @@ class FaultMatrix : public testing_support::EngineTest {
   ServerConnectionController* controller = nullptr;
   IconDriver* iconDriver = nullptr;
   ShortTimeouts* timeouts = nullptr;
-  std::string hub;
+  std::string hub, messagesHost, toonsHost;
+  cartoons_test::Popup popup;
+  UserMessageHandler* messages = nullptr;
+  UniwebviewManager* cartoonLists = nullptr;
   int unusedPort = testing_support::UnusedLoopbackPort();
 };
 
@@ -346,7 +444,7 @@ TEST_F(FaultMatrix, EveryOperationKeepsItsRulesUnderEveryFaultWithoutHangingOrGr
   for (const FaultCase& f : kFaults) {
     SCOPED_TRACE(f.name);
     PointAt(f.refused);
-    SetFault(f);
+    SetFault(f, kFirstRound);
     timeouts->seconds = f.timeoutSeconds;
     size_t before = 0;
     double slowest = 0;
@@ -367,8 +465,36 @@ TEST_F(FaultMatrix, EveryOperationKeepsItsRulesUnderEveryFaultWithoutHangingOrGr
       if (!icon.ok) icon.text = "**FAIL** " + icon.text;
       EXPECT_TRUE(icon.ok) << icon.text;
       if (round == 0) table["DownloadIcon (hub icon)"][f.name] = icon;
+
+      // The lists: filled only from a whole, readable answer; a failed one leaves them empty and shows nothing.
+      const bool filled = f.name == "none";
+      auto listCell = [&](const std::string& row, size_t got, size_t whole, std::string what, bool ok) {
+        Cell c{std::to_string(got) + " " + what, ok && (filled ? got == whole : got == 0)};
+        if (!c.ok) c.text = "**FAIL** " + c.text;
+        EXPECT_TRUE(c.ok) << row << ": " << c.text;
+        if (round == 0) table[row][f.name] = c;
+      };
+      listCell("messages list (UserMessageHandler)", r.messageCount, 4,
+               std::string("messages, popup ") + (r.popupShown ? "shown" : "hidden"), r.popupShown == filled);
+      listCell("gift cartoon list (UniwebviewManager)", r.giftCartoons, 3, "cartoons", true);
+      listCell("TV cartoon list (UniwebviewManager)", r.tvCartoons, 3, "clips", true);
     }
     const size_t after = LiveHeapBytes();
+    // The voice on its own (it shares the list's host, so "refused" is the list's row).
+    if (!f.refused) {
+      SetFault(f, kVoiceRound);
+      const Round v = RunVoiceRound(f);
+      EXPECT_TRUE(v.finished) << "the voice was still waiting";
+      const bool plays = f.name == "none";
+      Cell c{std::string(v.popupShown ? "popup shown" : "no popup") + (v.voicePlaying ? ", voice plays" : ", no voice"),
+             v.finished && v.popupShown && v.voicePlaying == plays};
+      if (!c.ok) c.text = "**FAIL** " + c.text;
+      EXPECT_TRUE(c.ok) << "voice: " << c.text;
+      table["message voice (UserMessageHandler)"][f.name] = c;
+      slowest = std::max(slowest, v.seconds);
+    } else {
+      table["message voice (UserMessageHandler)"][f.name] = {"(same host as the list)", true};
+    }
     const long long grew = static_cast<long long>(after) - static_cast<long long>(before);
     EXPECT_LT(grew, static_cast<long long>(kMaxGrowthBytes)) << "live heap grew over " << kMeasuredRounds << " rounds";
     growth[f.name] = std::to_string(grew / 1024) + " KiB";
@@ -392,7 +518,10 @@ TEST_F(FaultMatrix, EveryOperationKeepsItsRulesUnderEveryFaultWithoutHangingOrGr
     md << "\n";
   };
   for (const auto& op : ops) row(op.name, [&](const FaultCase& f) { return table[op.name][f.name].text; });
-  row("DownloadIcon (hub icon)", [&](const FaultCase& f) { return table["DownloadIcon (hub icon)"][f.name].text; });
+  for (const char* name : {"DownloadIcon (hub icon)", "messages list (UserMessageHandler)",
+                           "message voice (UserMessageHandler)", "gift cartoon list (UniwebviewManager)",
+                           "TV cartoon list (UniwebviewManager)"})
+    row(name, [&](const FaultCase& f) { return table[name][f.name].text; });
   row("*slowest round*", [&](const FaultCase& f) { return seconds[f.name]; });
   row("*heap growth over 3 rounds*", [&](const FaultCase& f) { return growth[f.name]; });
   md.close();
