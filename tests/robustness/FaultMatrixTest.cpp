@@ -32,6 +32,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/SceneManager.h"
 #include "platform/webview/ScriptedWebView.h"
+#include "tests/ads/AdsFixture.h"
 #include "tests/cartoons/MessageTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/http/CurlTransport.h"
@@ -237,22 +238,21 @@ struct Cell {
   bool ok = true;
 };
 
-class FaultMatrix : public testing_support::EngineTest {
+// On the ad mediator's test engine (its boot scene "Home" carries the mediator and its own-ads panels).
+class FaultMatrix : public ads_test::AdsTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.Start({"--record-secrets"}));
-    testing_support::HarnessOptions options;
-    options.buildList = {{"home", [] {}}};
-    Restart(std::move(options));
-    engine::SceneManager::LoadScene("home");
-    Step();
-    auto system = std::make_shared<platform::RecordingSystem>();
-    system->versionName = "1.0";
-    platform::Services::SetSystem(system);
+    // Nothing of its own at boot: each round sets the addresses and asks.
+    configure = [](KelvanePlugin& k) { k.adsWeightUrl.clear(); };
+    AdsTest::SetUp();
+    systemService->versionName = "1.0";
+    systemService->packageId = "com.example.storybook";
     platform::Services::SetWebView(std::make_shared<platform::ScriptedWebViewService>());
     auto transport = std::make_unique<ShortTimeouts>();
     timeouts = transport.get();
     engine::Http::Install(std::move(transport));
+    mediator = &Boot();
     engine::GameObject::Create("ValuesPasser")->AddComponent<velmora::ValuesPasser>([](velmora::ValuesPasser& v) {
       v.appID = "app7";
     });
@@ -280,6 +280,23 @@ class FaultMatrix : public testing_support::EngineTest {
     ServerConnectionController::HubHostSource = [h = hub] { return h; };
     messagesHost = base("messages");
     toonsHost = base("toons");
+    ownAdsHost = base("own_ads");
+  }
+
+  // The mediator's three own promotions and its network weights, asked for again.
+  void AskOwnAds() {
+    KelvanePlugin& k = *mediator;
+    k.ourAdsBannerUse = k.ourAdsIconUse = k.ourAdsFullScreenUse = true;
+    k.ourAdsBannerUrl = ownAdsHost + "/ads/ads.json";
+    k.ourAdsIconUrl = ownAdsHost + "/icon/icon.json";
+    k.ourAdsFullScreenUrl = ownAdsHost + "/fullscreenads/fullscreenads.json";
+    k.ourAdsBannerDownloaded = k.ourAdsIconDownloaded = k.ourAdsFullScreenDownloaded = false;
+    k.SetOurAdsBanner();
+    k.SetOurAdsIcon();
+    k.SetOurAdsFullScreen();
+    engine::Prefs::DeleteKey("adsWeight");
+    k.adsWeightUrl = ownAdsHost + "/ads/";
+    k.StartRoutine(k.StartAdsWeight());
   }
 
   // The message service and the cartoon lists, made afresh for a round (they fetch when they start).
@@ -290,7 +307,7 @@ class FaultMatrix : public testing_support::EngineTest {
     messages = object->AddComponent<UserMessageHandler>([&](UserMessageHandler& m) {
       m.appID = 7;
       m.messagesHost = messagesHost;
-      m.SceneName = "home";
+      m.SceneName = "Home";
       m.MessageUI = popup.root;
     });
     cartoonLists = engine::GameObject::Create("Cartoons")->AddComponent<UniwebviewManager>(
@@ -316,7 +333,7 @@ class FaultMatrix : public testing_support::EngineTest {
   // Round one: the backend client, the icon, the message list and the two cartoon lists.
   const std::vector<std::pair<std::string, std::string>> kFirstRound = {
       {"legacy", "*"}, {"backend", "*"}, {"ads", "*"}, {"hub_a", "*"},
-      {"messages", "/manage/varnet/msg/*"}, {"toons", "/minitoons/*"}, {"toons", "/tvtoons/*"}};
+      {"messages", "/manage/varnet/msg/*"}, {"toons", "/minitoons/*"}, {"toons", "/tvtoons/*"}, {"own_ads", "*"}};
   // Round two: the message list answers, its voice meets the fault.
   const std::vector<std::pair<std::string, std::string>> kVoiceRound = {{"messages", "/storage/sound/*"}};
 
@@ -329,6 +346,8 @@ class FaultMatrix : public testing_support::EngineTest {
     bool popupShown = false;
     bool voicePlaying = false;
     size_t giftCartoons = 0, tvCartoons = 0;
+    int ownShown = 0;  // own promotions downloaded and shown (banner, icon, full screen)
+    std::optional<std::string> weights;
     double seconds = 0;
     bool finished = false;
   };
@@ -344,6 +363,7 @@ class FaultMatrix : public testing_support::EngineTest {
     timeouts->started.clear();
     MakeComponents();
     const auto start = std::chrono::steady_clock::now();
+    AskOwnAds();
     for (size_t i = 0; i < ops.size(); ++i)
       ops[i].start(*controller, [&round, i](const ServerResponse& r) { round.received[i].push_back(r); });
     iconDriver->Begin(hub + "/storage/images/anim_101.png", "fault_icon.png");
@@ -354,7 +374,10 @@ class FaultMatrix : public testing_support::EngineTest {
       for (size_t i = 0; i < ops.size(); ++i)
         if (round.received[i].size() < static_cast<size_t>(Expect(ops[i], f.outcome).callbacks)) return false;
       const bool listsAsked = timeouts->Started("/manage/varnet/msg/") == 1 && timeouts->Started("/minitoons/") == 1 &&
-                              timeouts->Started("/tvtoons/") == 1;
+                              timeouts->Started("/tvtoons/") == 1 && timeouts->Started("/ads/ads.json") == 1 &&
+                              timeouts->Started("/icon/icon.json") == 1 &&
+                              timeouts->Started("/fullscreenads/fullscreenads.json") == 1 &&
+                              timeouts->Started("/ads/com.example.storybook") == 1;
       // Without a fault the message goes on to its voice, which plays.
       const bool messageDone = f.name != "none" || VoicePlaying();
       return iconDriver->ended && listsAsked && messageDone && engine::Http::transport()->inFlight() == 0;
@@ -370,6 +393,8 @@ class FaultMatrix : public testing_support::EngineTest {
     round.voicePlaying = VoicePlaying();
     round.giftCartoons = cartoonLists->toonslist.size();
     round.tvCartoons = cartoonLists->tvtoonslist.size();
+    round.ownShown = mediator->ourAdsBannerDownloaded + mediator->ourAdsIconDownloaded + mediator->ourAdsFullScreenDownloaded;
+    if (engine::Prefs::HasKey("adsWeight")) round.weights = engine::Prefs::GetString("adsWeight");
     DropComponents();
     return round;
   }
@@ -428,6 +453,8 @@ class FaultMatrix : public testing_support::EngineTest {
   cartoons_test::Popup popup;
   UserMessageHandler* messages = nullptr;
   UniwebviewManager* cartoonLists = nullptr;
+  KelvanePlugin* mediator = nullptr;
+  std::string ownAdsHost;
   int unusedPort = testing_support::UnusedLoopbackPort();
 };
 
@@ -478,6 +505,19 @@ TEST_F(FaultMatrix, EveryOperationKeepsItsRulesUnderEveryFaultWithoutHangingOrGr
                std::string("messages, popup ") + (r.popupShown ? "shown" : "hidden"), r.popupShown == filled);
       listCell("gift cartoon list (UniwebviewManager)", r.giftCartoons, 3, "cartoons", true);
       listCell("TV cartoon list (UniwebviewManager)", r.tvCartoons, 3, "clips", true);
+      listCell("own-ads lists and pictures (KelvanePlugin)", static_cast<size_t>(r.ownShown), 3, "of 3 shown", true);
+      // Weights: stored as received on success (a later read falls back to "111" when they are no digits).
+      {
+        // The three bytes trickle in well within the time-out.
+        const std::optional<std::string> want = filled || f.name == "trickle" ? std::optional<std::string>("213")
+                                                : f.name == "not JSON" ? std::optional<std::string>(
+                                                                             "<html><body>maintenance</body></html>")
+                                                                       : std::nullopt;
+        Cell c{r.weights ? "stored \"" + r.weights->substr(0, 12) + "\"" : "kept (none stored)", r.weights == want};
+        if (!c.ok) c.text = "**FAIL** " + c.text;
+        EXPECT_TRUE(c.ok) << "weights: " << c.text;
+        if (round == 0) table["network weights (KelvanePlugin)"][f.name] = c;
+      }
     }
     const size_t after = LiveHeapBytes();
     // The voice on its own (it shares the list's host, so "refused" is the list's row).
@@ -520,7 +560,8 @@ TEST_F(FaultMatrix, EveryOperationKeepsItsRulesUnderEveryFaultWithoutHangingOrGr
   for (const auto& op : ops) row(op.name, [&](const FaultCase& f) { return table[op.name][f.name].text; });
   for (const char* name : {"DownloadIcon (hub icon)", "messages list (UserMessageHandler)",
                            "message voice (UserMessageHandler)", "gift cartoon list (UniwebviewManager)",
-                           "TV cartoon list (UniwebviewManager)"})
+                           "TV cartoon list (UniwebviewManager)", "own-ads lists and pictures (KelvanePlugin)",
+                           "network weights (KelvanePlugin)"})
     row(name, [&](const FaultCase& f) { return table[name][f.name].text; });
   row("*slowest round*", [&](const FaultCase& f) { return seconds[f.name]; });
   row("*heap growth over 3 rounds*", [&](const FaultCase& f) { return growth[f.name]; });
