@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "backend/ServerConnectionController.h"
+#include "ads/CrossAds.h"
+#include "ads/CrossServerConnectionController.h"
 #include "cartoons/UniwebviewManager.h"
 #include "cartoons/UserMessageHandler.h"
 #include "engine/media/AudioSource.h"
@@ -49,7 +51,8 @@ using velmora::ServerResponse;
 
 // The backend client's failure rules (plain failure, fallback with its interim envelope, no-data answer)
 // and completion rules that matter here.
-enum class Failure { Plain, Fallback, NoData, NoReading };
+// ClosedNoData: the cross-promotion list's rule, a no-data answer only when the server closed without one.
+enum class Failure { Plain, Fallback, NoData, ClosedNoData, NoReading };
 enum class Completion { Whole, SuccessWord, NoReading };
 
 struct Expected {
@@ -67,6 +70,7 @@ struct BackendOp {
   bool interimSuccess = false;  // fallback: the first envelope's Success (and Message "error" when true)
   bool noDataSuccess = false;   // no-data answer: its Success
   std::function<void(ServerConnectionController&, velmora::ResponseCallback)> start;
+  size_t maxBodyBytes = engine::kDefaultMaxBodyBytes;  // the client's limit for this answer
 };
 
 constexpr const char* kCannotConnect = "cannot_connect_to_destination_host";
@@ -86,15 +90,18 @@ Expected Expect(const BackendOp& op, Outcome o) {
     case Outcome::TimedOutInBody:
       e.message = "Request timeout";  // a failure that reached a status names the transport's error
       return e;
+    case Outcome::TooLarge:
+      e.message = "Response body exceeds";
+      return e;
     case Outcome::HttpError404:
       e.message = StatusLine(o);
       return e;
     case Outcome::ClosedNoAnswer:
     case Outcome::ServerError500: {
       const std::string plain = o == Outcome::ServerError500 ? StatusLine(o) : kCannotConnect;
-      if (op.failure == Failure::Plain) {
+      if (op.failure == Failure::Plain || (op.failure == Failure::ClosedNoData && o == Outcome::ServerError500)) {
         e.message = plain;
-      } else if (op.failure == Failure::NoData) {
+      } else if (op.failure == Failure::NoData || op.failure == Failure::ClosedNoData) {
         e.success = op.noDataSuccess;
         e.message = "error";
       } else {
@@ -108,6 +115,12 @@ Expected Expect(const BackendOp& op, Outcome o) {
     }
   }
   return e;
+}
+
+CrossAd::CrossServerConnectionController& Cross() { return *CrossAd::CrossServerConnectionController::Instance.get().get(); }
+// The cross-promotion client's envelope is its own type with the same three fields.
+CrossAd::ResponseCallback Relay(velmora::ResponseCallback cb) {
+  return [cb = std::move(cb)](const CrossAd::ServerResponse& r) { cb({r.Success, r.Message, r.DataJson}); };
 }
 
 const std::vector<BackendOp>& BackendOps() {
@@ -136,6 +149,19 @@ const std::vector<BackendOp>& BackendOps() {
        }},
       {"SetAnimationClick (cartoon event)", Failure::NoReading, Completion::NoReading, false, false,
        [](ServerConnectionController& c, velmora::ResponseCallback cb) { c.SetAnimationClick(101, std::move(cb)); }},
+      {"cross-promotion list (GetAdsJson_v2)", Failure::ClosedNoData, Completion::Whole, false, true,
+       [](ServerConnectionController&, velmora::ResponseCallback cb) { Cross().GetAdsJson_v2(Relay(std::move(cb))); },
+       CrossAd::CrossServerConnectionController::kMaxListBytes},
+      {"cross-promotion show event", Failure::Plain, Completion::Whole, false, false,
+       [](ServerConnectionController&, velmora::ResponseCallback cb) {
+         Cross().AdsShowEvent(4, "cross_icon_1.png", Relay(std::move(cb)));
+       },
+       CrossAd::CrossServerConnectionController::kMaxEventBytes},
+      {"cross-promotion click event", Failure::Plain, Completion::Whole, false, false,
+       [](ServerConnectionController&, velmora::ResponseCallback cb) {
+         Cross().AdsEvent(4, "cross_icon_1.png", Relay(std::move(cb)));
+       },
+       CrossAd::CrossServerConnectionController::kMaxEventBytes},
   };
   return ops;
 }
@@ -183,6 +209,12 @@ class FaultMatrix : public ads_test::AdsTest {
       v.appID = "app7";
     });
     controller = engine::GameObject::Create("Server")->AddComponent<ServerConnectionController>();
+    engine::GameObject::Create("CrossServer")->AddComponent<CrossAd::CrossServerConnectionController>();
+    // The display the cross-promotion client takes its host from, inactive so it fetches nothing itself.
+    engine::GameObject* display = engine::GameObject::Create("CrossDisplay");
+    display->SetActive(false);
+    crossDisplay = display->AddComponent<CrossAd::CrossAds>([](CrossAd::CrossAds& c) { c.PackageName = "com.example.storybook"; });
+    CrossAd::CrossAds::instance = engine::Ref<CrossAd::CrossAds>(crossDisplay);
     engine::GameObject* icon = engine::GameObject::Create("Icon");
     icon->AddComponent<engine::Image>();
     iconDriver = icon->AddComponent<IconDriver>();
@@ -207,6 +239,7 @@ class FaultMatrix : public ads_test::AdsTest {
     messagesHost = base("messages");
     toonsHost = base("toons");
     ownAdsHost = base("own_ads");
+    crossDisplay->HostUrl = base("cross_promotion");
   }
 
   // The mediator's three own promotions and its network weights, asked for again.
@@ -258,7 +291,7 @@ class FaultMatrix : public ads_test::AdsTest {
   }
   // Round one: the backend client, the icon, the message list and the two cartoon lists.
   const std::vector<std::pair<std::string, std::string>> kFirstRound = {
-      {"legacy", "*"}, {"backend", "*"}, {"ads", "*"}, {"hub_a", "*"},
+      {"legacy", "*"}, {"backend", "*"}, {"ads", "*"}, {"hub_a", "*"}, {"cross_promotion", "*"},
       {"messages", "/manage/varnet/msg/*"}, {"toons", "/minitoons/*"}, {"toons", "/tvtoons/*"}, {"own_ads", "*"}};
   // Round two: the message list answers, its voice meets the fault.
   const std::vector<std::pair<std::string, std::string>> kVoiceRound = {{"messages", "/storage/sound/*"}};
@@ -298,7 +331,7 @@ class FaultMatrix : public ads_test::AdsTest {
 
     auto settled = [&] {
       for (size_t i = 0; i < ops.size(); ++i)
-        if (round.received[i].size() < static_cast<size_t>(Expect(ops[i], f.outcome).callbacks)) return false;
+        if (round.received[i].size() < static_cast<size_t>(Expect(ops[i], OutcomeFor(ops[i], f)).callbacks)) return false;
       const bool listsAsked = timeouts->Started("/manage/varnet/msg/") == 1 && timeouts->Started("/minitoons/") == 1 &&
                               timeouts->Started("/tvtoons/") == 1 && timeouts->Started("/ads/ads.json") == 1 &&
                               timeouts->Started("/icon/icon.json") == 1 &&
@@ -346,8 +379,13 @@ class FaultMatrix : public ads_test::AdsTest {
     return round;
   }
 
+  static constexpr size_t kBigBody = 20971520;  // the "20 MB" fault
+  static Outcome OutcomeFor(const BackendOp& op, const FaultCase& f) {
+    return f.name == "20 MB" && op.maxBodyBytes < kBigBody ? Outcome::TooLarge : f.outcome;
+  }
   static Cell Judge(const BackendOp& op, const FaultCase& f, const std::vector<ServerResponse>& got) {
-    const Expected e = Expect(op, f.outcome);
+    const Outcome outcome = OutcomeFor(op, f);
+    const Expected e = Expect(op, outcome);
     Cell c;
     auto describe = [](const ServerResponse& r) {
       std::string m = r.Message.size() > 28 ? r.Message.substr(0, 28) + "..." : r.Message;
@@ -362,7 +400,7 @@ class FaultMatrix : public ads_test::AdsTest {
       if (baseline) c.ok = c.ok && got[0].Success == (op.completion != Completion::NoReading);
       else c.ok = c.ok && got[0].Success == e.success && got[0].Message.rfind(e.message, 0) == 0 &&
                   (e.message.empty() ? got[0].Message.empty() : true);
-      if (!baseline && f.outcome == Outcome::Answered && op.completion != Completion::NoReading)
+      if (!baseline && outcome == Outcome::Answered && op.completion != Completion::NoReading)
         c.ok = c.ok && !got[0].DataJson;  // the body was no JSON: nothing to use
       if (e.callbacks == 2 && got.size() == 2)
         c.ok = c.ok && got[1].Success == e.secondSuccess && got[1].Message.rfind(e.secondMessage, 0) == 0;
@@ -380,6 +418,7 @@ class FaultMatrix : public ads_test::AdsTest {
   UserMessageHandler* messages = nullptr;
   UniwebviewManager* cartoonLists = nullptr;
   KelvanePlugin* mediator = nullptr;
+  CrossAd::CrossAds* crossDisplay = nullptr;
   std::string ownAdsHost;
   int unusedPort = testing_support::UnusedLoopbackPort();
 };

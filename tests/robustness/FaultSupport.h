@@ -58,6 +58,7 @@ enum class Outcome {
   Answered,         // a 200 with a body (possibly not JSON)
   NoConnection,     // refused, timed out: no status
   TimedOutInBody,   // the head (200) came, the body too slowly: a failure that keeps its status
+  TooLarge,         // the head (200) came, the body passed the request's limit: the same
   ClosedNoAnswer,   // "Received no data in response": a fallback trigger without a status
   ServerError500,   // a fallback trigger with a status
   HttpError404,     // an error status that triggers nothing
