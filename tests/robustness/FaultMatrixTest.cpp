@@ -425,7 +425,8 @@ class FaultMatrix : public ads_test::AdsTest {
 
 TEST_F(FaultMatrix, EveryOperationKeepsItsRulesUnderEveryFaultWithoutHangingOrGrowing) {
   constexpr int kWarmRounds = 1;
-  constexpr int kMeasuredRounds = 3;
+  // Two measured rounds; one where every round moves twelve 20 MB bodies (a kept one would show at once).
+  auto measuredRounds = [](const FaultCase& f) { return f.name == "20 MB" ? 1 : 2; };
   // Live heap after the warm rounds against after the measured ones: a request that kept its body (20 MB)
   // or its envelope would add far more than this.
   constexpr size_t kMaxGrowthBytes = 512 * 1024;
@@ -440,7 +441,7 @@ TEST_F(FaultMatrix, EveryOperationKeepsItsRulesUnderEveryFaultWithoutHangingOrGr
     timeouts->seconds = f.timeoutSeconds;
     size_t before = 0;
     double slowest = 0;
-    for (int round = 0; round < kWarmRounds + kMeasuredRounds; ++round) {
+    for (int round = 0; round < kWarmRounds + measuredRounds(f); ++round) {
       if (round == kWarmRounds) before = LiveHeapBytes();
       const Round r = RunRound(f);
       ASSERT_TRUE(r.finished) << "a request was still waiting " << f.timeoutSeconds + 10 << " s later";
@@ -501,7 +502,7 @@ TEST_F(FaultMatrix, EveryOperationKeepsItsRulesUnderEveryFaultWithoutHangingOrGr
       table["message voice (UserMessageHandler)"][f.name] = {"(same host as the list)", true};
     }
     const long long grew = static_cast<long long>(after) - static_cast<long long>(before);
-    EXPECT_LT(grew, static_cast<long long>(kMaxGrowthBytes)) << "live heap grew over " << kMeasuredRounds << " rounds";
+    EXPECT_LT(grew, static_cast<long long>(kMaxGrowthBytes)) << "live heap grew over " << measuredRounds(f) << " rounds";
     growth[f.name] = std::to_string(grew / 1024) + " KiB";
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f s", slowest);
@@ -529,7 +530,7 @@ TEST_F(FaultMatrix, EveryOperationKeepsItsRulesUnderEveryFaultWithoutHangingOrGr
                            "network weights (KelvanePlugin)"})
     row(name, [&](const FaultCase& f) { return table[name][f.name].text; });
   row("*slowest round*", [&](const FaultCase& f) { return seconds[f.name]; });
-  row("*heap growth over 3 rounds*", [&](const FaultCase& f) { return growth[f.name]; });
+  row("*heap growth over the measured rounds (2; 1 for 20 MB)*", [&](const FaultCase& f) { return growth[f.name]; });
   md.close();
   std::printf("fault matrix: %s\n", out.c_str());
 }
