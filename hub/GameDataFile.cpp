@@ -1,6 +1,8 @@
 #include "hub/GameDataFile.h"
 
+#include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 
@@ -70,6 +72,15 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
 }
 
 }  // namespace
+
+bool IsAppFileName(std::string_view name) {
+  auto same = [&](std::string_view own) {
+    return name.size() == own.size() && std::equal(name.begin(), name.end(), own.begin(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+  };
+  return same("GameDataJson.txt") || same("device-id");
+}
 
 std::filesystem::path GameDataCacheFile() { return engine::Application::persistentDataPath() / "GameDataJson.txt"; }
 
