@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "hub/CacheFiles.h"
+#include "hub/GameDataTextReader.h"
 
 namespace velmora {
 namespace {
@@ -103,7 +104,10 @@ std::optional<std::string> DecodeUtf16Le(std::string_view bytes) {
     }
     ++i;
   }
-  std::string out(length, '\0');
+  // Spare capacity past the end lets the game-data reader parse the text where it lies.
+  std::string out;
+  out.reserve(length + kGameDataTextPadding);
+  out.resize(length);
   char* o = out.data();
   i = 0;
   while (i < units) {
