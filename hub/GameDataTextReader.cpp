@@ -30,9 +30,9 @@ using simdjson::dom::object;
 constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
 
-// Boost.JSON's default nesting limit, which the general reader keeps; simdjson's limit counts one level
-// more, so every document it takes the general reader takes too.
-constexpr size_t kMaxDepth = 32;
+// Below Boost.JSON's default nesting limit of 32, which the general reader keeps, so that every document
+// simdjson takes the general reader takes too; the deeper ones go to the general reader.
+constexpr size_t kMaxDepth = 31;
 
 // The values of the keys a mapping reads, found in one walk over the object's members. The last of equal
 // keys wins, as in the general reader's tree.
