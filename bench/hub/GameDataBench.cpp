@@ -3,6 +3,7 @@
 // document; the download (body to cache file written and records built) against a Boost.JSON parse of the
 // body alone; and the resident memory of a catalogue read and held, peak included, against the document.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <simdjson.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -101,15 +102,18 @@ BENCHMARK(BM_WarmCacheToRecords)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchm
 void BM_DownloadBodyToCacheAndRecords(benchmark::State& state) {
   const Catalogue& c = CatalogueOf(static_cast<int>(state.range(0)));
   const std::filesystem::path file = c.file.string() + ".download";
-  Timer path, floor;
+  Timer path, floor, parse, print, write, records;
   for (auto _ : state) {
     std::optional<velmora::GameDataDocument> doc;
     std::shared_ptr<const boost::json::value> tree;
     path.Time([&] {
-      tree = velmora::ParseResponseText(c.text);
-      const std::string printed = engine::json::Serialize(*tree);
-      if (!velmora::WriteGameDataCache(file, printed)) state.SkipWithError("not written");
-      doc = velmora::ReadGameDataDocument(*tree);
+      parse.Time([&] { tree = velmora::ParseResponseText(c.text); });
+      std::string printed;
+      print.Time([&] { printed = engine::json::Serialize(*tree); });
+      write.Time([&] {
+        if (!velmora::WriteGameDataCache(file, printed)) state.SkipWithError("not written");
+      });
+      records.Time([&] { doc = velmora::ReadGameDataDocument(*tree); });
     });
     state.PauseTiming();
     tree.reset();
@@ -124,6 +128,10 @@ void BM_DownloadBodyToCacheAndRecords(benchmark::State& state) {
   }
   std::filesystem::remove(file);
   state.counters["path_ms"] = path.Ms(state);
+  state.counters["unescape_and_tree_ms"] = parse.Ms(state);
+  state.counters["print_ms"] = print.Ms(state);
+  state.counters["utf16_and_write_ms"] = write.Ms(state);
+  state.counters["records_ms"] = records.Ms(state);
   state.counters["floor_boost_parse_ms"] = floor.Ms(state);
   state.counters["ratio_to_floor"] = path.Ms(state) / floor.Ms(state);
 }
@@ -147,11 +155,14 @@ std::pair<double, double> ResidentGrowth(Read read) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(fds[0]);
+    ::malloc_trim(0);  // what the benchmark freed before goes back, so reusing it shows as growth
     std::ofstream("/proc/self/clear_refs") << "5";  // resets the peak to the current size
     const long before = StatusKb("VmRSS");
     auto held = read();
     benchmark::DoNotOptimize(held);
-    const double out[2] = {static_cast<double>(StatusKb("VmHWM") - before) * 1024,
+    const long peak = StatusKb("VmHWM");
+    ::malloc_trim(0);  // held: only what the records keep, not the reader's freed buffers
+    const double out[2] = {static_cast<double>(peak - before) * 1024,
                            static_cast<double>(StatusKb("VmRSS") - before) * 1024};
     (void)!::write(fds[1], out, sizeof out);
     ::_exit(0);
