@@ -63,7 +63,7 @@ void BM_WarmCacheToRecords(benchmark::State& state) {
   const Catalogue& c = CatalogueOf(static_cast<int>(state.range(0)));
   simdjson::padded_string padded(c.text);
   simdjson::dom::parser floorParser;
-  Timer dedicated, general, floor;
+  Timer dedicated, general, floor, decode, parseOnly;
   for (auto _ : state) {
     std::optional<velmora::GameDataDocument> doc;
     dedicated.Time([&] {
@@ -81,6 +81,14 @@ void BM_WarmCacheToRecords(benchmark::State& state) {
       if (floorParser.parse(padded).get(e)) state.SkipWithError("simdjson refused the document");
       benchmark::DoNotOptimize(bytes->data());
     });
+    decode.Time([&] {
+      std::optional<std::string> text = velmora::ReadGameDataCache(c.file);
+      benchmark::DoNotOptimize(text->data());
+    });
+    parseOnly.Time([&] {
+      simdjson::dom::element e;
+      if (floorParser.parse(padded).get(e)) state.SkipWithError("simdjson refused the document");
+    });
     std::optional<velmora::GameDataDocument> before;
     general.Time([&] {
       std::optional<std::string> text = velmora::ReadGameDataCache(c.file);
@@ -93,6 +101,8 @@ void BM_WarmCacheToRecords(benchmark::State& state) {
   state.counters["general_ms"] = general.Ms(state);
   state.counters["floor_read_simdjson_ms"] = floor.Ms(state);
   state.counters["ratio_to_floor"] = dedicated.Ms(state) / floor.Ms(state);
+  state.counters["read_and_utf16_decode_ms"] = decode.Ms(state);
+  state.counters["simdjson_parse_ms"] = parseOnly.Ms(state);
   state.counters["general_ratio_to_floor"] = general.Ms(state) / floor.Ms(state);
 }
 BENCHMARK(BM_WarmCacheToRecords)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
