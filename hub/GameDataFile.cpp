@@ -212,11 +212,33 @@ std::string EncodeUtf16Le(std::string_view utf8) {
   out.reserve(utf8.size() * 2);
   size_t i = 0;
   while (i < utf8.size()) {
+#if defined(__SSE2__)
+    // Sixteen ASCII bytes at once: each becomes its byte and a zero.
+    if (utf8.size() - i >= 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(utf8.data() + i));
+      if (_mm_movemask_epi8(v) == 0) {
+        char units[32];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + 16), _mm_unpackhi_epi8(v, _mm_setzero_si128()));
+        out.append(units, sizeof units);
+        i += 16;
+        continue;
+      }
+    }
+#endif
     const auto b = static_cast<unsigned char>(utf8[i]);
     if (b < 0x80) {
       out += static_cast<char>(b);
       out += '\0';
       ++i;
+      continue;
+    }
+    // A well-formed two-byte sequence (Persian letters) needs none of the general checks.
+    if (b >= 0xC2 && b <= 0xDF && i + 1 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
+      const uint32_t cp = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+      out += static_cast<char>(cp & 0xFF);
+      out += static_cast<char>(cp >> 8);
+      i += 2;
       continue;
     }
     PutUtf16(out, NextCodePoint(utf8, i));
