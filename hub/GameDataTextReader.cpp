@@ -43,13 +43,18 @@ struct Members {
   std::array<bool, N> present{};
 
   Members(const std::array<std::string_view, N>& keys, object o) : names(keys) {
+    // Documents list their keys in the order read, so the search starts after the last key found.
+    size_t next = 0;
     for (const auto field : o) {
-      for (size_t k = 0; k < N; ++k)
+      for (size_t t = 0; t < N; ++t) {
+        const size_t k = next + t < N ? next + t : next + t - N;
         if (field.key == names[k]) {
           value[k] = field.value;
           present[k] = true;
+          next = k + 1 < N ? k + 1 : 0;
           break;
         }
+      }
     }
   }
   const element* Get(size_t k) const { return present[k] ? &value[k] : nullptr; }
@@ -59,20 +64,22 @@ struct Members {
 std::optional<int32_t> ParseInt(const element& v) {
   switch (v.type()) {
     case element_type::INT64: {
-      const int64_t n = int64_t(v);
+      const int64_t n = v.get_int64().value_unsafe();
       if (n < kMin || n > kMax) return std::nullopt;
       return static_cast<int32_t>(n);
     }
-    case element_type::UINT64:
-      if (uint64_t(v) > static_cast<uint64_t>(kMax)) return std::nullopt;
-      return static_cast<int32_t>(uint64_t(v));
+    case element_type::UINT64: {
+      const uint64_t n = v.get_uint64().value_unsafe();
+      if (n > static_cast<uint64_t>(kMax)) return std::nullopt;
+      return static_cast<int32_t>(n);
+    }
     default: return std::nullopt;
   }
 }
 
 std::optional<std::string> Text(const element& v) {
   if (v.type() != element_type::STRING) return std::nullopt;
-  return std::string(std::string_view(v));
+  return std::string(v.get_string().value_unsafe());
 }
 
 // The reading of the general reader, step for step, with its log lines kept until the end: a document that
@@ -105,7 +112,7 @@ class Reading {
   bool Array(const element* v, std::string_view key, std::string_view where, array& out) {
     if (!Key(v, key, where)) return false;
     if (v->type() != element_type::ARRAY) return Fail(where, key, "is not an array");
-    out = array(*v);
+    out = v->get_array().value_unsafe();
     return true;
   }
   bool Int(const element* v, std::string_view key, std::string_view where, int32_t& out) {
@@ -133,7 +140,7 @@ class Reading {
   }
   bool AsObject(const element& v, std::string_view where, object& out) {
     if (v.type() != element_type::OBJECT) return Fail(where, "", "is not an object");
-    out = object(v);
+    out = v.get_object().value_unsafe();
     return true;
   }
 

@@ -210,3 +210,25 @@ BENCHMARK(BM_CatalogueResidentMemory)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The dedicated reader alone on text already decoded (a reader of its own each time, as the start-up has):
+// the parse and the records, for profiling the part the floor lacks.
+void BM_DedicatedReaderOnText(benchmark::State& state) {
+  const Catalogue& c = CatalogueOf(static_cast<int>(state.range(0)));
+  std::string text;
+  text.reserve(c.text.size() + velmora::kGameDataTextPadding);
+  text = c.text;
+  for (auto _ : state) {
+    velmora::GameDataTextReader reader;
+    std::optional<velmora::GameDataDocument> doc = reader.Read(text);
+    benchmark::DoNotOptimize(doc->animations.data());
+    state.PauseTiming();
+    doc.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DedicatedReaderOnText)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
