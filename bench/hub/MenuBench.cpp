@@ -153,6 +153,9 @@ BENCHMARK(BM_OpenCategoryWholeList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMil
 // the longest of them; the rest of the process's CPU time in those frames is the workers'.
 struct StartupCost {
   double mainMs = 0, longestFrameMs = 0, workerMs = 0;
+  // The frame that takes the worker's records and shows the category page: the main thread's share of
+  // "cache file to shown page" (the worker's share is the cache read itself).
+  double showingFrameMs = 0;
   int frames = 0;
 
   // Loads the menu and steps until the catalogue of `count` items shows its category page.
@@ -161,13 +164,14 @@ struct StartupCost {
     frames = 0;
     velmora::MainMenuController* menu = nullptr;
     const double processStart = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
-    double mainThisRun = 0;
+    double mainThisRun = 0, lastFrameMs = 0;
     do {
       const double frameStart = CpuMs(CLOCK_THREAD_CPUTIME_ID);
       engine.Step();
       const double frameMs = CpuMs(CLOCK_THREAD_CPUTIME_ID) - frameStart;
 
       mainThisRun += frameMs;
+      lastFrameMs = frameMs;
       longestFrameMs = std::max(longestFrameMs, frameMs);
       ++frames;
       menu = velmora::MainMenuController::Instance.get().get();
@@ -177,6 +181,7 @@ struct StartupCost {
     workerMs += CpuMs(CLOCK_PROCESS_CPUTIME_ID) - processStart - mainThisRun;
 
     mainMs += mainThisRun;
+    showingFrameMs += lastFrameMs;
     return frames < 600;
   }
   void Report(benchmark::State& state) const {
@@ -185,6 +190,7 @@ struct StartupCost {
     state.counters["main_thread_ms"] = mainMs / runs;
     state.counters["longest_frame_main_ms"] = longestFrameMs;
     state.counters["worker_ms"] = workerMs / runs;
+    state.counters["showing_frame_main_ms"] = showingFrameMs / runs;
   }
 };
 
