@@ -52,8 +52,16 @@ struct Case {
 
 class GameDataReaderDiff : public ::testing::Test {
  protected:
-  void SetUp() override { engine::Debug::SetEnabled(true); }
+  // The log lines are part of what is compared, so the log must be on.
+  void SetUp() override {
+    wasEnabled_ = engine::Debug::IsEnabled();
+    engine::Debug::SetEnabled(true);
+  }
+  void TearDown() override { engine::Debug::SetEnabled(wasEnabled_); }
   GameDataTextReader reader;
+
+ private:
+  bool wasEnabled_ = true;
 };
 
 TEST_F(GameDataReaderDiff, TrickyDocumentsReadTheSameByBothReaders) {
