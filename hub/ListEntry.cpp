@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
 #include "engine/http/Http.h"
 #include "engine/http/UrlEncode.h"
@@ -80,7 +81,19 @@ engine::Routine DownloadIcon(engine::Ref<engine::Image> image, std::string url, 
     co_return;
   }
   if (engine::Image* target = image.get()) target->sprite = engine::Sprite::Create(r.texture);
-  SaveTextureToDataFolder(*r.texture, fileName, format);
+  // Encoding and the flushed file write take a millisecond or more per icon, and a list's icons arrive in
+  // bursts: done on a worker, so no frame holds them. The cache file is there from the next frame on.
+  const std::optional<std::filesystem::path> file = CacheFilePath(fileName);
+  if (!file) {
+    engine::Debug::LogWarning("A picture named \"" + fileName + "\" cannot be cached");
+    co_return;
+  }
+  auto save = engine::Background(
+      [texture = std::shared_ptr<const engine::Texture>(r.texture), path = *file, format] {
+        const std::vector<uint8_t> bytes = format == IconFormat::Png ? texture->EncodeToPNG() : texture->EncodeToJPG();
+        return !bytes.empty() && WriteFileAtomically(path, bytes);
+      });
+  co_await save;
 }
 
 }  // namespace velmora
