@@ -292,6 +292,7 @@ void BM_200IconDownloadsInFlight(benchmark::State& state) {
         busyFrameSeconds += f;
         busyFrames += 1;
         longestFrame = std::max(longestFrame, f);
+        if (getenv("FRAMES_TRACE")) fprintf(stderr, "frame %d: %.1f us shown %d\n", frame, f * 1e6, shown);
         shown = static_cast<int>(std::count_if(images.begin(), images.end(), [](engine::Image* im) { return im->sprite != nullptr; }));
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
@@ -324,6 +325,7 @@ void BM_200IconDownloadsInFlight(benchmark::State& state) {
   state.counters["allocs_per_frame"] = busyFrames > 0 ? static_cast<double>(busyAllocations) / busyFrames : 0;
 }
 BENCHMARK(BM_200IconDownloadsInFlight)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_200IconDownloadsInFlight)->Name("BM_200IconDownloadsProfile")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // ---------------------------------------------------------------------------------------------------------
 // The player's launch.
