@@ -261,6 +261,9 @@ void BM_200IconDownloadsInFlight(benchmark::State& state) {
   std::uint64_t busyAllocations = 0;
   {
     engine::EngineOptions o = bench_support::BenchEngineOptions("storybook-bench-icons");
+    // The real clock, as the player runs by default: on the virtual one a frame waits for the background
+    // work of the frame before (the icons' cache writes), which is lockstep for tests, not frame cost.
+    o.clock = engine::EngineOptions::ClockKind::Real;
     fs::remove_all(o.dataFolder);
     engine::Engine engine(std::move(o));
     engine::Http::Install(std::make_unique<engine::CurlTransport>());
@@ -292,7 +295,6 @@ void BM_200IconDownloadsInFlight(benchmark::State& state) {
         busyFrameSeconds += f;
         busyFrames += 1;
         longestFrame = std::max(longestFrame, f);
-        if (getenv("FRAMES_TRACE")) fprintf(stderr, "frame %d: %.1f us shown %d\n", frame, f * 1e6, shown);
         shown = static_cast<int>(std::count_if(images.begin(), images.end(), [](engine::Image* im) { return im->sprite != nullptr; }));
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
@@ -325,7 +327,6 @@ void BM_200IconDownloadsInFlight(benchmark::State& state) {
   state.counters["allocs_per_frame"] = busyFrames > 0 ? static_cast<double>(busyAllocations) / busyFrames : 0;
 }
 BENCHMARK(BM_200IconDownloadsInFlight)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_200IconDownloadsInFlight)->Name("BM_200IconDownloadsProfile")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // ---------------------------------------------------------------------------------------------------------
 // The player's launch.
