@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -331,8 +332,9 @@ BENCHMARK(BM_200IconDownloadsInFlight)->UseManualTime()->Unit(benchmark::kMillis
 // ---------------------------------------------------------------------------------------------------------
 // The player's launch.
 
-// Wall seconds from spawn to exit; false when it did not exit with status 0.
-bool Launch(const std::vector<std::string>& args, double& seconds) {
+// Wall seconds from spawn to exit, and the child's CPU seconds (user and system); false when it did not
+// exit with status 0.
+bool Launch(const std::vector<std::string>& args, double& seconds, double* cpuSeconds = nullptr) {
   std::vector<char*> argv;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -340,8 +342,11 @@ bool Launch(const std::vector<std::string>& args, double& seconds) {
   pid_t pid = -1;
   if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
   seconds = std::chrono::duration<double>(Wall::now() - start).count();
+  const auto sec = [](timeval t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  if (cpuSeconds) *cpuSeconds = sec(usage.ru_utime) + sec(usage.ru_stime);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -360,16 +365,17 @@ void LaunchToInteractiveStartMenu(benchmark::State& state, bool windowed) {
                                    (dir / "log.txt").string(), "--assets", kAssets.string(), "--seed", "1"};
   setenv("XDG_RUNTIME_DIR", "/tmp", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  double launches = 0, empties = 0;
+  double launches = 0, empties = 0, cpu = 0;
   for (auto _ : state) {
     fs::remove_all(dir / "data");
-    double seconds = 0;
-    if (!Launch(args, seconds)) {
+    double seconds = 0, cpuSeconds = 0;
+    if (!Launch(args, seconds, &cpuSeconds)) {
       state.SkipWithError("storybook did not reach an interactive start menu (see its log)");
       return;
     }
     state.SetIterationTime(seconds);
     launches += seconds;
+    cpu += cpuSeconds;
     double empty = 0;
     if (!Launch({EMPTY_PROGRAM}, empty)) {
       state.SkipWithError("the empty program did not run");
@@ -379,6 +385,9 @@ void LaunchToInteractiveStartMenu(benchmark::State& state, bool windowed) {
   }
   state.counters["floor_empty_program_ms"] = empties / static_cast<double>(state.iterations()) * 1e3;
   state.counters["ratio"] = empties > 0 ? launches / empties : 0;
+  // Most of the wall time is frames at the display rate (the splash's analytics check, the start menu's
+  // load and its promotion coming up); this is the work the process itself did in that time.
+  state.counters["child_cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
 }
 void BM_LaunchToInteractiveStartMenuHeadless(benchmark::State& state) { LaunchToInteractiveStartMenu(state, false); }
 void BM_LaunchToInteractiveStartMenuWindowed(benchmark::State& state) { LaunchToInteractiveStartMenu(state, true); }
