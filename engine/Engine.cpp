@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include <boost/container/small_vector.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -95,7 +96,7 @@ Engine* Engine::TryCurrent() { return g_current; }
 void Engine::SetTimeScale(float scale) { pendingTimeScale_ = scale > 0 ? scale : 0.0f; }
 
 int Engine::AddFrameHook(FrameHook point, std::function<void()> fn) {
-  hooks_.push_back({nextHookId_, point, std::move(fn)});
+  hooks_.push_back({nextHookId_, point, std::make_shared<std::function<void()>>(std::move(fn))});
   return nextHookId_++;
 }
 
@@ -104,12 +105,15 @@ void Engine::RemoveFrameHook(int id) {
 }
 
 void Engine::RunHooks(FrameHook point) {
-  const auto snapshot = hooks_;
-  for (const auto& h : snapshot)
-    if (h.point == point) {
-      World::HookScope scope(*world_);
-      RunGuarded("a frame hook", h.fn);
-    }
+  // A hook may add or remove hooks: this frame runs the ones there were when the point began. Kept off the
+  // heap for the few hooks an app has.
+  boost::container::small_vector<std::shared_ptr<std::function<void()>>, 8> snapshot;
+  for (const auto& h : hooks_)
+    if (h.point == point) snapshot.push_back(h.fn);
+  for (const auto& fn : snapshot) {
+    World::HookScope scope(*world_);
+    RunGuarded("a frame hook", *fn);
+  }
 }
 
 // Background work (core/BackgroundWork.h) runs on worker threads; only its completion touches the frame. A

@@ -102,7 +102,7 @@ class Engine {
   struct Hook {
     int id;
     FrameHook point;
-    std::function<void()> fn;
+    std::shared_ptr<std::function<void()>> fn;  // shared, so a frame's snapshot of the hooks copies no closure
   };
   std::vector<Hook> hooks_;
   int nextHookId_ = 1;

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "engine/Engine.h"
+#include "engine/core/BackgroundJobs.h"
+#include "engine/time/TimeState.h"
 #include "engine/core/Log.h"
 #include "engine/http/Http.h"
 #include "engine/http/UrlEncode.h"
@@ -80,7 +83,22 @@ engine::Routine DownloadIcon(engine::Ref<engine::Image> image, std::string url, 
     co_return;
   }
   if (engine::Image* target = image.get()) target->sprite = engine::Sprite::Create(r.texture);
-  SaveTextureToDataFolder(*r.texture, fileName, format);
+  // Encoding and the flushed file write take a millisecond or more per icon, and a list's icons arrive in
+  // bursts: done on a worker, so no frame holds them. Owned by no object, so leaving the list right after
+  // the icon showed still caches it; the file is there from a later frame on.
+  const std::optional<std::filesystem::path> file = CacheFilePath(fileName);
+  if (!file) {
+    engine::Debug::LogWarning("A picture named \"" + fileName + "\" cannot be cached");
+    co_return;
+  }
+  engine::Engine& e = engine::Engine::Current();
+  e.jobs().Start(
+      engine::ObjectId{}, e.time().frameCount,
+      [texture = std::shared_ptr<const engine::Texture>(r.texture), path = *file, format] {
+        const std::vector<uint8_t> bytes = format == IconFormat::Png ? texture->EncodeToPNG() : texture->EncodeToJPG();
+        if (!bytes.empty()) WriteFileAtomically(path, bytes);  // a failed write logs its reason
+      },
+      [] {});
 }
 
 }  // namespace velmora

@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake --preset release
-cmake --build --preset release
+cmake --build --preset release -j8
 names=("$@")
 if ((${#names[@]} == 0)); then
   for b in build/release/bench/*_bench; do names+=("$(basename "$b" _bench)"); done

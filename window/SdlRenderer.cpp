@@ -100,6 +100,19 @@ void SdlRenderer::DrawQuad(const engine::QuadCommand& q) {
     if (!up.texture) return;
     texture = up.texture;
     opaque = up.opaque;
+    if (up.uniform && !turned) {
+      // Stretched or mirrored, a picture of one colour is a rectangle of that colour.
+      const auto mod = [](std::uint8_t a, std::uint8_t b) {
+        return static_cast<std::uint8_t>((static_cast<int>(a) * b + 127) / 255);
+      };
+      const std::uint8_t alpha = mod(up.colour.a, q.color.a);
+      if (alpha == 0) return;
+      SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, mod(up.colour.r, q.color.r), mod(up.colour.g, q.color.g),
+                             mod(up.colour.b, q.color.b), alpha);
+      SDL_RenderFillRectF(renderer_, &dest);
+      return;
+    }
     // In software, smoothing every frame costs more than the frame may: steady sizes get smoothed copies
     // (below), a picture changing size each frame is drawn unsmoothed while it moves.
     if (software_) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);

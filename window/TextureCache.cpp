@@ -38,6 +38,12 @@ bool TextureCache::Upload(SDL_Renderer* renderer, const engine::Texture& texture
   bool opaque = true;
   for (std::size_t i = 3; i < pixels.size() && opaque; i += 4) opaque = pixels[i] == 255;
   e.uploaded.opaque = opaque;
+  // A picture of one colour (a dimming panel, say) can be drawn as a fill, which SDL's software renderer
+  // blends at about twice the speed of a picture.
+  bool uniform = pixels.size() >= 4;
+  for (std::size_t i = 4; i < pixels.size() && uniform; ++i) uniform = pixels[i] == pixels[i % 4];
+  e.uploaded.uniform = uniform;
+  if (uniform) e.uploaded.colour = {pixels[0], pixels[1], pixels[2], pixels[3]};
   SDL_SetTextureBlendMode(e.uploaded.texture, SDL_BLENDMODE_BLEND);
   e.version = texture.version();
   ++uploads_;

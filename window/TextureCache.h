@@ -6,6 +6,8 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/media/Texture.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -22,6 +24,8 @@ class TextureCache {
   struct Uploaded {
     SDL_Texture* texture = nullptr;
     bool opaque = false;  // every pixel has full alpha: drawn without blending when not faded
+    bool uniform = false;  // every pixel is `colour`
+    engine::Rgba32 colour;
   };
 
   TextureCache() = default;

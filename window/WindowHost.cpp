@@ -204,6 +204,7 @@ void WindowHost::SetSound(float volume, bool mute) {
 }
 
 void WindowHost::DrawFrame() {
+  if (!drawing_) return;
   list_.Clear();
   engine::BuildSceneDrawList(list_);
   OverlayState state;

@@ -76,6 +76,9 @@ class WindowHost {
   std::optional<engine::Texture> ReadFrame();
 
   void SetOverlays(WindowOverlays overlays) { overlays_ = std::move(overlays); }
+  // Off: the render point draws nothing and the display keeps the last frame (what a frame costs without
+  // its drawing; benchmarks compare the two).
+  void SetDrawing(bool on) { drawing_ = on; }
   // Whole-output volume (0..1) and mute.
   void SetSound(float volume, bool mute);
 
@@ -118,6 +121,7 @@ class WindowHost {
   int renderHook_ = 0;
   engine::DrawList list_;
   bool drawnNotShown_ = false;
+  bool drawing_ = true;
   bool closed_ = false;
   int screenW_ = 0, screenH_ = 0;  // what the host last set the engine's screen to
   WindowOverlays overlays_;

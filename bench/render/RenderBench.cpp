@@ -1,18 +1,25 @@
-// Frames drawn offscreen by SDL's software renderer at 1280 x 800 on the virtual clock: the CPU time of a
-// whole frame (the engine's step with the drawing in it) on a story page, the pause menu, the start menu and
-// a hub category page of 40 entries with icons and Persian titles; text shaped per steady frame (expected
-// 0); peak memory; and the start-up to the first drawn start menu.
+// Frames drawn offscreen by SDL's software renderer at 1280 x 800 on the virtual clock: the main thread's CPU
+// time of a whole frame (events, the engine's step with the drawing in it, present) on a story page, the
+// pause menu, the start menu, the hub's category page from its scene file and a hub category page of 40
+// entries with icons and Persian titles; beside each, its floor, the same frame with the drawing switched
+// off, in the same iterations; text shaped and pictures uploaded per steady frame (expected 0); peak memory;
+// and the start-up to the first drawn start menu.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/BuildListSource.h"
 #include "app/Settings.h"
 #include "app/SettingsBindings.h"
 #include "bench/support/BenchEngine.h"
+#include "bench/support/Floor.h"
+#include "engine/http/Http.h"
+#include "engine/http/ScriptedTransport.h"
 #include "engine/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/media/Resources.h"
@@ -26,6 +33,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "window/SdlRenderer.h"
+#include "platform/Services.h"
+#include "platform/browser/ScriptedBrowser.h"
 #include "window/WindowHost.h"
 
 namespace {
@@ -83,17 +92,32 @@ struct PlayerRun {
   }
 };
 
-void Measure(benchmark::State& state, PlayerRun& run) {
-  const auto shaped = run.host->shapingCalls();
-  const auto uploads = run.host->renderer().textures().uploads();
-  for (auto _ : state) run.Frame();
+// Steady frames with drawing, each followed by one with the drawing switched off (the floor).
+void MeasureFrames(benchmark::State& state, Engine& engine, window::WindowHost& host) {
+  const auto shaped = host.shapingCalls();
+  const auto uploads = host.renderer().textures().uploads();
+  bench_support::FigureAndFloor timing;
+  const auto frame = [&] {
+    host.PumpEvents();
+    engine.Step();
+    host.Present();
+  };
+  for (auto _ : state) {
+    timing.Figure(state, frame);
+    host.SetDrawing(false);
+    timing.Floor(frame);
+    host.SetDrawing(true);
+  }
+  timing.Report(state, 1e3, "floor_no_drawing_ms");
   const double frames = static_cast<double>(state.iterations());
-  state.counters["shaped_per_frame"] = static_cast<double>(run.host->shapingCalls() - shaped) / frames;
-  state.counters["uploads_per_frame"] = static_cast<double>(run.host->renderer().textures().uploads() - uploads) / frames;
-  state.counters["commands"] = static_cast<double>(run.host->lastFrame().commands.size());
-  state.counters["scaled_copies"] = static_cast<double>(run.host->renderer().scaled().size());
+  state.counters["shaped_per_frame"] = static_cast<double>(host.shapingCalls() - shaped) / frames;
+  state.counters["uploads_per_frame"] = static_cast<double>(host.renderer().textures().uploads() - uploads) / frames;
+  state.counters["commands"] = static_cast<double>(host.lastFrame().commands.size());
+  state.counters["scaled_copies"] = static_cast<double>(host.renderer().scaled().size());
   state.counters["peak_MB"] = PeakMegabytes();
 }
+
+void Measure(benchmark::State& state, PlayerRun& run) { MeasureFrames(state, *run.engine, *run.host); }
 
 void BM_StoryPageFrame(benchmark::State& state) {
   PlayerRun run;
@@ -101,7 +125,7 @@ void BM_StoryPageFrame(benchmark::State& state) {
   run.Frames(120);
   Measure(state, run);
 }
-BENCHMARK(BM_StoryPageFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoryPageFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PauseMenuFrame(benchmark::State& state) {
   PlayerRun run;
@@ -111,7 +135,7 @@ void BM_PauseMenuFrame(benchmark::State& state) {
   run.Frames(120);  // the panel has slid in
   Measure(state, run);
 }
-BENCHMARK(BM_PauseMenuFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PauseMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_StartMenuFrame(benchmark::State& state) {
   PlayerRun run;
@@ -119,7 +143,7 @@ void BM_StartMenuFrame(benchmark::State& state) {
   run.Frames(120);
   Measure(state, run);
 }
-BENCHMARK(BM_StartMenuFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartMenuFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A category page as the hub lays it out: a header with the category's title and 40 entries, each an icon
 // of its own and a Persian title.
@@ -184,18 +208,61 @@ void BM_HubCategoryPageFrame(benchmark::State& state) {
     engine.Step();
     host->Present();
   }
-  const auto shaped = host->shapingCalls();
-  for (auto _ : state) {
-    host->PumpEvents();
-    engine.Step();
-    host->Present();
-  }
-  state.counters["shaped_per_frame"] = static_cast<double>(host->shapingCalls() - shaped) / static_cast<double>(state.iterations());
-  state.counters["commands"] = static_cast<double>(host->lastFrame().commands.size());
-  state.counters["peak_MB"] = PeakMegabytes();
+  MeasureFrames(state, engine, *host);
   host.reset();
 }
-BENCHMARK(BM_HubCategoryPageFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HubCategoryPageFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+// The hub's own scene file with the content server's catalogue, answered through the scripted transport,
+// after the splash (which brings the cross-promotion overlay and the other lasting services).
+void BM_HubCategoryPageFromSceneFile(benchmark::State& state) {
+  PlayerRun run;
+  platform::Services::SetBrowser(std::make_shared<platform::ScriptedBrowser>());
+  auto scripted = std::make_unique<ScriptedTransport>();
+  ScriptedTransport& net = *scripted;
+  Http::Install(std::move(scripted));
+  const std::filesystem::path content = STORYBOOK_CONTENT_DIR;
+  const std::string hub = "http://hub.bench";
+  const std::string link = hub + "#" + hub + "#50";
+  net.Answer(run.settings.Text("hosts.toons", "") + "/velmoralink.txt", ScriptedAnswer::Ok(link));
+  net.Answer(run.settings.Text("hosts.messages", "") + "/velmoralink.txt", ScriptedAnswer::Ok(link));
+  net.Answer(hub + "/storage/json_v2/json_ver/7.txt", ScriptedAnswer::Ok(ReadFile(content / "hub/data/version.json")));
+  std::string data = ReadFile(content / "hub/data/gamedata.json");
+  Replace(data, "{{base:toons}}", "http://toons.bench");
+  net.Answer(hub + "/storage/json_v2/json_data/7.txt", ScriptedAnswer::Ok(data));
+  for (const auto& entry : std::filesystem::directory_iterator(content / "hub/storage/images"))
+    net.Answer(hub + "/storage/images/" + entry.path().filename().string(), ScriptedAnswer::Ok(ReadFile(entry.path())));
+  SceneManager::LoadScene(0);
+  for (int i = 0; i < 600 && SceneManager::GetActiveScene().name != "00"; ++i) run.Frame();
+  SceneManager::LoadScene("VelmoraScene");
+  const char* list = "VelmoraMenu/MenuCanvas/GradeUI/Scroll View/Viewport/Content";
+  GameObject* entries = nullptr;
+  for (int i = 0; i < 600 && !(entries && entries->transform().childCount() == 12); ++i) {
+    run.Frame();
+    entries = GameObject::Find(list);
+  }
+  if (!entries || entries->transform().childCount() != 12) {
+    state.SkipWithError("the category page did not come up");
+    return;
+  }
+  run.Frames(120);  // the entries popped in and their icons shown
+  Measure(state, run);
+  state.counters["category_entries"] = entries->transform().childCount();
+  Http::Uninstall();
+}
+BENCHMARK(BM_HubCategoryPageFromSceneFile)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // From nothing to the start menu drawn: the window, the engine, the splash (on the virtual clock its waits
 // cost no wall time) and the start menu's first frame.

@@ -184,6 +184,7 @@ struct CurlTransport::Impl {
 
   // Main thread only.
   std::unordered_map<TransferId, Completion> completions;
+  std::deque<Done> ready;  // finished, taken from `done`, not yet delivered
   TransferId nextId = 1;
 
   // Hand-over between the threads.
@@ -389,14 +390,21 @@ void CurlTransport::Cancel(TransferId id) {
   curl_multi_wakeup(impl_->multi);
 }
 
+// A completion resumes a routine that may do real work (show a picture, start writing its cache file): a
+// burst of hundreds finishing together is spread over frames, each frame delivering for at most this long
+// (and at least one). They stay in the order they finished.
+constexpr auto kDeliveryBudget = std::chrono::microseconds(500);
+
 void CurlTransport::Poll() {
-  std::vector<Impl::Done> finished;
   {
     std::lock_guard lock(impl_->mutex);
-    if (impl_->done.empty()) return;
-    finished.swap(impl_->done);
+    for (auto& d : impl_->done) impl_->ready.push_back(std::move(d));
+    impl_->done.clear();
   }
-  for (auto& d : finished) {
+  const auto start = Clock::now();
+  while (!impl_->ready.empty()) {
+    Impl::Done d = std::move(impl_->ready.front());
+    impl_->ready.pop_front();
     impl_->live.fetch_sub(1);
     // Looked up one at a time: an earlier completion may have cancelled this one.
     auto it = impl_->completions.find(d.id);
@@ -404,6 +412,7 @@ void CurlTransport::Poll() {
     Completion fn = std::move(it->second);
     impl_->completions.erase(it);
     fn(std::move(d.result));
+    if (Clock::now() - start >= kDeliveryBudget) break;
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The real transport: a libcurl multi handle driven by its own network thread, so connection set-up and
 // transfers never cost frame time. The main thread only hands requests over and, once a frame (Poll),
-// takes the finished ones and runs their completions.
+// takes the finished ones and runs their completions (for at most half a millisecond a frame: a burst that
+// finished together is delivered over the next frames, in the order it finished).
 #include <memory>
 
 #include "engine/http/HttpTransport.h"

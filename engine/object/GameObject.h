@@ -66,6 +66,12 @@ class GameObject final : public Object {
       if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) out.push_back(t);
     return out;
   }
+  // GetComponents without the list: for code that runs every frame.
+  template <class T, class F>
+  void ForEachComponent(F&& f) const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && t->alive()) f(t);
+  }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Screen.h"
@@ -49,20 +50,34 @@ bool Drawable(const std::shared_ptr<Sprite>& sprite) {
          sprite->rect().height > 0;
 }
 
+// FindObjectsOfType without the list: every live component of type T on an active object, in creation order.
+template <class T, class F>
+void ForEachActive(F&& f) {
+  for (Component* c : Engine::Current().world().components()) {
+    if (!c->alive() || !c->gameObject()->activeInHierarchy()) continue;
+    if (auto* t = dynamic_cast<T*>(c)) f(t);
+  }
+}
+
 void AddSprites(DrawList& list, int screenHeight) {
   const Camera* camera = Camera::main();
   if (!camera || camera->orthographicSize <= 0) return;
   struct Item {
     const SpriteRenderer* renderer;
     float z;
+    std::size_t index;  // creation order, the last tie-break
   };
-  std::vector<Item> items;
-  for (SpriteRenderer* r : FindObjectsOfType<SpriteRenderer>())
-    if (r->enabled() && Drawable(r->sprite) && r->color.a > 0) items.push_back({r, r->transform()->position().z});
+  // Kept from frame to frame, so a steady frame allocates nothing here.
+  thread_local std::vector<Item> items;
+  items.clear();
+  ForEachActive<SpriteRenderer>([&](const SpriteRenderer* r) {
+    if (r->enabled() && Drawable(r->sprite) && r->color.a > 0) items.push_back({r, r->transform()->position().z, items.size()});
+  });
   // Higher order on top, then nearer the camera (smaller z), then the later one: as the pointer picks.
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
-    return a.z > b.z;
+    if (a.z != b.z) return a.z > b.z;
+    return a.index < b.index;
   });
 
   const float pixelsPerUnit = static_cast<float>(screenHeight) / (2 * camera->orthographicSize);
@@ -94,8 +109,9 @@ void AddSprites(DrawList& list, int screenHeight) {
 float GroupAlphaFrom(const Transform* t) {
   float alpha = 1;
   for (; t; t = t->parent())
-    for (const CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>())
+    t->gameObject()->ForEachComponent<CanvasGroup>([&](const CanvasGroup* g) {
       if (g->enabled()) alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+    });
   return alpha;
 }
 
@@ -127,15 +143,16 @@ class CanvasWalk {
       if (const auto* nested = go.GetComponent<Canvas>(); nested && nested->enabled()) return;
       scale *= t.localScale().y;
     }
-    for (const CanvasGroup* g : go.GetComponents<CanvasGroup>())
+    go.ForEachComponent<CanvasGroup>([&](const CanvasGroup* g) {
       if (g->enabled()) groupAlpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+    });
     if (groupAlpha <= 0) return;
     if (const auto* rt = go.GetComponent<RectTransform>()) {
-      for (const Graphic* g : go.GetComponents<Graphic>()) {
-        if (!g->enabled()) continue;
+      go.ForEachComponent<Graphic>([&](const Graphic* g) {
+        if (!g->enabled()) return;
         if (const auto* image = dynamic_cast<const Image*>(g)) AddImage(*image, *rt, groupAlpha);
         else if (const auto* text = dynamic_cast<const Text*>(g)) AddText(*text, *rt, groupAlpha, scale);
-      }
+      });
     }
     for (const Transform* child : t.children()) Visit(*child, groupAlpha, scale);
   }
@@ -210,12 +227,16 @@ class CanvasWalk {
 };
 
 void AddCanvases(DrawList& list, int screenHeight) {
-  std::vector<const Canvas*> canvases;
-  for (const Canvas* c : FindObjectsOfType<Canvas>())
-    if (c->enabled()) canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  for (const Canvas* c : canvases) CanvasWalk(list, *c, screenHeight).Run();
+  thread_local std::vector<std::pair<const Canvas*, std::size_t>> canvases;  // with creation order
+  canvases.clear();
+  ForEachActive<Canvas>([&](const Canvas* c) {
+    if (c->enabled()) canvases.emplace_back(c, canvases.size());
+  });
+  std::sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) {
+    if (a.first->sortingOrder != b.first->sortingOrder) return a.first->sortingOrder < b.first->sortingOrder;
+    return a.second < b.second;
+  });
+  for (const auto& c : canvases) CanvasWalk(list, *c.first, screenHeight).Run();
 }
 
 }  // namespace

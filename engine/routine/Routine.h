@@ -16,6 +16,7 @@
 #include <functional>
 #include <utility>
 
+#include "engine/routine/FramePool.h"
 #include "engine/routine/WaitNode.h"
 #include "engine/time/Duration.h"
 
@@ -76,6 +77,10 @@ struct RoutinePromise {
   bool runningInline = false;
   std::exception_ptr error;
 
+#if !defined(__SANITIZE_ADDRESS__)
+  static void* operator new(std::size_t size) { return AllocateRoutineFrame(size); }
+  static void operator delete(void* frame, std::size_t size) noexcept { FreeRoutineFrame(frame, size); }
+#endif
   Routine get_return_object() noexcept { return Routine(Routine::Handle::from_promise(*this)); }
   std::suspend_always initial_suspend() noexcept { return {}; }
 

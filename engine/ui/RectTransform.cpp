@@ -1,6 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
-#include <vector>
+#include <boost/container/small_vector.hpp>
 
 #include "engine/object/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -35,8 +35,9 @@ Rect ScaleAbout(Rect r, const Rect& frame, Vector2 pivot, Vector3 s) {
 Rect RectTransform::GetScreenRect() const {
   Canvas* c = canvas();
   if (!c) return {};
-  // The chain from the canvas down to this element.
-  std::vector<Transform*> chain;
+  // The chain from the canvas down to this element. Called every frame by list entries waiting to be
+  // scrolled near (hundreds of them): kept off the heap for any usual depth.
+  boost::container::small_vector<Transform*, 16> chain;
   for (Transform* t = transform(); t; t = t->parent()) {
     chain.push_back(t);
     if (t->gameObject() == c->gameObject()) break;
@@ -49,7 +50,7 @@ Rect RectTransform::GetScreenRect() const {
     Vector2 pivot;
     Vector3 scale;
   };
-  std::vector<Level> levels;
+  boost::container::small_vector<Level, 16> levels;
   for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {
     if (const auto* rt = (*it)->gameObject()->GetComponent<RectTransform>()) {
       frame = rt->RectIn(frame);

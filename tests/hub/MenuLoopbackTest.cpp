@@ -104,7 +104,10 @@ TEST_F(MenuLoopbackOversizedLink, AnOversizedLinkFileIsCutOffWhileItArrives) {
 
 TEST_F(MenuLoopback, TheHubComesUpOverRealHttpAndTheSecondStartUsesTheCaches) {
   LoadMenu();
+  const std::filesystem::path data = engine::Application::persistentDataPath();
   ASSERT_TRUE(StepUntilRealTime([&] { return IconsShown(); }, 10.0));
+  // The icons are written to their cache files on a worker, after they show.
+  StepUntilRealTime([&] { return std::filesystem::exists(data / "category_3_art.png") && std::filesystem::exists(data / "category_5_music.png"); }, 10.0);
   EXPECT_EQ(menu().HostUrl, server.Base() + "/hub");
   EXPECT_EQ(analytics->Count("LinkGet0_success"), 1);
   EXPECT_EQ(analytics->Count("LinkGet1_fail"), 1);
@@ -113,7 +116,6 @@ TEST_F(MenuLoopback, TheHubComesUpOverRealHttpAndTheSecondStartUsesTheCaches) {
   const std::optional<std::string> cached = velmora::ReadGameDataCache();
   ASSERT_TRUE(cached);
   EXPECT_NE(cached->find("\xd9\x87\xd9\x86\xd8\xb1"), std::string::npos) << "Persian titles kept in the UTF-16 cache";
-  const std::filesystem::path data = engine::Application::persistentDataPath();
   EXPECT_TRUE(std::filesystem::exists(data / "category_3_art.png"));
   EXPECT_TRUE(std::filesystem::exists(data / "category_5_music.png"));
   EXPECT_EQ(server.Count("/hub/storage/json_v2/json_data/app7.txt"), 1);

@@ -1,7 +1,10 @@
-// Whole pages as the player shows them: the start menu from the scene files, and a hub category page (a
-// header and a grid of entries with icons and Persian titles, built in code as the hub lays it out).
+// Whole pages as the player shows them: the start menu and a story page from the scene files, and a hub
+// category page (a header and a grid of entries with icons and Persian titles, built in code as the hub lays
+// it out). A steady frame shapes no text and uploads no picture: that work belongs to the frame that changes
+// a label or a picture.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "app/BuildListSource.h"
@@ -11,6 +14,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "tests/render/RenderTestSupport.h"
+#include "window/SdlRenderer.h"
 
 using namespace engine;
 using render_testing::Describe;
@@ -69,6 +73,50 @@ TEST(Pages, TheStartMenuFromTheSceneFilesIsDrawnWithItsButtons) {
   Resources::SetRoot(previousRoot);
 }
 
+// Shaping and upload calls during `frames` drawn frames.
+struct FrameWork {
+  std::uint64_t shaped = 0, uploads = 0;
+};
+FrameWork Work(window::WindowHost& host, const std::function<void()>& frame, int frames) {
+  const auto shaped = host.shapingCalls();
+  const auto uploads = host.renderer().textures().uploads();
+  for (int i = 0; i < frames; ++i) frame();
+  return {host.shapingCalls() - shaped, host.renderer().textures().uploads() - uploads};
+}
+
+TEST(Pages, AStoryPageInItsSteadyFramesShapesAndUploadsNothing) {
+  render_testing::QuietSdlEnvironment();
+  const std::filesystem::path assets = STORYBOOK_ASSETS;
+  const auto previousRoot = Resources::root();
+  Resources::SetRoot(assets);
+  storybook::BuildListResult list = storybook::SceneFileScenes(assets);
+  ASSERT_TRUE(list.error.empty()) << list.error;
+  testing_support::HarnessOptions options;
+  options.buildList = std::move(list.scenes);
+  testing_support::EngineHarness harness(options);
+  window::WindowOptions w;
+  w.mode = window::WindowOptions::Mode::Offscreen;
+  w.audio = false;
+  auto host = window::WindowHost::Create(w);
+  ASSERT_TRUE(host);
+  host->Attach(harness.engine());
+  const auto frame = [&] {
+    host->PumpEvents();
+    harness.Step();
+    host->Present();
+  };
+  SceneManager::LoadScene("Scene01");
+  const FrameWork first = Work(*host, frame, 120);  // the page comes up, its props pulse and swing
+  ASSERT_EQ(SceneManager::GetActiveScene().name, "Scene01");
+  EXPECT_GT(first.uploads, 0u) << "the page's pictures were uploaded when they first showed";
+  const FrameWork steady = Work(*host, frame, 60);
+  EXPECT_EQ(steady.shaped, 0u);
+  EXPECT_EQ(steady.uploads, 0u);
+  EXPECT_GT(host->lastFrame().commands.size(), 3u) << "the steady frames still draw the page";
+  host.reset();
+  Resources::SetRoot(previousRoot);
+}
+
 class HubPage : public render_testing::RenderTest {};
 
 TEST_F(HubPage, ACategoryPageShowsItsHeaderIconsAndTitles) {
@@ -106,6 +154,20 @@ TEST_F(HubPage, ACategoryPageShowsItsHeaderIconsAndTitles) {
   EXPECT_EQ(titlesInked, 40);
   const auto headerInk = render_testing::FindInk(frame, {217, 77, 77, 255}, 60, 200, 0, 1080, static_cast<int>(80 * s));
   EXPECT_FALSE(headerInk.empty()) << "the category's title";
+
+  const auto step = [&] {
+    host().PumpEvents();
+    Step();
+    host().Present();
+  };
+  const FrameWork steady = Work(host(), step, 30);
+  EXPECT_EQ(steady.shaped, 0u) << "the same 41 labels again";
+  EXPECT_EQ(steady.uploads, 0u) << "the same 40 icons again";
+  title->text = "کارتون‌های تازه";
+  const FrameWork changed = Work(host(), step, 1);
+  EXPECT_GT(changed.shaped, 0u) << "the changed label is shaped again";
+  EXPECT_EQ(changed.uploads, 0u);
+  EXPECT_EQ(Work(host(), step, 5).shaped, 0u) << "and then kept";
 }
 
 }  // namespace

@@ -148,6 +148,33 @@ TEST_F(SceneDraw, ImageColourAlphaAndCanvasGroupsBlendOverWhatIsBelow) {
   }
 }
 
+// A picture of one colour is drawn as a filled rectangle (faster in software); its own alpha and colour and
+// the image's tint must combine as they do for any picture.
+TEST_F(SceneDraw, AOneColourPictureStretchedAndFadedBlendsLikeAnyPicture) {
+  struct Case {
+    const char* what;
+    Rgba32 picture;
+    Color tint;
+    Rgba32 expected;  // over white
+  };
+  const Case cases[] = {
+      {"opaque, untinted", {0, 0, 255, 255}, {1, 1, 1, 1}, {0, 0, 255, 255}},
+      {"its own half alpha", {0, 0, 255, 128}, {1, 1, 1, 1}, {127, 127, 255, 255}},
+      {"its alpha times the image's", {0, 0, 255, 128}, {1, 1, 1, 0.5f}, {191, 191, 255, 255}},
+      {"tinted", {255, 255, 255, 255}, {1, 0.5f, 0, 1}, {255, 128, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    GameObject* canvas = AddCanvas("Canvas");
+    AddImage(canvas, "White", {0, 0}, {600, 400}, {1, 1, 1, 1});
+    AddImage(canvas, "Panel", {0, 0}, {500, 300}, c.tint, SolidSprite(c.picture, 16, 16));
+    const Texture frame = Frame();
+    EXPECT_TRUE(Near(frame.GetPixel(640, 400), c.expected, 3)) << c.what << ": " << Describe(frame.GetPixel(640, 400));
+    EXPECT_TRUE(Near(frame.GetPixel(640 - 245, 400 - 145), c.expected, 3)) << c.what << ": near its corner";
+    EXPECT_TRUE(Near(frame.GetPixel(640 - 255, 400), {255, 255, 255, 255}, 0)) << c.what << ": outside it";
+    DestroyImmediate(canvas);
+  }
+}
+
 TEST_F(SceneDraw, CanvasesStackByOrderChildrenOverParentsAndUiOverSprites) {
   AddCamera();
   AddSprite("World", {0, 0, 0}, SolidSprite(kGreen, 1000, 1000), 100);

@@ -19,8 +19,8 @@ void SetDirection(TTF_Font* font, bool rightToLeft) {
 
 }  // namespace
 
-std::size_t TextRenderer::KeyHash::operator()(const Key& k) const {
-  std::size_t h = std::hash<std::string>{}(k.text);
+std::size_t TextRenderer::KeyHash::operator()(const KeyView& k) const {
+  std::size_t h = std::hash<std::string_view>{}(k.text);
   h ^= std::hash<int>{}(k.pixels) + 0x9e3779b9 + (h << 6) + (h >> 2);
   h ^= std::hash<int>{}(k.wrapWidth) + 0x9e3779b9 + (h << 6) + (h >> 2);
   return h ^ (k.rightToLeft ? 0x51ed27u : 0u);
@@ -41,12 +41,12 @@ void TextRenderer::Clear() {
 
 const TextRenderer::Block* TextRenderer::Get(SDL_Renderer* renderer, const std::string& text, int pixels,
                                              int wrapWidth, bool rightToLeft) {
-  Key key{text, pixels, wrapWidth, rightToLeft};
-  if (auto it = blocks_.find(key); it != blocks_.end()) {
+  if (auto it = blocks_.find(KeyView{text, pixels, wrapWidth, rightToLeft}); it != blocks_.end()) {
     it->second.lastUsed = frame_;
     return &it->second;
   }
   if (!fonts_.At(pixels)) return nullptr;
+  Key key{text, pixels, wrapWidth, rightToLeft};
   Block block = Make(renderer, key);
   block.lastUsed = frame_;
   return &blocks_.emplace(std::move(key), std::move(block)).first->second;

@@ -5,6 +5,7 @@
 // drawn for a while are freed; so is everything when the renderer goes away.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -58,14 +59,33 @@ class TextRenderer {
     bool rightToLeft;
     friend bool operator==(const Key&, const Key&) = default;
   };
+  // The same key over a label's text as it stands: a steady frame looks its labels up without copying them.
+  struct KeyView {
+    std::string_view text;
+    int pixels;
+    int wrapWidth;
+    bool rightToLeft;
+  };
   struct KeyHash {
-    std::size_t operator()(const Key& k) const;
+    using is_transparent = void;
+    std::size_t operator()(const Key& k) const { return (*this)(KeyView{k.text, k.pixels, k.wrapWidth, k.rightToLeft}); }
+    std::size_t operator()(const KeyView& k) const;
+  };
+  struct KeyEqual {
+    using is_transparent = void;
+    static KeyView View(const Key& k) { return {k.text, k.pixels, k.wrapWidth, k.rightToLeft}; }
+    static const KeyView& View(const KeyView& k) { return k; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      const KeyView x = View(a), y = View(b);
+      return x.text == y.text && x.pixels == y.pixels && x.wrapWidth == y.wrapWidth && x.rightToLeft == y.rightToLeft;
+    }
   };
   Block Make(SDL_Renderer* renderer, const Key& key);
   static void Free(Block& block);
 
   FontSet& fonts_;
-  std::unordered_map<Key, Block, KeyHash> blocks_;
+  std::unordered_map<Key, Block, KeyHash, KeyEqual> blocks_;
   std::uint64_t frame_ = 1;
   std::uint64_t shapingCalls_ = 0;
 };

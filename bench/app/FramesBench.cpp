@@ -1,0 +1,418 @@
+// Frame budgets of the app beside their floors, each measured in the same run:
+//  - the hub frame with 200 item entries waiting for their icons and the cross-promotion overlay shown (the
+//    player's scene files from the splash, the catalogue through the scripted transport), against an empty
+//    frame of the engine;
+//  - 200 icon downloads in flight on loopback through the hub's icon routine and the real transport: the
+//    main thread's CPU time per frame while they run against the engine's empty frame, and the wall time
+//    until all are shown against a plain libcurl multi loop with the same options fetching the same files;
+//  - the player's launch to an interactive start menu, headless and windowed (offscreen: no display here),
+//    against the process start of an empty C++ program.
+// Times are the main thread's CPU time unless they say wall.
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/BuildListSource.h"
+#include "app/Settings.h"
+#include "app/SettingsBindings.h"
+#include "bench/support/AllocationCounter.h"
+#include "bench/support/BenchEngine.h"
+#include "bench/support/Catalogue.h"
+#include "bench/support/Floor.h"
+#include "engine/Engine.h"
+#include "engine/http/CurlTransport.h"
+#include "engine/http/Http.h"
+#include "engine/http/ScriptedTransport.h"
+#include "engine/media/Resources.h"
+#include "engine/media/Texture.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/World.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "hub/ListEntry.h"
+#include "hub/MainMenuController.h"
+#include "platform/Services.h"
+#include "platform/browser/ScriptedBrowser.h"
+#include "tests/engine/http/LoopbackServer.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using bench_support::FigureAndFloor;
+using Wall = std::chrono::steady_clock;
+const fs::path kAssets = STORYBOOK_ASSETS;
+const fs::path kContent = STORYBOOK_CONTENT;
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+// Main-thread CPU time of `frames` steps of an engine with nothing in it, in seconds per frame. Run after the
+// figure's engine is gone (one engine at a time).
+double EmptyFrameSeconds(int frames) {
+  engine::Engine engine(bench_support::BenchEngineOptions("storybook-bench-empty"));
+  engine.Step();
+  const double start = FigureAndFloor::ThreadSeconds();
+  for (int i = 0; i < frames; ++i) engine.Step();
+  return (FigureAndFloor::ThreadSeconds() - start) / frames;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The hub frame.
+
+constexpr int kItems = 200;
+
+void BM_HubFrameWith200DeferredItemsAndCrossPromotion(benchmark::State& state) {
+  FigureAndFloor timing;
+  double entries = 0, crossRequests = 0;
+  {
+    engine::Resources::SetRoot(kAssets);
+    storybook::Settings settings;
+    settings.LoadDefaults(kAssets / "settings");
+    storybook::BuildListResult list = storybook::SceneFileScenes(kAssets);
+    if (!list.error.empty()) {
+      state.SkipWithError(list.error.c_str());
+      return;
+    }
+    int hubIndex = 0;
+    for (size_t i = 0; i < list.scenes.size(); ++i)
+      if (list.scenes[i].name == "VelmoraScene") hubIndex = static_cast<int>(i);
+    // Every kind of the overlay on in the hub.
+    std::string flags;
+    for (int i = 0; i < static_cast<int>(list.scenes.size()); ++i) flags += std::string(i ? "#" : "") + (i == hubIndex ? "1" : "0");
+    for (const char* kind : {"Banner", "Icon", "Vertical", "Horizontal"}) {
+      settings.Set(std::string("CrossAds.") + kind + "Active", true);
+      settings.Set(std::string("CrossAds.") + kind + "Scenes", boost::json::string(flags));
+      settings.Set(std::string("CrossAds.") + kind + "ScenesName", "VelmoraScene");
+    }
+    settings.Resolve();
+    const auto bindings = storybook::SettingsBindings::Standard();
+    engine::EngineOptions o = bench_support::BenchEngineOptions("storybook-bench-hub-frame");
+    fs::remove_all(o.dataFolder);
+    o.buildList = bindings.Wrap(std::move(list.scenes), settings);
+    engine::Engine engine(std::move(o));
+    platform::Services::SetBrowser(std::make_shared<platform::ScriptedBrowser>());
+    auto scripted = std::make_unique<engine::ScriptedTransport>();
+    engine::ScriptedTransport& net = *scripted;
+    engine::Http::Install(std::move(scripted));
+
+    const std::string hub = "http://hub.bench";
+    const std::string link = hub + "#" + hub + "#50";
+    net.Answer(settings.Text("hosts.toons") + "/velmoralink.txt", engine::ScriptedAnswer::Ok(link));
+    net.Answer(settings.Text("hosts.messages") + "/velmoralink.txt", engine::ScriptedAnswer::Ok(link));
+    net.Answer(hub + "/storage/json_v2/json_ver/7.txt", engine::ScriptedAnswer::Ok(R"({"version":3})"));
+    net.Answer(hub + "/storage/json_v2/json_data/7.txt",
+               engine::ScriptedAnswer::Ok(bench_support::GameDataDocumentText({.items = kItems})));
+    const std::string cross = settings.Text("hosts.cross_promotion");
+    std::string crossList = ReadFile(kContent / "cross_promotion/lists/cross_ads.json");
+    Replace(crossList, "{{base:toons}}", "http://toons.bench");
+    for (int market = 0; market < 5; ++market)
+      net.Answer(cross + "/ads_v2/" + std::to_string(market) + "/" + settings.Text("app.packageId"),
+                 engine::ScriptedAnswer::Ok(crossList));
+    for (const auto& entry : fs::directory_iterator(kContent / "cross_promotion/storage/images"))
+      net.Answer(cross + "/storage/images/" + entry.path().filename().string(),
+                 engine::ScriptedAnswer::Ok(ReadFile(entry.path())));
+
+    engine::SceneManager::LoadScene(0);
+    for (int i = 0; i < 900 && engine::SceneManager::GetActiveScene().name != "00"; ++i) engine.Step();
+    engine::SceneManager::LoadScene("VelmoraScene");
+    velmora::MainMenuController* menu = nullptr;
+    for (int i = 0; i < 900; ++i) {
+      engine.Step();
+      menu = velmora::MainMenuController::Instance.get().get();
+      if (menu && menu->JsonData.Animations.size() == kItems && menu->categoryObjectParent &&
+          menu->categoryObjectParent->childCount() > 0)
+        break;
+    }
+    if (!menu || menu->JsonData.Animations.size() != kItems || !menu->AnimationObjectParent) {
+      state.SkipWithError("the hub's catalogue did not come up");
+      return;
+    }
+    {
+      engine::World::HookScope hook(engine.world());
+      menu->OnClickCategory2(1);  // the category every item is in
+    }
+    for (int i = 0; i < 900 && menu->AnimationObjectParent->childCount() < kItems; ++i) engine.Step();
+    for (int i = 0; i < 120; ++i) engine.Step();  // popped in, ready, the first five icons asked for
+    entries = static_cast<double>(menu->AnimationObjectParent->childCount());
+    for (const auto& r : net.requests()) crossRequests += r.request.url.starts_with(cross) ? 1 : 0;
+    for (auto _ : state) timing.Figure(state, [&] { engine.Step(); });
+    engine::Http::Uninstall();
+  }
+  const double empty = EmptyFrameSeconds(static_cast<int>(std::min<benchmark::IterationCount>(state.iterations(), 20000)));
+  // The floor was measured apart (after the hub's engine: one engine at a time), not in each iteration.
+  timing.Report(state);
+  const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["floor_us"] = empty * 1e6;
+  state.counters["ratio"] = empty > 0 ? timing.figureSeconds() / n / empty : 0;
+  state.counters["item_entries"] = entries;
+  state.counters["cross_requests"] = crossRequests;
+}
+BENCHMARK(BM_HubFrameWith200DeferredItemsAndCrossPromotion)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------------------------------------------------
+// 200 icon downloads.
+
+constexpr int kIcons = 200;
+
+std::string IconPng(int i) {
+  engine::Texture t(128, 128);
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 128; ++x)
+      t.SetPixel(x, y, {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(x * 2), static_cast<std::uint8_t>(y * 2),
+                        255});
+  const std::vector<std::uint8_t> png = t.EncodeToPNG();
+  return std::string(png.begin(), png.end());
+}
+
+class IconHolder : public engine::Component {};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  static_cast<std::string*>(user)->append(data, size * count);
+  return size * count;
+}
+size_t OnHeader(char*, size_t size, size_t count, void*) { return size * count; }
+
+// The transport's options (engine/http/CurlTransport.cpp) on a plain multi handle on this thread, kept from
+// one batch to the next as the transport keeps its own (so both reuse their connections).
+class PlainMultiLoop {
+ public:
+  PlainMultiLoop() : multi_(curl_multi_init()) {}
+  ~PlainMultiLoop() { curl_multi_cleanup(multi_); }
+  PlainMultiLoop(const PlainMultiLoop&) = delete;
+  PlainMultiLoop& operator=(const PlainMultiLoop&) = delete;
+
+  // Wall seconds to fetch every icon, and to decode them after (on this thread, as a second reference: the
+  // engine's path decodes every icon too); false when one failed.
+  bool Fetch(const testing_support::LoopbackServer& server, double& seconds, double& decodeSeconds) {
+    std::vector<CURL*> easies;
+    std::vector<std::string> bodies(kIcons);
+    std::vector<std::string> urls;
+    std::vector<std::array<char, CURL_ERROR_SIZE>> errors(kIcons);
+    const auto start = Wall::now();
+    for (int i = 0; i < kIcons; ++i) {
+      urls.push_back(server.Url("/content/icon" + std::to_string(i) + ".png"));
+      CURL* e = curl_easy_init();
+      curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+      curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+      curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+      curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+      curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(velmora::kMaxIconFileBytes));
+      curl_easy_setopt(e, CURLOPT_URL, urls.back().c_str());
+      curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(velmora::kIconTimeoutSeconds * 1000));
+      curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errors[static_cast<size_t>(i)].data());
+      curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
+      curl_easy_setopt(e, CURLOPT_WRITEDATA, &bodies[static_cast<size_t>(i)]);
+      curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
+      curl_multi_add_handle(multi_, e);
+      easies.push_back(e);
+    }
+    int running = 1, ok = 0;
+    while (running > 0) {
+      curl_multi_perform(multi_, &running);
+      int left = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) ok += msg->msg == CURLMSG_DONE && msg->data.result == CURLE_OK;
+      if (running > 0) curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+    }
+    seconds = std::chrono::duration<double>(Wall::now() - start).count();
+    const auto decodeStart = Wall::now();
+    for (const std::string& body : bodies) ok -= engine::Texture::Decode(body) ? 0 : 1;
+    decodeSeconds = std::chrono::duration<double>(Wall::now() - decodeStart).count();
+    for (CURL* e : easies) {
+      curl_multi_remove_handle(multi_, e);
+      curl_easy_cleanup(e);
+    }
+    return ok == kIcons;
+  }
+
+ private:
+  CURLM* multi_;
+};
+
+void BM_200IconDownloadsInFlight(benchmark::State& state) {
+  // A worker per connection: an idle keep-alive connection holds its worker.
+  testing_support::LoopbackServer server(256);
+  // The plain loop's own server: the transport's idle connections hold workers of the first.
+  testing_support::LoopbackServer plainServer(256);
+  for (int i = 0; i < kIcons; ++i) {
+    const std::string png = IconPng(i);
+    server.SetContent("icon" + std::to_string(i) + ".png", png, "image/png");
+    plainServer.SetContent("icon" + std::to_string(i) + ".png", png, "image/png");
+  }
+  PlainMultiLoop plain;
+  double emptyFrame = 0, busyFrames = 0, busyFrameSeconds = 0, longestFrame = 0, engineWall = 0, plainWall = 0,
+         plainDecode = 0;
+  std::uint64_t busyAllocations = 0;
+  std::vector<double> frameTimes;
+  {
+    engine::EngineOptions o = bench_support::BenchEngineOptions("storybook-bench-icons");
+    // The real clock, as the player runs by default: on the virtual one a frame waits for the background
+    // work of the frame before (the icons' cache writes), which is lockstep for tests, not frame cost.
+    o.clock = engine::EngineOptions::ClockKind::Real;
+    fs::remove_all(o.dataFolder);
+    engine::Engine engine(std::move(o));
+    engine::Http::Install(std::make_unique<engine::CurlTransport>());
+    engine.Step();
+    constexpr int kEmptyFrames = 2000;
+    const double start = FigureAndFloor::ThreadSeconds();
+    for (int i = 0; i < kEmptyFrames; ++i) engine.Step();
+    emptyFrame = (FigureAndFloor::ThreadSeconds() - start) / kEmptyFrames;
+
+    IconHolder* holder = engine::GameObject::Create("icons")->AddComponent<IconHolder>();
+    std::vector<engine::Image*> images;
+    for (int i = 0; i < kIcons; ++i)
+      images.push_back(engine::GameObject::Create("icon" + std::to_string(i))->AddComponent<engine::Image>());
+    for (auto _ : state) {
+      for (engine::Image* image : images) image->sprite = nullptr;
+      const auto began = Wall::now();
+      for (int i = 0; i < kIcons; ++i)
+        holder->StartRoutine(velmora::DownloadIcon(engine::Ref<engine::Image>(images[static_cast<size_t>(i)]),
+                                                   server.Url("/content/icon" + std::to_string(i) + ".png"),
+                                                   "icon_" + std::to_string(i) + ".jpg", velmora::IconFormat::Jpeg));
+      // Frames back to back with a millisecond of idle between them, until every icon shows.
+      int shown = 0;
+      for (int frame = 0; frame < 20000 && shown < kIcons; ++frame) {
+        const std::uint64_t allocations = bench_support::ThreadAllocations();
+        const double f0 = FigureAndFloor::ThreadSeconds();
+        engine.Step();
+        const double f = FigureAndFloor::ThreadSeconds() - f0;
+        busyAllocations += bench_support::ThreadAllocations() - allocations;
+        busyFrameSeconds += f;
+        busyFrames += 1;
+        longestFrame = std::max(longestFrame, f);
+        frameTimes.push_back(f);
+        shown = static_cast<int>(std::count_if(images.begin(), images.end(), [](engine::Image* im) { return im->sprite != nullptr; }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      const double wall = std::chrono::duration<double>(Wall::now() - began).count();
+      if (shown < kIcons) {
+        state.SkipWithError("not every icon was shown");
+        break;
+      }
+      engineWall += wall;
+      state.SetIterationTime(wall);
+      state.PauseTiming();
+      double plainSeconds = 0, decodeSeconds = 0;
+      if (!plain.Fetch(plainServer, plainSeconds, decodeSeconds)) {
+        state.SkipWithError("the plain loop failed");
+        break;
+      }
+      plainWall += plainSeconds;
+      plainDecode += decodeSeconds;
+      // The batch's cache writes finished meanwhile: delivered in frames outside the figure, as they would
+      // have been had frames gone on (a frame delivering all 200 at once costs 1 to 2 ms, freeing their
+      // pictures and closures).
+      for (int i = 0; i < 20; ++i) {
+        engine.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      state.ResumeTiming();
+    }
+    engine::Http::Uninstall();
+  }
+  const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["engine_all_shown_wall_ms"] = engineWall / n * 1e3;
+  state.counters["floor_plain_multi_wall_ms"] = plainWall / n * 1e3;
+  state.counters["ratio_to_plain_loop"] = plainWall > 0 ? engineWall / plainWall : 0;
+  state.counters["plain_then_decode_wall_ms"] = (plainWall + plainDecode) / n * 1e3;
+  state.counters["ratio_to_plain_then_decode"] = plainWall + plainDecode > 0 ? engineWall / (plainWall + plainDecode) : 0;
+  state.counters["frame_mean_us"] = busyFrames > 0 ? busyFrameSeconds / busyFrames * 1e6 : 0;
+  state.counters["frame_longest_us"] = longestFrame * 1e6;
+  if (!frameTimes.empty()) {
+    std::sort(frameTimes.begin(), frameTimes.end());
+    state.counters["frame_p99_us"] = frameTimes[frameTimes.size() * 99 / 100] * 1e6;
+  }
+  state.counters["floor_empty_frame_us"] = emptyFrame * 1e6;
+  state.counters["frames"] = busyFrames / n;
+  state.counters["allocs_per_frame"] = busyFrames > 0 ? static_cast<double>(busyAllocations) / busyFrames : 0;
+}
+BENCHMARK(BM_200IconDownloadsInFlight)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// ---------------------------------------------------------------------------------------------------------
+// The player's launch.
+
+// Wall seconds from spawn to exit, and the child's CPU seconds (user and system); false when it did not
+// exit with status 0.
+bool Launch(const std::vector<std::string>& args, double& seconds, double* cpuSeconds = nullptr) {
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const auto start = Wall::now();
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  seconds = std::chrono::duration<double>(Wall::now() - start).count();
+  const auto sec = [](timeval t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  if (cpuSeconds) *cpuSeconds = sec(usage.ru_utime) + sec(usage.ru_stime);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A first start each time (a kept data folder would bring the rating prompt up): launched until the start
+// menu takes a tap. On a first start the cartoon promotion opens over the menu, so the first thing a tap
+// reaches is its close button; the script waits for that, then quits. Beside it, the spawn and exit of an
+// empty C++ program, alternating with the player's launches.
+void LaunchToInteractiveStartMenu(benchmark::State& state, bool windowed) {
+  const fs::path dir = fs::temp_directory_path() / (windowed ? "storybook-bench-launch-window" : "storybook-bench-launch");
+  fs::create_directories(dir);
+  const fs::path script = dir / "start-menu.json";
+  std::ofstream(script) << R"([{"action": "wait-active", "path": "VelmoraAds/Panel/Close", "tappable": true, "timeout": 5},
+                              {"action": "quit"}])";
+  std::vector<std::string> args = {STORYBOOK_BINARY, windowed ? "--offscreen" : "--headless", "--script",
+                                   script.string(), "--data-dir", (dir / "data").string(), "--log",
+                                   (dir / "log.txt").string(), "--assets", kAssets.string(), "--seed", "1"};
+  setenv("XDG_RUNTIME_DIR", "/tmp", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  double launches = 0, empties = 0, cpu = 0;
+  for (auto _ : state) {
+    fs::remove_all(dir / "data");
+    double seconds = 0, cpuSeconds = 0;
+    if (!Launch(args, seconds, &cpuSeconds)) {
+      state.SkipWithError("storybook did not reach an interactive start menu (see its log)");
+      return;
+    }
+    state.SetIterationTime(seconds);
+    launches += seconds;
+    cpu += cpuSeconds;
+    double empty = 0;
+    if (!Launch({EMPTY_PROGRAM}, empty)) {
+      state.SkipWithError("the empty program did not run");
+      return;
+    }
+    empties += empty;
+  }
+  state.counters["floor_empty_program_ms"] = empties / static_cast<double>(state.iterations()) * 1e3;
+  state.counters["ratio"] = empties > 0 ? launches / empties : 0;
+  // Most of the wall time is frames at the display rate (the splash's analytics check, the start menu's
+  // load and its promotion coming up); this is the work the process itself did in that time.
+  state.counters["child_cpu_ms"] = cpu / static_cast<double>(state.iterations()) * 1e3;
+}
+void BM_LaunchToInteractiveStartMenuHeadless(benchmark::State& state) { LaunchToInteractiveStartMenu(state, false); }
+void BM_LaunchToInteractiveStartMenuWindowed(benchmark::State& state) { LaunchToInteractiveStartMenu(state, true); }
+BENCHMARK(BM_LaunchToInteractiveStartMenuHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LaunchToInteractiveStartMenuWindowed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
