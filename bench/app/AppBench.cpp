@@ -1,12 +1,8 @@
 // The app on its real scene files, headless, on a virtual fixed step and without rendering: the CPU work of
-// one frame on a story page and on the hub with its catalogue shown, and the storybook program's start-up to
-// an interactive start menu on the real clock, with the peak memory of each.
+// one frame on a story page and on the hub with its catalogue shown, with the peak memory of each. (The
+// program's launch to an interactive start menu is timed in frames_bench, beside an empty program.)
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,7 +24,6 @@
 #include "platform/Services.h"
 #include "platform/browser/ScriptedBrowser.h"
 
-extern char** environ;
 
 namespace {
 
@@ -127,42 +122,5 @@ void BM_FrameOnHubWithCatalogue(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOnHubWithCatalogue);
 
-// The program itself, launched as the user would, on the real clock: until its script finds the start
-// menu's play button tappable and quits. Wall time from launch to exit, and the child's peak memory.
-void BM_ProcessLaunchToInteractiveStartMenu(benchmark::State& state) {
-  const fs::path dir = fs::temp_directory_path() / "storybook-app-bench-launch";
-  fs::create_directories(dir);
-  const fs::path script = dir / "start-menu.json";
-  std::ofstream(script) << R"([{"action": "wait-active", "path": "Menu/PlayButton", "tappable": true, "timeout": 5},
-                              {"action": "quit"}])";
-  const std::vector<std::string> args = {STORYBOOK_BINARY, "--headless", "--script", script.string(), "--data-dir",
-                                         (dir / "data").string(), "--log", (dir / "log.txt").string(), "--assets",
-                                         kAssets.string(), "--seed", "1"};
-  std::vector<char*> argv;
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  for (auto _ : state) {
-    // A first launch each time: a kept data folder would bring the rating prompt up over the menu.
-    fs::remove_all(dir / "data");
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError("cannot start storybook");
-      return;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("storybook did not reach the start menu");
-      return;
-    }
-    state.SetIterationTime(seconds);
-  }
-  rusage usage{};
-  getrusage(RUSAGE_CHILDREN, &usage);
-  state.counters["child_peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-BENCHMARK(BM_ProcessLaunchToInteractiveStartMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
