@@ -4,10 +4,12 @@
 // once a frame, none required); the window calls closePage when the close control is pressed and backKey for
 // the back key while a card shows, between frames, never from inside the reads.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/media/Texture.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
@@ -36,10 +38,12 @@ struct BannerStrip {
   std::string network;
 };
 
-// A web view's stand-in: a card in the view's rectangle (window pixels, origin top left) with its address.
+// A web view in its rectangle (window pixels, origin top left): the page's latest picture when the browser
+// sends one, else a card with its address.
 struct WebViewCard {
   engine::Rect rect;
   std::string address;
+  std::shared_ptr<const engine::Texture> picture;
 };
 
 struct WindowOverlays {
