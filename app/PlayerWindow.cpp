@@ -118,6 +118,16 @@ window::WindowOverlays DesktopOverlays() {
       cards.push_back({{v.frame.x, screenHeight - v.frame.y - v.frame.height, v.frame.width, v.frame.height}, v.url, {}});
     return cards;
   };
+  // The same order as the cards drawn: the shown views, oldest first.
+  overlays.webViewPointer = [](std::size_t index, window::WebViewPointer kind, float x, float y) {
+    auto* chromium = dynamic_cast<platform::ChromiumWebViewService*>(&platform::Services::webView());
+    if (!chromium) return;
+    const std::vector<platform::ChromiumWebView*> shown = chromium->Shown();
+    if (index >= shown.size()) return;
+    using P = platform::ChromiumWebView::Pointer;
+    shown[index]->DispatchPointer(kind == window::WebViewPointer::Down ? P::Down : kind == window::WebViewPointer::Up ? P::Up : P::Move,
+                                  x, y);
+  };
   return overlays;
 }
 

@@ -46,6 +46,8 @@ struct WebViewCard {
   std::shared_ptr<const engine::Texture> picture;
 };
 
+enum class WebViewPointer { Down, Move, Up };
+
 struct WindowOverlays {
   std::function<std::optional<std::string>()> toast;
   std::function<std::optional<PageCard>()> page;
@@ -55,6 +57,8 @@ struct WindowOverlays {
   std::function<void()> closeAd;  // the placeholder's close control was pressed
   std::function<std::vector<BannerStrip>()> banners;
   std::function<std::vector<WebViewCard>()> webViews;
+  // A pointer event over the web view drawn `index`-th last frame, at (x, y) in its rectangle's pixels.
+  std::function<void(std::size_t index, WebViewPointer kind, float x, float y)> webViewPointer;
 };
 
 // What the window draws this frame.
