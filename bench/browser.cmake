@@ -4,7 +4,8 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_executable(browser_bench ${CMAKE_CURRENT_LIST_DIR}/browser/BrowserBench.cpp
                              ${PROJECT_SOURCE_DIR}/tests/server/ServerProcess.cpp)
 target_include_directories(browser_bench PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(browser_bench PRIVATE platform PkgConfig::HTTPLIB project_options)
+find_package(GTest REQUIRED)  # the content-server helper of the tests reports through gtest
+target_link_libraries(browser_bench PRIVATE platform PkgConfig::HTTPLIB GTest::gtest project_options)
 add_dependencies(browser_bench content-server)
 target_compile_definitions(browser_bench PRIVATE
   CONTENT_SERVER_BINARY="$<TARGET_FILE:content-server>"

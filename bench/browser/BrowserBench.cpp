@@ -84,8 +84,8 @@ int main() {
     return 1;
   }
   auto shared = std::make_shared<platform::devtools::SharedBrowser>(b);
-  platform::ChromiumWebViewService views(shared);
-  std::unique_ptr<platform::WebView> view = views.Create();
+  auto views = std::make_unique<platform::ChromiumWebViewService>(shared);
+  std::unique_ptr<platform::WebView> view = views->Create();
   auto* chromium = dynamic_cast<platform::ChromiumWebView*>(view.get());
   int finished = 0, status = 0;
   view->SetNotices({{}, [&](int code, const std::string&) { ++finished, status = code; }, {}});
@@ -115,12 +115,14 @@ int main() {
       bool done = false;
       const auto t = Clock::now();
       view->EvaluateJavaScript("document.getElementById('tamselStatus').innerHTML",
-                               [&](const platform::WebViewScriptResult&) { done = true; });
+                               [&](const platform::WebViewScriptResult&) {
+                                 done = true;
+                                 trips.push_back(Ms(Clock::now() - t));
+                               });
       Frames(e, [&] { return done; }, 10, paced);
-      trips.push_back(Ms(Clock::now() - t));
     }
     std::printf("script round trip, %s: median %.2f ms, p95 %.2f ms\n",
-                paced ? "frames at 60 Hz (result in the next frame after the answer)" : "frames back to back",
+                paced ? "frames at 60 Hz (handed out at the frame after the answer)" : "frames back to back",
                 Percentile(trips, 0.5), Percentile(trips, 0.95));
   }
 
@@ -138,6 +140,7 @@ int main() {
               Percentile(frameMs, 0.99), Percentile(frameMs, 1.0), frameMs.size());
 
   view.reset();
+  views.reset();
   const auto c0 = Clock::now();
   shared.reset();
   std::printf("shutdown (Browser.close to no process left): %.0f ms\n", Ms(Clock::now() - c0));
