@@ -44,6 +44,7 @@ ChromiumBrowser::~ChromiumBrowser() {
   if (!browser_->started()) return;
   devtools::DevToolsClient& c = browser_->client();
   if (subscription_) c.Unsubscribe(subscription_);
+  if (closedListener_) c.Unsubscribe(closedListener_);
   if (page_ && !page_->targetId.empty() && !page_->targetGone)
     c.Call("Target.closeTarget", {{"targetId", page_->targetId}}, "", {});
 }

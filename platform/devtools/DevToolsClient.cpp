@@ -470,7 +470,10 @@ int DevToolsClient::Subscribe(EventFn fn) {
   return nextSubscriber_++;
 }
 
-void DevToolsClient::Unsubscribe(int id) { subscribers_.erase(id); }
+void DevToolsClient::Unsubscribe(int id) {
+  subscribers_.erase(id);
+  closedListeners_.erase(id);
+}
 
 int DevToolsClient::OnClosed(ClosedFn fn) {
   closedListeners_.emplace(nextSubscriber_, std::move(fn));

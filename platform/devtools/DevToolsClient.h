@@ -59,6 +59,7 @@ class DevToolsClient {
 
   // Main thread.
   void Call(const std::string& method, boost::json::object params, const std::string& sessionId, ReplyFn done);
+  // Event handlers and closed listeners; Unsubscribe takes the id either gave.
   int Subscribe(EventFn fn);
   void Unsubscribe(int id);
   int OnClosed(ClosedFn fn);

@@ -106,7 +106,7 @@ struct ChromiumWebView::State : std::enable_shared_from_this<State> {
   Target target = Target::None;
   std::string targetId, sessionId, failure;
   std::vector<std::function<void()>> waiting;  // run once the target is ready or has failed
-  int subscription = 0;
+  int subscription = 0, closedListener = 0;
   // The load under way.
   uint64_t loads = 0;
   std::string documentRequest;
@@ -168,7 +168,7 @@ struct ChromiumWebView::State : std::enable_shared_from_this<State> {
     subscription = c.Subscribe([weak](const devtools::Event& e) {
       if (auto s = weak.lock(); s && s->alive) s->OnEvent(e);
     });
-    c.OnClosed([weak](const std::string& why) {
+    closedListener = c.OnClosed([weak](const std::string& why) {
       auto s = weak.lock();
       if (!s || !s->alive) return;
       const bool loading = s->loads > 0 && !s->finished && !s->errored;
@@ -353,6 +353,7 @@ ChromiumWebView::~ChromiumWebView() {
   if (!s.browser->started()) return;
   devtools::DevToolsClient& c = s.browser->client();
   if (s.subscription) c.Unsubscribe(s.subscription);
+  if (s.closedListener) c.Unsubscribe(s.closedListener);
   if (!s.targetId.empty()) c.Call("Target.closeTarget", {{"targetId", s.targetId}}, "", {});
 }
 
