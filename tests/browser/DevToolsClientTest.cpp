@@ -133,4 +133,68 @@ TEST(DevToolsClient, ABrowserThatDiesIsReportedClosedAndItsCallsFail) {
   EXPECT_EQ(closedNotices, 1);
 }
 
+// A stand-in browser: a shell script that writes `output` to fd 4 (printf format) and then waits for input
+// that never comes.
+std::filesystem::path FakeBrowser(const std::filesystem::path& folder, const std::string& output) {
+  const std::filesystem::path script = folder / "fake-browser";
+  std::ofstream(script) << "#!/bin/sh\nprintf '" << output << "' >&4\nexec cat <&3 >/dev/null\n";
+  chmod(script.c_str(), 0700);
+  return script;
+}
+
+TEST(DevToolsClient, MessagesAreSplitAtNulBytesAndAnOversizedOneClosesTheConnection) {
+  testing_support::TempFolder folder;
+  engine::LogCapture log;
+  LaunchOptions o;
+  // Two replies in one write, one event, a message that is not JSON, then a message that never ends.
+  o.executable = FakeBrowser(folder.path(),
+                             R"({"id":2,"result":{"n":2}}\000{"id":1,"result":{"n":1}}\000)"
+                             R"({"method":"Target.targetCreated","params":{"a":1}}\000not json\000)"
+                             R"({"id":3,"result":{"pad":"%0800d"}})");
+  o.maxMessageBytes = 512;
+  DevToolsClient client(o);
+  std::vector<int> order;
+  int events = 0, closedNotices = 0;
+  std::string why;
+  for (int i = 1; i <= 3; ++i)
+    client.Call("Any.method", {}, "", [&order, i](const Reply& r) { order.push_back(r.ok ? i : -i); });
+  client.Subscribe([&](const platform::devtools::Event& e) { events += e.method == "Target.targetCreated"; });
+  client.OnClosed([&](const std::string& w) {
+    why = w;
+    ++closedNotices;
+  });
+  ASSERT_TRUE(PumpUntil(client, [&] { return closedNotices > 0; }, 20.0));
+  EXPECT_EQ(order, (std::vector<int>{2, 1, -3})) << "replies by id, in the order they came; the cut one fails";
+  EXPECT_EQ(events, 1);
+  EXPECT_NE(why.find("over 512 bytes"), std::string::npos) << why;
+  EXPECT_TRUE(log.Contains("not JSON"));
+}
+
+TEST(DevToolsClient, ABrowserThatIgnoresCloseIsKilledAndLeavesNothing) {
+  testing_support::TempFolder folder;
+  const std::filesystem::path script = folder.path() / "stubborn-browser";
+  // Neither reads its pipe nor quits when it closes; its child is in its process group.
+  std::ofstream(script) << "#!/bin/sh\ntrap '' TERM HUP PIPE\nsleep 600 &\nexec sleep 600\n";
+  chmod(script.c_str(), 0700);
+  LaunchOptions o;
+  o.executable = script;
+  o.closeWaitMs = 200;
+  o.pipeWaitMs = 200;
+  pid_t pid;
+  std::filesystem::path runFolder;
+  const auto start = std::chrono::steady_clock::now();
+  {
+    engine::LogCapture log;
+    DevToolsClient client(o);
+    pid = client.pid();
+    runFolder = client.runFolder();
+    ASSERT_GT(pid, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_GE(browser_test::ProcessesOf(runFolder.string(), pid), 1);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(browser_test::ProcessesOf(runFolder.string(), pid), 0);
+  EXPECT_FALSE(std::filesystem::exists(runFolder));
+}
+
 }  // namespace
