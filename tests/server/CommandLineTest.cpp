@@ -62,7 +62,8 @@ TEST(CommandLineTest, PortBasePutsTheRolesOnConsecutivePortsInTheirOrder) {
                                        "mobile", "ads", "cross_promotion", "own_ads"};
   // Another process may hold a port of a range: try a few ranges.
   for (int attempt = 0; attempt < 5; ++attempt) {
-    const int base = 21000 + static_cast<int>((::getpid() * 37 + attempt * 997) % 20000);
+    // Below the ephemeral range (32768 up), where loopback clients (browsers, curl) take their ports.
+    const int base = 21000 + static_cast<int>((::getpid() * 37 + attempt * 997) % 11000);
     ServerProcess server;
     if (!server.Start({"--port-base", std::to_string(base)})) continue;
     for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(server.Port(order[i]), base + static_cast<int>(i)) << order[i];
