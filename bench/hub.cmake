@@ -5,7 +5,8 @@ add_library(bench_catalogue STATIC ${CMAKE_CURRENT_LIST_DIR}/support/Catalogue.c
 target_include_directories(bench_catalogue PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(bench_catalogue PRIVATE project_options)
 if(TARGET menu_scene_support)
-  add_executable(hub_bench ${CMAKE_CURRENT_LIST_DIR}/hub/MenuBench.cpp)
-  target_link_libraries(hub_bench PRIVATE menu_scene_support hub_menu bench_catalogue benchmark::benchmark_main
-                                          project_options)
+  find_package(simdjson REQUIRED)
+  add_executable(hub_bench ${CMAKE_CURRENT_LIST_DIR}/hub/MenuBench.cpp ${CMAKE_CURRENT_LIST_DIR}/hub/GameDataBench.cpp)
+  target_link_libraries(hub_bench PRIVATE menu_scene_support hub_menu bench_catalogue simdjson::simdjson
+                                          benchmark::benchmark_main project_options)
 endif()

@@ -16,6 +16,8 @@ struct AnimationChapterData {
   std::optional<std::string> url;
   // Shown after the title.
   std::optional<std::string> number;
+
+  friend bool operator==(const AnimationChapterData&, const AnimationChapterData&) = default;
 };
 
 struct AnimationData {
@@ -36,6 +38,8 @@ struct AnimationData {
   int32_t MyOrder = 0;
   int32_t MyCategory = 0;
   std::vector<AnimationChapterData> AnimatioChapternData;
+
+  friend bool operator==(const AnimationData&, const AnimationData&) = default;
 };
 
 }  // namespace velmora

@@ -12,8 +12,20 @@
 
 namespace velmora {
 
-inline std::optional<std::string> SafeCacheFileName(std::string_view name) { return engine::SafeDataFileName(name); }
-inline std::optional<std::filesystem::path> CacheFilePath(std::string_view name) { return engine::DataFilePath(name); }
+// The app's own files in the data folder besides the engine's: the game-data cache and the platform's
+// fallback device id. A promotion sound (cached under its name as the server gives it) never replaces them.
+bool IsAppFileName(std::string_view name);
+
+inline std::optional<std::string> SafeCacheFileName(std::string_view name) {
+  std::optional<std::string> safe = engine::SafeDataFileName(name);
+  if (safe && IsAppFileName(*safe)) return std::nullopt;
+  return safe;
+}
+inline std::optional<std::filesystem::path> CacheFilePath(std::string_view name) {
+  std::optional<std::string> safe = SafeCacheFileName(name);
+  if (!safe) return std::nullopt;
+  return engine::DataFilePath(*safe);
+}
 inline std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, size_t maxBytes) {
   return engine::ReadDataFile(file, maxBytes);
 }

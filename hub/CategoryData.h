@@ -12,6 +12,8 @@ struct CategoryData {
   std::optional<std::string> title;
   // File name on the backend's image store.
   std::optional<std::string> icon;
+
+  friend bool operator==(const CategoryData&, const CategoryData&) = default;
 };
 
 }  // namespace velmora

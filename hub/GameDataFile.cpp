@@ -1,12 +1,18 @@
 #include "hub/GameDataFile.h"
 
+#include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "hub/CacheFiles.h"
+#include "hub/GameDataTextReader.h"
 
 namespace velmora {
 namespace {
@@ -69,7 +75,41 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
   return cp;
 }
 
+// Eight units at p, as bit masks of their 16 bytes (two bits a unit): those below 0x80, and those below
+// 0x800 (one or two UTF-8 bytes; no surrogate among them). SSE2 is part of every x86-64 processor.
+#if defined(__SSE2__)
+struct EightUnits {
+  __m128i v;
+  int ascii;
+  int twoByte;
+};
+inline EightUnits Classify(const unsigned char* p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i zero = _mm_setzero_si128();
+  const int ascii = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(int16_t(0xFF80))), zero));
+  const int twoByte = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(int16_t(0xF800))), zero));
+  return {v, ascii, twoByte};
+}
+// How many of the eight units are not ASCII, from the ASCII mask: one bit a unit, counted by halves (a plain
+// popcount is a library call on the baseline instruction set).
+inline size_t NonAsciiCount(int ascii) {
+  unsigned x = static_cast<unsigned>(~ascii) & 0x5555u;
+  x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+  x = (x & 0x0F0Fu) + ((x >> 4) & 0x0F0Fu);
+  return (x & 0xFFu) + (x >> 8);
+}
+#endif
+
 }  // namespace
+
+bool IsAppFileName(std::string_view name) {
+  auto same = [&](std::string_view own) {
+    return name.size() == own.size() && std::equal(name.begin(), name.end(), own.begin(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+  };
+  return same("GameDataJson.txt") || same("device-id");
+}
 
 std::filesystem::path GameDataCacheFile() { return engine::Application::persistentDataPath() / "GameDataJson.txt"; }
 
@@ -82,6 +122,17 @@ std::optional<std::string> DecodeUtf16Le(std::string_view bytes) {
   size_t length = 0;
   size_t i = 0;
   while (i < units) {
+#if defined(__SSE2__)
+    // Eight units at once where none is a surrogate: ASCII and Persian text (below 0x800) alike.
+    if (i + 8 <= units) {
+      const EightUnits e = Classify(p + 2 * i);
+      if (e.twoByte == 0xFFFF) {
+        length += 8 + NonAsciiCount(e.ascii);
+        i += 8;
+        continue;
+      }
+    }
+#endif
     if (i + 4 <= units && FourAscii(p + 2 * i)) {
       length += 4;
       i += 4;
@@ -103,10 +154,38 @@ std::optional<std::string> DecodeUtf16Le(std::string_view bytes) {
     }
     ++i;
   }
-  std::string out(length, '\0');
+  // Spare capacity past the end lets the game-data reader parse the text where it lies.
+  std::string out;
+  out.reserve(length + kGameDataTextPadding);
+  out.resize(length);
   char* o = out.data();
   i = 0;
   while (i < units) {
+#if defined(__SSE2__)
+    if (i + 8 <= units) {
+      const EightUnits e = Classify(p + 2 * i);
+      if (e.ascii == 0xFFFF) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_packus_epi16(e.v, e.v));
+        o += 8;
+        i += 8;
+        continue;
+      }
+      if (e.twoByte == 0xFFFF) {
+        for (const unsigned char* q = p + 2 * i; q < p + 2 * (i + 8); q += 2) {
+          const uint32_t u = Unit(q);
+          if (u < 0x80) {
+            *o++ = static_cast<char>(u);
+          } else {
+            o[0] = static_cast<char>(0xC0 | (u >> 6));
+            o[1] = static_cast<char>(0x80 | (u & 0x3F));
+            o += 2;
+          }
+        }
+        i += 8;
+        continue;
+      }
+    }
+#endif
     if (i + 4 <= units && FourAscii(p + 2 * i)) {
       const unsigned char* q = p + 2 * i;
       o[0] = static_cast<char>(q[0]);
@@ -144,11 +223,33 @@ std::string EncodeUtf16Le(std::string_view utf8) {
   out.reserve(utf8.size() * 2);
   size_t i = 0;
   while (i < utf8.size()) {
+#if defined(__SSE2__)
+    // Sixteen ASCII bytes at once: each becomes its byte and a zero.
+    if (utf8.size() - i >= 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(utf8.data() + i));
+      if (_mm_movemask_epi8(v) == 0) {
+        char units[32];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units), _mm_unpacklo_epi8(v, _mm_setzero_si128()));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + 16), _mm_unpackhi_epi8(v, _mm_setzero_si128()));
+        out.append(units, sizeof units);
+        i += 16;
+        continue;
+      }
+    }
+#endif
     const auto b = static_cast<unsigned char>(utf8[i]);
     if (b < 0x80) {
       out += static_cast<char>(b);
       out += '\0';
       ++i;
+      continue;
+    }
+    // A well-formed two-byte sequence (Persian letters) needs none of the general checks.
+    if (b >= 0xC2 && b <= 0xDF && i + 1 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80) {
+      const uint32_t cp = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+      out += static_cast<char>(cp & 0xFF);
+      out += static_cast<char>(cp >> 8);
+      i += 2;
       continue;
     }
     PutUtf16(out, NextCodePoint(utf8, i));

@@ -20,6 +20,8 @@ struct GameDataDocument {
   std::vector<AnimationData> animations;
   // Read only when selected_category is 0.
   std::vector<CategoryData> categories;
+
+  friend bool operator==(const GameDataDocument&, const GameDataDocument&) = default;
 };
 
 // "campain", "selected_category", "animations" and (when no category is selected) "categories".

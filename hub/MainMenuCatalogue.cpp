@@ -12,6 +12,7 @@
 #include "hub/CategoryItem.h"
 #include "hub/GameDataFile.h"
 #include "hub/GameDataReader.h"
+#include "hub/GameDataTextReader.h"
 #include "hub/GameplayController.h"
 #include "hub/MainMenuController.h"
 #include "hub/Manager.h"
@@ -67,7 +68,7 @@ engine::Routine MainMenuController::TakeGameData() {
     CachedGameData cache;
     cache.text = ReadGameDataCache(file).value_or(std::string());
     cache.read = useCache && !cache.text.empty();
-    if (cache.read) cache.document = ReadGameDataText(cache.text);
+    if (cache.read) cache.document = GameDataTextReader().Read(cache.text);
     return cache;
   });
   co_await engine::Seconds{kCacheReadPauseSeconds};
@@ -76,7 +77,7 @@ engine::Routine MainMenuController::TakeGameData() {
 
   if (StoredVersionIs(WantedVersion(values())) && !jsondatastr.empty()) {
     // The versions changed during the pause (a download finished meanwhile): read it here.
-    if (!cache.read) cache.document = ReadGameDataText(jsondatastr);
+    if (!cache.read) cache.document = GameDataTextReader().Read(jsondatastr);
     if (std::optional<GameDataDocument>& document = cache.document) {
       co_await ReadGameData(std::make_shared<GameDataDocument>(std::move(*document)));
       co_return;

@@ -46,6 +46,17 @@ void MainMenuController::PlayCategorySound(const std::string& category) {
   }
 }
 
+namespace {
+
+// An ID3 tag, or an MPEG audio frame's sync bits, at the start.
+bool LooksLikeMpegAudio(std::string_view bytes) {
+  if (bytes.starts_with("ID3")) return true;
+  return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+         (static_cast<unsigned char>(bytes[1]) & 0xE0) == 0xE0;
+}
+
+}  // namespace
+
 engine::Routine MainMenuController::PlaySound(std::string sound) {
   const std::optional<std::filesystem::path> file = CacheFilePath(sound);
   std::error_code ec;
@@ -87,6 +98,11 @@ engine::Routine MainMenuController::LoadMusicRoutine(std::string sound) {
   }
   if (r.body.size() > kMaxSoundBytes) {
     engine::Debug::LogWarning("Menu: promotion sound \"" + sound + "\" is too large to cache");
+    co_return;
+  }
+  // Nor would a page (a portal's or a maintenance notice) that came with status 200.
+  if (!LooksLikeMpegAudio(r.body)) {
+    engine::Debug::LogWarning("Menu: promotion sound \"" + sound + "\" not cached: the answer is no MPEG audio");
     co_return;
   }
   WriteFileAtomically(*file, r.body);

@@ -10,6 +10,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # engine: JSON
   libboost-json1.81-dev
+  # the hub: the dedicated game-data reader on the start-up path
+  libsimdjson-dev
   # engine: HTTP (transport and the loopback test server)
   libcurl4-openssl-dev libcpp-httplib-dev
   # engine: images and MPEG audio

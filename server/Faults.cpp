@@ -18,7 +18,7 @@ bool ReadFault(const json::value& item, const std::string& where, Fault& f, std:
     return false;
   }
   const auto& o = item.as_object();
-  if (!OnlyKeys(o, {"role", "method", "path", "delay", "status", "body", "close", "reset", "trickle", "times", "comment"}, where,
+  if (!OnlyKeys(o, {"role", "method", "path", "delay", "status", "body", "bodyBytes", "close", "reset", "trickle", "times", "comment"}, where,
                 error))
     return false;
   auto text = [&](const char* key, std::string& out) {
@@ -62,6 +62,17 @@ bool ReadFault(const json::value& item, const std::string& where, Fault& f, std:
       return false;
     }
     f.body = std::string(v->as_string());
+  }
+  if (const auto* v = o.if_contains("bodyBytes")) {
+    if (!v->is_int64() || v->as_int64() < 1 || static_cast<uint64_t>(v->as_int64()) > kMaxFaultBodyBytes) {
+      error = where + ": \"bodyBytes\" must be a whole number from 1 to " + std::to_string(kMaxFaultBodyBytes);
+      return false;
+    }
+    if (f.body) {
+      error = where + ": \"body\" and \"bodyBytes\" exclude each other";
+      return false;
+    }
+    f.bodyBytes = static_cast<size_t>(v->as_int64());
   }
   bool close = false, reset = false;
   if (!flag("close", close) || !flag("reset", reset)) return false;

@@ -7,6 +7,7 @@
 //      "delay": 1.5,        // seconds before anything happens
 //      "status": 503,       // answer with this status (the usual body unless "body" is given)
 //      "body": "text",      // answer with this body
+//      "bodyBytes": 20971520, // answer with a body of this many bytes (repeated "x"; instead of "body")
 //      "close": true,       // read the request, then close the connection without a response
 //      "reset": true,       // read the request, then reset the connection
 //      "trickle": 200,      // send the body at this many bytes per second
@@ -33,12 +34,14 @@ struct Fault {
   double delaySeconds = 0;
   std::optional<int> status;
   std::optional<std::string> body;
+  size_t bodyBytes = 0;  // > 0: a generated body of this size
   Drop drop = Drop::None;
   int trickleBytesPerSecond = 0;
   int times = 0;  // 0: every matching request
 };
 
 inline constexpr double kMaxFaultDelaySeconds = 600;
+inline constexpr size_t kMaxFaultBodyBytes = size_t{64} << 20;
 
 std::optional<std::vector<Fault>> ParseFaultsFile(const std::filesystem::path& file, std::string& error);
 

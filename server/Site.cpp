@@ -130,6 +130,10 @@ void Site::Handle(size_t roleIndex, const httplib::Request& request, httplib::Re
       reply.body = *fault->body;
       AddFault(logged.fault, "body");
     }
+    if (fault->bodyBytes > 0) {
+      reply.body.assign(fault->bodyBytes, 'x');
+      AddFault(logged.fault, "body");
+    }
     if (fault->drop == Drop::Close) AddFault(logged.fault, "close");
     if (fault->drop == Drop::Reset) AddFault(logged.fault, "reset");
     if (fault->trickleBytesPerSecond > 0 && fault->drop == Drop::None) AddFault(logged.fault, "trickle");

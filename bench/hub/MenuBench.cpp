@@ -2,6 +2,7 @@
 // sort, entry creation) and the whole start-up from a warm cache to the shown category page. Beside each
 // figure, its floor from the same run: std::stable_sort of the same keys, and reading the cache file.
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 #include <algorithm>
 #include <boost/json/value.hpp>
@@ -152,6 +153,9 @@ BENCHMARK(BM_OpenCategoryWholeList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMil
 // the longest of them; the rest of the process's CPU time in those frames is the workers'.
 struct StartupCost {
   double mainMs = 0, longestFrameMs = 0, workerMs = 0;
+  // The frame that takes the worker's records and shows the category page: the main thread's share of
+  // "cache file to shown page" (the worker's share is the cache read itself).
+  double showingFrameMs = 0;
   int frames = 0;
 
   // Loads the menu and steps until the catalogue of `count` items shows its category page.
@@ -160,13 +164,14 @@ struct StartupCost {
     frames = 0;
     velmora::MainMenuController* menu = nullptr;
     const double processStart = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
-    double mainThisRun = 0;
+    double mainThisRun = 0, lastFrameMs = 0;
     do {
       const double frameStart = CpuMs(CLOCK_THREAD_CPUTIME_ID);
       engine.Step();
       const double frameMs = CpuMs(CLOCK_THREAD_CPUTIME_ID) - frameStart;
 
       mainThisRun += frameMs;
+      lastFrameMs = frameMs;
       longestFrameMs = std::max(longestFrameMs, frameMs);
       ++frames;
       menu = velmora::MainMenuController::Instance.get().get();
@@ -176,6 +181,7 @@ struct StartupCost {
     workerMs += CpuMs(CLOCK_PROCESS_CPUTIME_ID) - processStart - mainThisRun;
 
     mainMs += mainThisRun;
+    showingFrameMs += lastFrameMs;
     return frames < 600;
   }
   void Report(benchmark::State& state) const {
@@ -184,6 +190,7 @@ struct StartupCost {
     state.counters["main_thread_ms"] = mainMs / runs;
     state.counters["longest_frame_main_ms"] = longestFrameMs;
     state.counters["worker_ms"] = workerMs / runs;
+    state.counters["showing_frame_main_ms"] = showingFrameMs / runs;
   }
 };
 
@@ -212,7 +219,9 @@ void BM_StartupFromWarmCache(benchmark::State& state) {
   engine::Prefs::SetInt(velmora::prefs_keys::kGameDataJsonVersion, 5);
   state.counters["cache_MB"] = static_cast<double>(std::filesystem::file_size(velmora::GameDataCacheFile())) / 1e6;
 
-  Timer readFloor, decode, parse, records;
+  Timer readFloor, simdjsonFloor, decode, parse, records;
+  simdjson::padded_string padded(text);
+  simdjson::dom::parser floorParser;
   StartupCost cost;
   for (auto _ : state) {
     const bool shown = cost.Run(engine, count);
@@ -220,6 +229,12 @@ void BM_StartupFromWarmCache(benchmark::State& state) {
     if (!shown) state.SkipWithError("the catalogue never showed");
     readFloor.Time([&] {
       auto bytes = velmora::ReadWholeFile(velmora::GameDataCacheFile(), velmora::kMaxGameDataCacheBytes);
+      benchmark::DoNotOptimize(bytes->data());
+    });
+    simdjsonFloor.Time([&] {
+      auto bytes = velmora::ReadWholeFile(velmora::GameDataCacheFile(), velmora::kMaxGameDataCacheBytes);
+      simdjson::dom::element e;
+      if (floorParser.parse(padded).get(e)) state.SkipWithError("simdjson refused the document");
       benchmark::DoNotOptimize(bytes->data());
     });
     {
@@ -238,11 +253,12 @@ void BM_StartupFromWarmCache(benchmark::State& state) {
   }
   cost.Report(state);
   state.counters["floor_read_file_ms"] = readFloor.PerIteration(state);
+  state.counters["floor_read_simdjson_ms"] = simdjsonFloor.PerIteration(state);
   state.counters["read_decode_ms"] = decode.PerIteration(state);
   state.counters["parse_default_allocator_ms"] = parse.PerIteration(state);
   state.counters["parse_and_records_ms"] = records.PerIteration(state);
 }
-BENCHMARK(BM_StartupFromWarmCache)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupFromWarmCache)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // The same start-up with an outdated cache: the document is downloaded (the scripted answer's body), cached
 // and read. Beside it, the parse of the body alone with the engine's JSON reader.

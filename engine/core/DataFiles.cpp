@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -15,6 +16,25 @@ namespace engine {
 namespace {
 
 constexpr size_t kMaxFileName = 255;  // NAME_MAX on Linux file systems
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// The engine's own files in the data folder: the store, its temporary and its kept-aside damaged copies, and
+// the temporary of any file being replaced. A name from server data taking one would replace saved values
+// or another write's half-written file. Compared without case, for data folders on such file systems.
+bool ReservedByEngine(std::string_view name) {
+  constexpr std::string_view kStore = "prefs.json";
+  constexpr std::string_view kTemporary = ".tmp";
+  if (name.size() >= kStore.size() && EqualsNoCase(name.substr(0, kStore.size()), kStore) &&
+      (name.size() == kStore.size() || name[kStore.size()] == '.'))
+    return true;
+  return name.size() >= kTemporary.size() && EqualsNoCase(name.substr(name.size() - kTemporary.size()), kTemporary);
+}
 
 bool Unsafe(unsigned char c) { return c == '/' || c == '\\' || c < 0x20 || c == 0x7F; }
 
@@ -51,7 +71,7 @@ std::optional<std::string> SafeDataFileName(std::string_view name) {
       else out += static_cast<char>(c);
     }
   }
-  if (out.size() > kMaxFileName) return std::nullopt;
+  if (out.size() > kMaxFileName || ReservedByEngine(out)) return std::nullopt;
   return out;
 }
 

@@ -13,7 +13,9 @@ namespace engine {
 
 // A name from server data as one file name inside the data folder. Names that are already safe come back
 // unchanged, so existing caches keep working; a path separator, NUL, other control characters and names
-// that are only dots become %XX. No name (empty, or longer than a file name may be) when it cannot be one.
+// that are only dots become %XX. No name (empty, or longer than a file name may be) when it cannot be one,
+// nor when it is one of the engine's own files: the prefs store ("prefs.json" and names beginning
+// "prefs.json."), and temporaries (names ending ".tmp"), in any case.
 std::optional<std::string> SafeDataFileName(std::string_view name);
 
 // `folder` followed by the safe form of `name`; no path when the name cannot be a file name.

@@ -21,6 +21,9 @@ void AppendEscaped(std::string& out, unsigned char c) {
 
 std::string EncodePathSegment(std::string_view segment) {
   static constexpr const char* kSubDelims = "!$&'()*+,;=@:";
+  // "." and ".." would be dot segments: the client or the server would step up the path with them.
+  if (segment == ".") return "%2E";
+  if (segment == "..") return "%2E%2E";
   std::string out;
   out.reserve(segment.size());
   for (const char ch : segment) {

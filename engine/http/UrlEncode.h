@@ -10,6 +10,7 @@ namespace engine {
 
 // One path segment: A-Z a-z 0-9 - . _ ~ and ! $ & ' ( ) * + , ; = @ : stay; everything else (including
 // '/', '?', '#', '%', space and every non-ASCII byte) becomes %XX, upper case. "a b/c.png" -> "a%20b%2Fc.png".
+// A segment that is only "." or ".." is encoded whole ("%2E", "%2E%2E"), so it never steps up the path.
 std::string EncodePathSegment(std::string_view segment);
 
 // One form name or value: space -> '+', A-Z a-z 0-9 - . _ ~ stay, the rest %XX.

@@ -246,7 +246,8 @@ TEST_F(PlayerProcess, OffscreenScreenshotsArePngFilesOfTheWindowInTheScreenshots
   EXPECT_FALSE(std::filesystem::exists(Path("none") / "home.png"));
 }
 
-// Stop signals: a pref written without saving reaches the prefs file when the run is stopped.
+// Stop signals end the run cleanly with status 0, the prefs set before the stop on disk. (A pref is saved at
+// the end of the frame that set it, so the log line may or may not come before the file has it.)
 TEST_F(PlayerProcess, StopSignalsSavePrefsAndEndCleanly) {
   for (const int signal : {SIGTERM, SIGINT}) {
     const std::string data = "data" + std::to_string(signal);
@@ -264,8 +265,6 @@ TEST_F(PlayerProcess, StopSignalsSavePrefsAndEndCleanly) {
     while (ReadWholeFile(log).find("pref probe set") == std::string::npos && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_NE(ReadWholeFile(log).find("pref probe set"), std::string::npos);
-    // The value is only in memory so far: what follows is the stop's doing.
-    ASSERT_EQ(ReadWholeFile(Path(data) / "prefs.json").find("probe"), std::string::npos);
     child.Signal(signal);
     EXPECT_EQ(child.Wait(std::chrono::seconds(30)), 0) << child.err();
     EXPECT_NE(ReadWholeFile(Path(data) / "prefs.json").find(R"("probe":{"int":42})"), std::string::npos);

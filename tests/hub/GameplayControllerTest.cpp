@@ -230,7 +230,7 @@ TEST_F(Runner, LoadMusicCachesASoundOnceAndKeepsNoFailedAnswer) {
   net->Answer(url + "ok.mp3", ScriptedAnswer::Ok("ID3 bytes"));
   net->Answer(url + "gone.mp3", ScriptedAnswer::Status(404, "not found"));
   net->Answer(url + "lost.mp3", ScriptedAnswer::ConnectionError("Cannot connect to destination host"));
-  net->Answer(url + "..%2Fescape.mp3", ScriptedAnswer::Ok("x"));
+  net->Answer(url + "..%2Fescape.mp3", ScriptedAnswer::Ok("ID3 x"));
   for (const char* name : {"ok.mp3", "gone.mp3", "lost.mp3", "../escape.mp3"}) menu().LoadMusic(name);
   StepFrames(2);
   const std::filesystem::path data = engine::Application::persistentDataPath();

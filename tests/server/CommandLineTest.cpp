@@ -60,9 +60,9 @@ TEST(CommandLineTest, HelpListsTheOptionsAndEveryRole) {
 TEST(CommandLineTest, PortBasePutsTheRolesOnConsecutivePortsInTheirOrder) {
   const std::vector<std::string> order{"toons", "messages", "hub_a", "hub_b", "backend", "legacy",
                                        "mobile", "ads", "cross_promotion", "own_ads"};
-  // Another process may hold a port of a range: try a few ranges.
+  // Another process may hold a port of a range: try a few ranges, below the ephemeral ports (32768 up), where
+  // the many connections of tests running alongside cannot hold one.
   for (int attempt = 0; attempt < 5; ++attempt) {
-    // Below the ephemeral range (32768 up), where loopback clients (browsers, curl) take their ports.
     const int base = 21000 + static_cast<int>((::getpid() * 37 + attempt * 997) % 11000);
     ServerProcess server;
     if (!server.Start({"--port-base", std::to_string(base)})) continue;

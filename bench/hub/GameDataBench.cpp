@@ -1,0 +1,234 @@
+// The game-data document's paths on generated catalogues, each beside its floor timed in the same
+// iterations: the warm cache (file to records) against reading the file plus a simdjson parse of the same
+// document; the download (body to cache file written and records built) against a Boost.JSON parse of the
+// body alone; and the resident memory of a catalogue read and held, peak included, against the document.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <simdjson.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <boost/json/parse.hpp>
+#include <boost/json/value.hpp>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "backend/Unescape.h"
+#include "bench/support/Catalogue.h"
+#include "engine/json/Json.h"
+#include "hub/CacheFiles.h"
+#include "hub/GameDataFile.h"
+#include "hub/GameDataReader.h"
+#include "hub/GameDataTextReader.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Timer {
+  Clock::duration total{};
+  template <class F>
+  void Time(F&& f) {
+    const auto start = Clock::now();
+    f();
+    total += Clock::now() - start;
+  }
+  double Ms(const benchmark::State& s) const {
+    return std::chrono::duration<double, std::milli>(total).count() /
+           static_cast<double>(std::max<benchmark::IterationCount>(s.iterations(), 1));
+  }
+};
+
+// One cache file per catalogue size, written as the app writes it.
+struct Catalogue {
+  explicit Catalogue(int items) : text(bench_support::GameDataDocumentText({.items = items})) {
+    file = std::filesystem::temp_directory_path() /
+           ("storybook-bench-gamedata-" + std::to_string(::getpid()) + "-" + std::to_string(items) + ".txt");
+    velmora::WriteGameDataCache(file, text);
+  }
+  ~Catalogue() { std::filesystem::remove(file); }
+  std::string text;
+  std::filesystem::path file;
+};
+
+const Catalogue& CatalogueOf(int items) {
+  static Catalogue small(1000), medium(10000), large(50000);
+  return items == 1000 ? small : items == 10000 ? medium : large;
+}
+
+void BM_WarmCacheToRecords(benchmark::State& state) {
+  const Catalogue& c = CatalogueOf(static_cast<int>(state.range(0)));
+  simdjson::padded_string padded(c.text);
+  simdjson::dom::parser floorParser;
+  Timer dedicated, general, floor, decode, parseOnly;
+  for (auto _ : state) {
+    std::optional<velmora::GameDataDocument> doc;
+    dedicated.Time([&] {
+      // As the start-up's worker does it: a reader of its own, the decoded text parsed in place.
+      std::optional<std::string> text = velmora::ReadGameDataCache(c.file);
+      velmora::GameDataTextReader reader;
+      doc = reader.Read(*text);
+      if (!doc || reader.lastPath() != velmora::GameDataTextReader::Path::Dedicated) state.SkipWithError("not read");
+    });
+    state.PauseTiming();
+    doc.reset();  // freeing the records is no part of the start-up (the menu keeps them)
+    floor.Time([&] {
+      auto bytes = velmora::ReadWholeFile(c.file, velmora::kMaxGameDataCacheBytes);
+      simdjson::dom::element e;
+      if (floorParser.parse(padded).get(e)) state.SkipWithError("simdjson refused the document");
+      benchmark::DoNotOptimize(bytes->data());
+    });
+    decode.Time([&] {
+      std::optional<std::string> text = velmora::ReadGameDataCache(c.file);
+      benchmark::DoNotOptimize(text->data());
+    });
+    parseOnly.Time([&] {
+      simdjson::dom::element e;
+      if (floorParser.parse(padded).get(e)) state.SkipWithError("simdjson refused the document");
+    });
+    std::optional<velmora::GameDataDocument> before;
+    general.Time([&] {
+      std::optional<std::string> text = velmora::ReadGameDataCache(c.file);
+      before = velmora::ReadGameDataText(*text);
+    });
+    before.reset();
+    state.ResumeTiming();
+  }
+  state.counters["dedicated_ms"] = dedicated.Ms(state);
+  state.counters["general_ms"] = general.Ms(state);
+  state.counters["floor_read_simdjson_ms"] = floor.Ms(state);
+  state.counters["ratio_to_floor"] = dedicated.Ms(state) / floor.Ms(state);
+  state.counters["read_and_utf16_decode_ms"] = decode.Ms(state);
+  state.counters["simdjson_parse_ms"] = parseOnly.Ms(state);
+  state.counters["general_ratio_to_floor"] = general.Ms(state) / floor.Ms(state);
+}
+BENCHMARK(BM_WarmCacheToRecords)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The download as the app runs it: the backend client's unescape and tree, then on the worker the printed
+// document, the cache file and the records.
+void BM_DownloadBodyToCacheAndRecords(benchmark::State& state) {
+  const Catalogue& c = CatalogueOf(static_cast<int>(state.range(0)));
+  const std::filesystem::path file = c.file.string() + ".download";
+  Timer path, floor, parse, print, write, records;
+  for (auto _ : state) {
+    std::optional<velmora::GameDataDocument> doc;
+    std::shared_ptr<const boost::json::value> tree;
+    path.Time([&] {
+      parse.Time([&] { tree = velmora::ParseResponseText(c.text); });
+      std::string printed;
+      print.Time([&] { printed = engine::json::Serialize(*tree); });
+      write.Time([&] {
+        if (!velmora::WriteGameDataCache(file, printed)) state.SkipWithError("not written");
+      });
+      records.Time([&] { doc = velmora::ReadGameDataDocument(*tree); });
+    });
+    state.PauseTiming();
+    tree.reset();
+    doc.reset();
+    std::optional<boost::json::value> parsed;
+    floor.Time([&] {
+      boost::system::error_code ec;
+      parsed = boost::json::parse(c.text, ec);
+    });
+    parsed.reset();  // the floor leaves out freeing its tree, as the path's figure does
+    state.ResumeTiming();
+  }
+  std::filesystem::remove(file);
+  state.counters["path_ms"] = path.Ms(state);
+  state.counters["unescape_and_tree_ms"] = parse.Ms(state);
+  state.counters["print_ms"] = print.Ms(state);
+  state.counters["utf16_and_write_ms"] = write.Ms(state);
+  state.counters["records_ms"] = records.Ms(state);
+  state.counters["floor_boost_parse_ms"] = floor.Ms(state);
+  state.counters["ratio_to_floor"] = path.Ms(state) / floor.Ms(state);
+}
+BENCHMARK(BM_DownloadBodyToCacheAndRecords)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+long StatusKb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string key = std::string(field) + ":";
+  while (std::getline(status, line))
+    if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
+  return -1;
+}
+
+// Resident growth of reading the cache into records and holding them, peak included, measured in a child
+// process so the heap the benchmark already used does not hide it. Returns {peak, held} growth in bytes.
+template <class Read>
+std::pair<double, double> ResidentGrowth(Read read) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {-1, -1};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    ::malloc_trim(0);  // what the benchmark freed before goes back, so reusing it shows as growth
+    std::ofstream("/proc/self/clear_refs") << "5";  // resets the peak to the current size
+    const long before = StatusKb("VmRSS");
+    auto held = read();
+    benchmark::DoNotOptimize(held);
+    const long peak = StatusKb("VmHWM");
+    ::malloc_trim(0);  // held: only what the records keep, not the reader's freed buffers
+    const double out[2] = {static_cast<double>(peak - before) * 1024,
+                           static_cast<double>(StatusKb("VmRSS") - before) * 1024};
+    (void)!::write(fds[1], out, sizeof out);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  double out[2] = {-1, -1};
+  (void)!::read(fds[0], out, sizeof out);
+  ::close(fds[0]);
+  ::waitpid(child, nullptr, 0);
+  return {out[0], out[1]};
+}
+
+void BM_CatalogueResidentMemory(benchmark::State& state) {
+  const Catalogue& c = CatalogueOf(static_cast<int>(state.range(0)));
+  const bool dedicated = state.range(1) == 1;
+  std::pair<double, double> growth;
+  for (auto _ : state) {
+    growth = ResidentGrowth([&] {
+      std::optional<std::string> text = velmora::ReadGameDataCache(c.file);
+      if (!dedicated) return velmora::ReadGameDataText(*text);
+      return velmora::GameDataTextReader().Read(*text);
+    });
+  }
+  const double document = static_cast<double>(c.text.size());
+  state.counters["document_MB"] = document / 1e6;
+  state.counters["peak_growth_MB"] = growth.first / 1e6;
+  state.counters["held_growth_MB"] = growth.second / 1e6;
+  state.counters["peak_ratio_to_document"] = growth.first / document;
+  state.counters["held_ratio_to_document"] = growth.second / document;
+}
+BENCHMARK(BM_CatalogueResidentMemory)
+    ->ArgsProduct({{10000}, {0, 1}})
+    ->ArgNames({"items", "dedicated"})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The dedicated reader alone on text already decoded (a reader of its own each time, as the start-up has):
+// the parse and the records, for profiling the part the floor lacks.
+void BM_DedicatedReaderOnText(benchmark::State& state) {
+  const Catalogue& c = CatalogueOf(static_cast<int>(state.range(0)));
+  std::string text;
+  text.reserve(c.text.size() + velmora::kGameDataTextPadding);
+  text = c.text;
+  for (auto _ : state) {
+    velmora::GameDataTextReader reader;
+    std::optional<velmora::GameDataDocument> doc = reader.Read(text);
+    benchmark::DoNotOptimize(doc->animations.data());
+    state.PauseTiming();
+    doc.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DedicatedReaderOnText)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

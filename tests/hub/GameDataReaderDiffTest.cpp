@@ -1,0 +1,193 @@
+// The dedicated game-data reader against the general one: the same records and the same log lines for
+// tricky documents, the fuzz corpus, and a few thousand drawn and mutated documents.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "bench/support/Catalogue.h"
+#include "engine/core/Log.h"
+#include "tests/support/GameDataDifferential.h"
+#include "tests/support/GameDataDocuments.h"
+
+namespace {
+
+using velmora::GameDataTextReader;
+using Path = GameDataTextReader::Path;
+
+const std::string kItem =
+    R"({"id":4,"img":"i.jpg","url":"u","title":"T","orders":[7],"cats":[3],"categories":[{"id":3}],"have_chapter":0})";
+
+std::string Doc(const std::string& items, const std::string& selected = "0",
+                const std::string& categories = R"([{"id":3,"title":"Art","img":"a.png"}])") {
+  return R"({"campain":"abc","selected_category":)" + selected + R"(,"animations":[)" + items +
+         R"(],"categories":)" + categories + "}";
+}
+
+std::string Chapter(const std::string& number) {
+  return R"({"id":4,"img":"i","url":"u","title":"T","orders":[],"cats":[],"categories":[],"have_chapter":1,)"
+         R"("AnimationChapter":[{"id":10,"title":"P","img":"c","url":"cu","number":)" +
+         number + "}]}";
+}
+
+std::string Nested(int levels) {
+  return std::string(static_cast<size_t>(levels), '[') + std::string(static_cast<size_t>(levels), ']');
+}
+
+std::string NestedObjects(int levels) {
+  std::string s;
+  for (int i = 0; i < levels; ++i) s += "{\"a\":";
+  s += "1";
+  return s + std::string(static_cast<size_t>(levels), '}');
+}
+
+struct Case {
+  const char* name;
+  std::string text;
+  // Which reader the dedicated one ends up using; either, where only the outcome matters.
+  std::optional<Path> path;
+};
+
+class GameDataReaderDiff : public ::testing::Test {
+ protected:
+  // The log lines are part of what is compared, so the log must be on.
+  void SetUp() override {
+    wasEnabled_ = engine::Debug::IsEnabled();
+    engine::Debug::SetEnabled(true);
+  }
+  void TearDown() override { engine::Debug::SetEnabled(wasEnabled_); }
+  GameDataTextReader reader;
+
+ private:
+  bool wasEnabled_ = true;
+};
+
+TEST_F(GameDataReaderDiff, TrickyDocumentsReadTheSameByBothReaders) {
+  const Case cases[] = {
+      {"plain catalogue", Doc(kItem + "," + kItem), Path::Dedicated},
+      {"selected category skips the category list", Doc(kItem, "12", "5"), Path::Dedicated},
+      {"keys in another order", R"({"categories":[],"animations":[],"selected_category":0,"campain":"x"})",
+       Path::Dedicated},
+      {"the last of repeated keys counts", R"({"campain":"a","campain":"b","selected_category":1,"selected_category":0,)"
+                                           R"("animations":[],"categories":[]})",
+       Path::Dedicated},
+      {"missing campain", R"({"selected_category":0,"animations":[],"categories":[]})", Path::Dedicated},
+      {"campain not a string", R"({"campain":5,"selected_category":0,"animations":[],"categories":[]})",
+       Path::Dedicated},
+      {"top level not an object", "[1,2]", Path::Dedicated},
+      {"selected category a fraction", Doc("", "0.0"), Path::Dedicated},
+      {"selected category a quoted number", Doc("", "\"0\""), Path::Dedicated},
+      {"selected category beyond int32", Doc("", "2147483648"), Path::Dedicated},
+      {"selected category beyond int64", Doc("", "9223372036854775808"), Path::Dedicated},
+      {"selected category minus zero", Doc("", "-0"), Path::Dedicated},
+      {"item not an object", Doc("5"), Path::Dedicated},
+      {"item title of another kind gives no title", Doc(R"({"id":4,"img":"i","url":null,"title":[1],"orders":[],)"
+                                                        R"("cats":[],"categories":[],"have_chapter":0})"),
+       Path::Dedicated},
+      {"orders with a fraction", Doc(R"({"id":4,"img":"i","url":"u","title":"T","orders":[1.0],"cats":[],)"
+                                     R"("categories":[],"have_chapter":0})"),
+       Path::Dedicated},
+      {"orders not an array", Doc(R"({"id":4,"img":"i","url":"u","title":"T","orders":"1","cats":[],)"
+                                  R"("categories":[],"have_chapter":0})"),
+       Path::Dedicated},
+      {"category ids as numbers and texts", Doc(R"({"id":4,"img":"i","url":"u","title":"T","orders":[],"cats":[],)"
+                                                R"("categories":[{"id":" 5 "},{"id":"+6"},{"id":7}],"have_chapter":0})"),
+       Path::Dedicated},
+      {"category id text with an escape", Doc(R"({"id":4,"img":"i","url":"u","title":"T","orders":[],"cats":[],)"
+                                              R"("categories":[{"id":"\"5\""}],"have_chapter":0})"),
+       Path::Dedicated},
+      {"category id a fraction that prints as digits", Doc(R"({"id":4,"img":"i","url":"u","title":"T","orders":[],)"
+                                                           R"("cats":[],"categories":[{"id":5.0}],"have_chapter":0})"),
+       Path::General},
+      {"category id an array", Doc(R"({"id":4,"img":"i","url":"u","title":"T","orders":[],"cats":[],)"
+                                   R"("categories":[{"id":[5]}],"have_chapter":0})"),
+       Path::Dedicated},
+      {"have_chapter 1 without chapters", Doc(R"({"id":4,"img":"i","url":"u","title":"T","orders":[],"cats":[],)"
+                                              R"("categories":[],"have_chapter":1})"),
+       Path::Dedicated},
+      {"have_chapter a fraction", Doc(R"({"id":4,"img":"i","url":"u","title":"T","orders":[],"cats":[],)"
+                                      R"("categories":[],"have_chapter":1.0})"),
+       Path::General},
+      {"have_chapter true", Doc(R"({"id":4,"img":"i","url":"u","title":"T","orders":[],"cats":[],)"
+                                R"("categories":[],"have_chapter":true})"),
+       Path::Dedicated},
+      {"chapter number an integer", Doc(Chapter("3")), Path::Dedicated},
+      {"chapter number a large unsigned", Doc(Chapter("18446744073709551615")), Path::Dedicated},
+      {"chapter number null", Doc(Chapter("null")), Path::Dedicated},
+      {"chapter number a fraction", Doc(Chapter("2.5")), Path::General},
+      {"chapter number a string", Doc(Chapter("\"3\"")), Path::General},
+      {"category without img", Doc("", "0", R"([{"id":3,"title":"Art"}])"), Path::Dedicated},
+      {"category id a fraction", Doc("", "0", R"([{"id":3.5,"title":"Art","img":"a"}])"), Path::Dedicated},
+      {"category not an object", Doc("", "0", "[7]"), Path::Dedicated},
+      {"escaped and Persian strings", Doc("", "0", R"([{"id":3,"title":"\u06a9\u062a \"q\" \\u0041 \ud83d\ude00",)"
+                                                   "\"img\":\"\xda\xa9\xd8\xaa\"}]"),
+       Path::Dedicated},
+      {"a NUL escape in a title", Doc("", "0", R"([{"id":3,"title":"a\u0000b","img":"a"}])"), Path::Dedicated},
+      {"a lone surrogate escape", Doc("", "0", R"([{"id":3,"title":"\ud800","img":"a"}])"), Path::General},
+      {"invalid UTF-8, which the general reader keeps", Doc("", "0", "[{\"id\":3,\"title\":\"\xff\",\"img\":\"a\"}]"),
+       Path::General},
+      {"a byte-order mark", "\xEF\xBB\xBF" + Doc(""), Path::General},
+      {"a number beyond every integer", Doc("", "0", "[]").insert(1, "\"x\":1e400,"), Path::General},
+      {"an integer beyond uint64", Doc("", "0", "[]").insert(1, "\"x\":18446744073709551616,"), Path::General},
+      {"30 levels deep", Doc("", "0", "[]").insert(1, "\"x\":" + Nested(29) + ","), Path::Dedicated},
+      {"31 levels deep", Doc("", "0", "[]").insert(1, "\"x\":" + Nested(30) + ","), std::nullopt},
+      {"32 levels deep, the general reader's limit", Doc("", "0", "[]").insert(1, "\"x\":" + Nested(31) + ","),
+       std::nullopt},
+      {"33 levels deep", Doc("", "0", "[]").insert(1, "\"x\":" + Nested(32) + ","), Path::General},
+      {"33 levels of objects", Doc("", "0", "[]").insert(1, "\"x\":" + NestedObjects(32) + ","), Path::General},
+      {"32 levels of objects", Doc("", "0", "[]").insert(1, "\"x\":" + NestedObjects(31) + ","), std::nullopt},
+      {"trailing comma", Doc("").insert(1, "\"x\":[1,],"), Path::General},
+      {"trailing text", Doc("") + "x", Path::General},
+      {"white space around", " \n\t" + Doc("") + "\r\n ", Path::Dedicated},
+      {"empty text", "", Path::General},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(testing_support::GameDataReadersDiffer(reader, c.text), "") << c.name;
+    if (c.path) {
+      EXPECT_EQ(reader.lastPath(), *c.path) << c.name;
+    }
+  }
+}
+
+TEST_F(GameDataReaderDiff, AGeneratedCatalogueIsReadByTheDedicatedReader) {
+  const std::string text = bench_support::GameDataDocumentText({.items = 300});
+  EXPECT_EQ(testing_support::GameDataReadersDiffer(reader, text), "");
+  EXPECT_EQ(reader.lastPath(), Path::Dedicated);
+  const auto read = reader.Read(text);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->animations.size(), 300u);
+}
+
+TEST_F(GameDataReaderDiff, TheFuzzCorpusReadsTheSameByBothReaders) {
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(GAME_DATA_DIFF_CORPUS)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(testing_support::GameDataReadersDiffer(reader, text.str()), "") << entry.path();
+    ++files;
+  }
+  EXPECT_GE(files, 5) << "the corpus is missing";
+}
+
+TEST_F(GameDataReaderDiff, DrawnAndMutatedDocumentsReadTheSameByBothReaders) {
+  testing_support::GameDataDocuments draw(20270102);
+  int dedicatedRead = 0, dedicatedRefused = 0, generalUsed = 0;
+  for (int i = 0; i < 3000; ++i) {
+    std::string text = draw.Document();
+    if (i % 2 == 1) text = draw.Mutate(std::move(text));
+    const std::string why = testing_support::GameDataReadersDiffer(reader, text);
+    ASSERT_EQ(why, "") << "document " << i << ": " << text;
+    if (reader.lastPath() == Path::General) ++generalUsed;
+    else if (testing_support::ReadWithDedicatedReader(reader, text).document) ++dedicatedRead;
+    else ++dedicatedRefused;
+  }
+  // The comparison means something only if the dedicated reader itself reads and refuses many of them.
+  EXPECT_GT(dedicatedRead, 50);
+  EXPECT_GT(dedicatedRefused, 300);
+  EXPECT_GT(generalUsed, 100);
+}
+
+}  // namespace
