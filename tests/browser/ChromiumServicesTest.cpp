@@ -174,7 +174,11 @@ class RunnerOnChromium : public menu_test::MenuTest {
     ASSERT_TRUE(StartMenu());
     StepFrames(2);
   }
-  void TearDown() override { harness().Shutdown(); }
+  // The browser goes within the test, not with the program's statics.
+  void TearDown() override {
+    harness().Shutdown();
+    platform::Services::SetBrowser(nullptr);
+  }
   void OpenGame() {
     scene.runner->OpenHtmlGame(server.Base("toons") + "/games/memory.html?id=3");
     ASSERT_TRUE(StepUntilRealTime([&] { return !chromium->sessionId().empty(); }, browser_test::kRealSeconds));
@@ -234,6 +238,11 @@ class GiftCartoonOnChromium : public cartoons_test::GiftCartoonTest {
     ASSERT_TRUE(server.Start());
     GiftCartoonTest::SetUp();
     platform::Services::SetWebView(views);
+  }
+  // The browser goes within the test, not with the program's statics.
+  void TearDown() override {
+    GiftCartoonTest::TearDown();
+    platform::Services::SetWebView(nullptr);
   }
   CartoonWebView* Opened() {
     m->showRewardVideo();

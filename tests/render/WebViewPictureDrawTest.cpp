@@ -49,6 +49,7 @@ class WebViewPicture : public render_testing::RenderTest {
   void TearDown() override {
     view.reset();
     RenderTest::TearDown();
+    platform::Services::SetWebView(nullptr);  // the browser goes within the test, not with the statics
   }
   // Draws frames (in real time, for the browser) until `pred` holds of the frame.
   bool FrameUntil(const std::function<bool(const Texture&)>& pred, double seconds = 60) {
