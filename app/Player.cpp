@@ -267,6 +267,9 @@ int RunPlayer(int argc, const char* const* argv) {
     engine::Debug::Log("Ended at frame " + std::to_string(engine::Time::frameCount()) + "; data folder " +
                        o.dataDir.string() + (o.eventsFile ? "; events in " + o.eventsFile->string() : std::string()));
   }  // the engine shuts down here: objects destroyed, prefs saved
+  // A browser that was started ends now (no process left behind) while the log is open, not with the statics.
+  platform::Services::SetBrowser(nullptr);
+  platform::Services::SetWebView(nullptr);
   return status;
 }
 
