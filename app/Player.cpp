@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,7 +34,11 @@
 #include "platform/analytics/AnalyticsEventLog.h"
 #include "platform/analytics/DesktopEventAnalytics.h"
 #include "platform/analytics/DesktopProgressionAnalytics.h"
+#include "platform/browser/ChromiumBrowser.h"
 #include "platform/browser/DesktopBrowser.h"
+#include "platform/devtools/SharedBrowser.h"
+#include "platform/webview/ChromiumWebView.h"
+#include "platform/webview/DesktopWebView.h"
 #include "platform/system/DesktopSystem.h"
 
 namespace storybook {
@@ -77,6 +82,31 @@ std::optional<platform::SimulatedAdSettings> SimulatedAds(const Settings& settin
   return ads;
 }
 
+// Pages open in a real Chromium when one is found (one process for the in-app browser and the web views, started
+// on first use); otherwise, or when the settings ask for them, in the stand-ins, which log the address and let
+// the script's browser steps close the page as a user would.
+void InstallBrowser(const Settings& settings, bool onScreen) {
+  std::filesystem::path chromium;
+  if (!settings.Bool("browser.standIn")) {
+    chromium = platform::devtools::DevToolsClient::Find(settings.Text("browser.path"));
+    if (chromium.empty()) engine::Debug::LogWarning("Browser: no Chromium found (browser.path, PATH); pages open in the stand-ins");
+  }
+  if (chromium.empty()) {
+    platform::Services::SetBrowser(std::make_shared<platform::DesktopBrowser>());
+    platform::Services::SetWebView(std::make_shared<platform::DesktopWebViewService>());
+    return;
+  }
+  platform::devtools::SharedBrowserOptions options;
+  options.executable = chromium;
+  // A window of its own only beside the player's window on a display.
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  options.headless = !onScreen || !((display && *display) || (wayland && *wayland));
+  auto browser = std::make_shared<platform::devtools::SharedBrowser>(std::move(options));
+  platform::Services::SetBrowser(std::make_shared<platform::ChromiumBrowser>(browser));
+  platform::Services::SetWebView(std::make_shared<platform::ChromiumWebViewService>(browser));
+}
+
 void InstallServices(const PlayerOptions& o, const Settings& settings, const std::shared_ptr<EventsFile>& events,
                      bool onScreen, platform::SimulatedAdSettings ads) {
   // Without a window on screen no one presses a placeholder ad's close control.
@@ -91,8 +121,7 @@ void InstallServices(const PlayerOptions& o, const Settings& settings, const std
   // Addresses open in the desktop's browser only when a person is looking at a window.
   if (onScreen) platform::Services::SetSystem(std::move(desktop));
   else platform::Services::SetSystem(std::make_shared<HeadlessSystem>(std::move(desktop)));
-  // The page stand-in: it logs the address, and the script's browser steps close it as a user would.
-  platform::Services::SetBrowser(std::make_shared<platform::DesktopBrowser>());
+  InstallBrowser(settings, onScreen);
 
   const bool fail = settings.Bool("analytics.failDependencyCheck");
   auto log = std::make_shared<platform::AnalyticsEventLog>(o.dataDir / "analytics.jsonl");
@@ -238,6 +267,9 @@ int RunPlayer(int argc, const char* const* argv) {
     engine::Debug::Log("Ended at frame " + std::to_string(engine::Time::frameCount()) + "; data folder " +
                        o.dataDir.string() + (o.eventsFile ? "; events in " + o.eventsFile->string() : std::string()));
   }  // the engine shuts down here: objects destroyed, prefs saved
+  // A browser that was started ends now (no process left behind) while the log is open, not with the statics.
+  platform::Services::SetBrowser(nullptr);
+  platform::Services::SetWebView(nullptr);
   return status;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/time/TimeState.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/Services.h"
+#include "platform/browser/ChromiumBrowser.h"
 #include "platform/browser/DesktopBrowser.h"
 
 namespace storybook {
@@ -187,11 +188,14 @@ ScriptRunner::Outcome ScriptRunner::Run(const ScriptStep& step) {
       return Outcome::Waiting;
     }
     case A::BrowserClose: {
-      auto* browser = dynamic_cast<platform::DesktopBrowser*>(&platform::Services::browser());
-      if (!browser) return Fail(step, "the in-app browser of this run is not the desktop stand-in");
-      if (!browser->isOpen()) return Fail(step, "the in-app browser shows no page to close");
-      engine::Debug::Log(Stamp() + "closing the in-app browser's page " + *browser->currentAddress());
-      browser->CloseFromScript();
+      platform::InAppBrowser& shown = platform::Services::browser();
+      auto* standIn = dynamic_cast<platform::DesktopBrowser*>(&shown);
+      auto* chromium = dynamic_cast<platform::ChromiumBrowser*>(&shown);
+      if (!standIn && !chromium) return Fail(step, "the in-app browser of this run cannot be closed from a script");
+      if (!shown.isOpen()) return Fail(step, "the in-app browser shows no page to close");
+      engine::Debug::Log(Stamp() + "closing the in-app browser's page " + *shown.currentAddress());
+      if (standIn) standIn->CloseFromScript();
+      else chromium->CloseFromScript();
       return Outcome::Done;
     }
     case A::Screenshot: {

@@ -52,10 +52,13 @@ if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
     "$@" || status=$?
 else
   echo "run: no display; walking the tour headless"
+  # The tour and the pictures use the browser stand-in, so every run walks the same frames.
   ./build/release/bin/storybook --headless --hosts "$roles" --script assets/scripts/tour.json --quit-after 300 \
+    --settings assets/scripts/browser-stand-in.json \
     --data-dir "$run_dir/data" --events "$run_dir/events.jsonl" "$@" || status=$?
   if ((status == 0)); then
     ./build/release/bin/storybook --offscreen --hosts "$roles" --script docs/screenshots.json \
+      --settings assets/scripts/browser-stand-in.json \
       --data-dir "$run_dir/screens-data" --screenshots build/screenshots --quit-after 120 "$@" || status=$?
     echo "run: screenshots in $(pwd)/build/screenshots/"
   fi

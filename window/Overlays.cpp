@@ -101,6 +101,14 @@ void AppendToast(engine::DrawList& list, const std::optional<std::string>& toast
 void AppendWebView(engine::DrawList& list, const WebViewCard& card) {
   const engine::Rect r = card.rect;
   if (!(r.width > 0 && r.height > 0)) return;
+  if (card.picture && !card.picture->empty()) {
+    engine::QuadCommand q;
+    q.texture = card.picture;
+    q.source = {0, 0, static_cast<float>(card.picture->width()), static_cast<float>(card.picture->height())};
+    q.dest = r;
+    list.commands.emplace_back(std::move(q));
+    return;
+  }
   Fill(list, r, {236, 239, 241, 255});
   const float bar = std::clamp(r.height * 0.12f, 20.0f, 64.0f);
   Fill(list, {r.x, r.y, r.width, bar}, {84, 110, 122, 255});

@@ -4,10 +4,12 @@
 // once a frame, none required); the window calls closePage when the close control is pressed and backKey for
 // the back key while a card shows, between frames, never from inside the reads.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/media/Texture.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
@@ -36,11 +38,15 @@ struct BannerStrip {
   std::string network;
 };
 
-// A web view's stand-in: a card in the view's rectangle (window pixels, origin top left) with its address.
+// A web view in its rectangle (window pixels, origin top left): the page's latest picture when the browser
+// sends one, else a card with its address.
 struct WebViewCard {
   engine::Rect rect;
   std::string address;
+  std::shared_ptr<const engine::Texture> picture;
 };
+
+enum class WebViewPointer { Down, Move, Up };
 
 struct WindowOverlays {
   std::function<std::optional<std::string>()> toast;
@@ -51,6 +57,8 @@ struct WindowOverlays {
   std::function<void()> closeAd;  // the placeholder's close control was pressed
   std::function<std::vector<BannerStrip>()> banners;
   std::function<std::vector<WebViewCard>()> webViews;
+  // A pointer event over the web view drawn `index`-th last frame, at (x, y) in its rectangle's pixels.
+  std::function<void(std::size_t index, WebViewPointer kind, float x, float y)> webViewPointer;
 };
 
 // What the window draws this frame.

@@ -217,6 +217,7 @@ void WindowHost::DrawFrame() {
   state.ad = ad_;
   if (overlays_.banners) state.banners = overlays_.banners();
   if (overlays_.webViews) state.webViews = overlays_.webViews();
+  webViews_ = state.webViews;
   AppendOverlays(list_, state);
   renderer_->Draw(list_);
   drawnNotShown_ = true;
@@ -307,6 +308,15 @@ void WindowHost::Pointer(int kind, int windowX, int windowY) {
     }
     return;
   }
+  // A web view under the pointer gets it too (the app still sees the touch, as over a real web view).
+  if (overlays_.webViewPointer)
+    for (std::size_t i = webViews_.size(); i-- > 0;) {
+      const engine::Rect r = webViews_[i].rect;
+      if (!r.Contains({static_cast<float>(x), static_cast<float>(y)})) continue;
+      overlays_.webViewPointer(i, kind == kDown ? WebViewPointer::Down : kind == kUp ? WebViewPointer::Up : WebViewPointer::Move,
+                               static_cast<float>(x) - r.x, static_cast<float>(y) - r.y);
+      break;
+    }
   if (!engine_) return;
   const engine::Vector2 at{static_cast<float>(x), static_cast<float>(engine::Screen::height() - y)};
   engine::InputSystem& input = engine_->input();

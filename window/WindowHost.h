@@ -126,6 +126,7 @@ class WindowHost {
   int screenW_ = 0, screenH_ = 0;  // what the host last set the engine's screen to
   WindowOverlays overlays_;
   std::optional<PageCard> page_;  // the card drawn last
+  std::vector<WebViewCard> webViews_;  // the web views drawn last
   bool closePressed_ = false;
   std::optional<AdPlaceholder> ad_;  // the placeholder drawn last
   bool adClosePressed_ = false;

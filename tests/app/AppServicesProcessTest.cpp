@@ -28,7 +28,7 @@ class AppServices : public ::testing::Test {
     std::ofstream(folder.path() / "roles.json") << server_tests::ReadFile(server.dir() / "roles.json");
     // The overlay's banner on every scene, and one network for videos.
     std::ofstream(folder.path() / "settings.json")
-        << R"({"KelvanePlugin.tapsellUse": true, "CrossAds.BannerActive": true,
+        << R"({"browser.standIn": true, "KelvanePlugin.tapsellUse": true, "CrossAds.BannerActive": true,
                "CrossAds.BannerScenes": "1#1#1#1#1#1#1#1#1#1#1#1#1#1#1#1#1#1#1#1"})";
   }
 

@@ -140,9 +140,12 @@ class AppTour : public ::testing::Test {
     const fs::path dir = folder.path() / name;
     fs::create_directories(dir);
     const fs::path events = dir / "events.jsonl";
+    // The browser stand-in: the tour's browser steps close its page at a fixed frame.
+    std::ofstream(dir / "settings.json") << R"({"browser.standIn": true})";
     ChildProcess player(STORYBOOK_BINARY,
                         {"--headless", "--fixed-dt", "0.02", "--seed", "7", "--clock", "2024-03-20T08:00:00Z", "--hosts",
-                         (server.dir() / "roles.json").string(), "--script", script, "--events", events.string(),
+                         (server.dir() / "roles.json").string(), "--settings", (dir / "settings.json").string(),
+                         "--script", script, "--events", events.string(),
                          "--data-dir", dataDir.string(), "--log", (dir / "log.txt").string(), "--quit-after", "300"},
                         dir);
     Run run;
