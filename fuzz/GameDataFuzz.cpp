@@ -38,14 +38,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (std::optional<velmora::GameDataDocument> cached = velmora::ReadGameDataText(text)) List(*cached);
 
   if (std::shared_ptr<const boost::json::value> json = velmora::ParseResponseText(text)) {
-    const std::string printed = engine::json::Serialize(*json);
+    const std::string printed = engine::json::Serialize(*json, engine::json::Numbers::KeepFractions);  // as the menu
     std::optional<velmora::GameDataDocument> downloaded = velmora::ReadGameDataDocument(*json);
-    // The printed copy is what the next start reads from the cache: it must read the same way.
+    // The printed copy is what the next start reads from the cache: it must give the same records (texts
+    // may differ where the answer held invalid UTF-8, which printing replaces).
     std::optional<velmora::GameDataDocument> again = velmora::ReadGameDataText(printed);
     if (downloaded.has_value() != again.has_value()) std::abort();
     if (downloaded) {
       if (downloaded->animations.size() != again->animations.size() ||
-          downloaded->categories.size() != again->categories.size() || downloaded->campain != again->campain)
+          downloaded->categories.size() != again->categories.size() ||
+          downloaded->selected_category != again->selected_category)
         std::abort();
       List(*downloaded);
     }

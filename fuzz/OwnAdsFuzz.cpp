@@ -2,6 +2,7 @@
 // the list, each entry, its picture address, the picture's cache file and what a press opens. A cache file
 // always lies directly in the data folder, and a press opens only a web address or a store link.
 #include <boost/json/array.hpp>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -11,7 +12,13 @@
 
 namespace {
 
-bool StartsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+// Schemes are compared without regard to case, as they are read.
+bool StartsWith(const std::string& s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+  return true;
+}
 
 }  // namespace
 

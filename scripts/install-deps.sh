@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   g++ cmake ninja-build pkg-config ccache
+  # fuzz targets: clang with libFuzzer and the sanitizer runtimes, llvm-symbolizer for their reports
+  clang libclang-rt-dev llvm
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # engine: JSON

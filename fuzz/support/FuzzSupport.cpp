@@ -16,8 +16,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// In memory where the machine has it: the readers that take files flush them to disk, which would bound the
+// executions per second by the disk.
+fs::path TempBase() {
+  std::error_code ec;
+  if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+  return fs::temp_directory_path();
+}
+
 fs::path MakeTempFolder(const char* what) {
-  std::string pattern = (fs::temp_directory_path() / (std::string("storybook-fuzz-") + what + "-XXXXXX")).string();
+  std::string pattern = (TempBase() / (std::string("storybook-fuzz-") + what + "-XXXXXX")).string();
   if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   return pattern;
 }
