@@ -134,3 +134,32 @@ bodies = [b'{"status":"success","data":{"user_id":"u1"}}', b'{"message":"no","da
 for op in range(9):
     outcome = (0, 7, 10)[op % 3]
     write("Envelope", "o%d-op%d" % (outcome, op), bytes([outcome, op]) + bodies[op % len(bodies)])
+
+# Dictionaries for the JSON readers: the keys their seeds use, quoted, and JSON's own tokens.
+JSON_TOKENS = ['"{"', '"}"', '"["', '"]"', '","', '":"', '"\\""', '"true"', '"false"', '"null"', '"-1"', '"0.5"',
+               '"1e9"', '"2147483648"', '"\\\\u0000"', '"\\\\ud83d"']
+
+
+def keys_of(value, found):
+    if isinstance(value, dict):
+        for k, v in value.items():
+            found.add(k)
+            keys_of(v, found)
+    elif isinstance(value, list):
+        for v in value:
+            keys_of(v, found)
+
+
+for target in ("GameData", "CategoryPage", "Records", "MessageList", "CartoonLists", "CrossPromotion", "MenuAds",
+               "OwnAds", "PrefsFile", "SceneFile", "PlayerScript", "SettingsFile"):
+    found = set()
+    folder = os.path.join(CORPUS, target)
+    for name in os.listdir(folder):
+        try:
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                keys_of(json.load(f), found)
+        except (ValueError, UnicodeDecodeError):
+            pass
+    entries = JSON_TOKENS + [json.dumps(json.dumps(k)) for k in sorted(found) if k.isascii() and len(k) < 40]
+    with open(os.path.join(CORPUS, target + ".dict"), "w", encoding="utf-8") as f:
+        f.write("\n".join(entries) + "\n")
