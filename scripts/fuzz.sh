@@ -8,6 +8,7 @@
 #   scripts/fuzz.sh --long          each target until 10^6 executions (FUZZ_RUNS), at most FUZZ_LONG_SECONDS
 #                                   (default 3600) each
 #   scripts/fuzz.sh GameData Envelope   only these targets
+# FUZZ_FLAGS adds libFuzzer options to every run (e.g. FUZZ_FLAGS=-max_len=65536).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +17,7 @@ names=()
 for arg in "$@"; do
   case $arg in
     --long) long=1 ;;
-    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) names+=("$arg") ;;
   esac
 done
@@ -55,7 +56,7 @@ run_one() {
   mkdir -p "$work"
   # New inputs go to the work folder; the seeds in the repository stay as they are.
   "$bin/${name}Fuzz" "${limits[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$findings/$name-" "${dict[@]}" "$work" "$seeds" > "$out/$name.log" 2>&1
+    -artifact_prefix="$findings/$name-" "${dict[@]}" ${FUZZ_FLAGS:-} "$work" "$seeds" > "$out/$name.log" 2>&1
 }
 
 declare -A pid_of
