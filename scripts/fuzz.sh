@@ -17,7 +17,7 @@ names=()
 for arg in "$@"; do
   case $arg in
     --long) long=1 ;;
-    -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) names+=("$arg") ;;
   esac
 done
