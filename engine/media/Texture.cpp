@@ -41,6 +41,27 @@ bool HasPictureSignature(std::span<const std::uint8_t> b) {
   return startsWith(kPng) || startsWith(kJpeg);
 }
 
+bool IsPng(std::span<const std::uint8_t> b) { return b.size() >= 8 && b[0] == 0x89 && b[1] == 'P'; }
+
+// The decoder grows its buffer to the length a PNG chunk states before it reads the chunk: a 100-byte file
+// whose chunk claimed 1.3 GB made it ask for 2 GB. So every chunk up to IEND must lie within the bytes.
+bool PngChunksFit(std::span<const std::uint8_t> b, std::string& why) {
+  std::size_t at = 8;
+  while (b.size() - at >= 12) {
+    const std::uint32_t length = (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
+                                 (std::uint32_t{b[at + 2]} << 8) | std::uint32_t{b[at + 3]};
+    const std::string type(reinterpret_cast<const char*>(b.data() + at + 4), 4);
+    if (length > b.size() - at - 12) {
+      why = "its chunk at byte " + std::to_string(at) + " claims " + std::to_string(length) + " bytes, more than remain";
+      return false;
+    }
+    at += 12 + length;
+    if (type == "IEND") return true;
+  }
+  why = "it ends before its last chunk (IEND)";
+  return false;
+}
+
 }  // namespace
 
 void Texture::Touch() { version_ = g_nextVersion.fetch_add(1, std::memory_order_relaxed); }
@@ -81,6 +102,10 @@ std::optional<Texture> Texture::Decode(std::span<const std::uint8_t> bytes) {
   // The decoder also reads BMP, GIF, PSD, PNM, HDR, TGA...: a few bytes of those can ask for a huge image.
   if (!HasPictureSignature(bytes)) {
     Debug::LogError("Texture: not a PNG or JPEG image (no PNG or JPEG signature)");
+    return std::nullopt;
+  }
+  if (std::string why; IsPng(bytes) && !PngChunksFit(bytes, why)) {
+    Debug::LogError("Texture: damaged PNG: " + why);
     return std::nullopt;
   }
   const int length = static_cast<int>(bytes.size());

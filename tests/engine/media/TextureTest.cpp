@@ -137,6 +137,41 @@ TEST(TextureTest, HeaderClaimingAHugeImageIsRefusedBeforeDecoding) {
   }
 }
 
+// Found by fuzzing: a 100-byte PNG whose second IDAT chunk claimed 0x52000019 bytes made the decoder ask for
+// 2 GB before it found the bytes missing. A chunk that runs past the end is refused before decoding.
+TEST(TextureTest, APngChunkLongerThanTheBytesLeftIsRefusedBeforeDecoding) {
+  const std::vector<std::uint8_t> good = Pattern(4, 4).EncodeToPNG();
+  ASSERT_TRUE(Texture::Decode(good));
+  const auto withLength = [&](std::size_t chunk, std::uint32_t length) {
+    std::vector<std::uint8_t> png = good;
+    for (std::size_t i = 0; i < 4; ++i) png[chunk + i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+    return png;
+  };
+  // IHDR sits at byte 8 (13 bytes of data), so the next chunk (IDAT here) starts at 8 + 12 + 13.
+  const std::size_t idat = 33;
+  ASSERT_EQ(std::string(good.begin() + idat + 4, good.begin() + idat + 8), "IDAT");
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> png;
+  };
+  std::vector<std::uint8_t> cut = good;
+  cut.resize(good.size() - 12);  // IEND gone
+  const std::vector<Case> cases = {
+      {"IDAT claims 1.3 GB", withLength(idat, 0x52000019u)},
+      {"IDAT claims one byte more than remains", withLength(idat, static_cast<std::uint32_t>(good.size() - idat - 12 + 1))},
+      {"IHDR claims 4 GB", withLength(8, 0xFFFFFFFFu)},
+      {"no IEND", cut},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    EXPECT_FALSE(Texture::Decode(c.png)) << c.name;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Texture: damaged PNG")) << c.name;
+  }
+  std::vector<std::uint8_t> trailing = good;
+  trailing.insert(trailing.end(), {1, 2, 3});
+  EXPECT_TRUE(Texture::Decode(trailing)) << "bytes after IEND are not read";
+}
+
 TEST(TextureTest, ImagesOverThePixelLimitAreRefusedBeforeDecodingEvenWithSidesInRange) {
   // 5000 x 4000 is 20 Mpx (80 MB of RGBA); each side alone is allowed.
   for (const auto& [w, h, refused] : {std::tuple{5000u, 4000u, true}, std::tuple{4096u, 4097u, true},
