@@ -15,7 +15,7 @@ PACKAGES=(
   # engine: HTTP (transport and the loopback test server)
   libcurl4-openssl-dev libcpp-httplib-dev
   # engine: images and MPEG audio
-  libstb-dev libmpg123-dev
+  libstb-dev libmpg123-dev zlib1g-dev
   # engine: video
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   # the window: drawing, sound, Persian text (shaping comes with SDL_ttf's HarfBuzz), a Persian and Latin font
