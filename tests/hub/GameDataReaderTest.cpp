@@ -143,6 +143,8 @@ TEST(GameDataReader, ThePrintedCopyReadsAsTheDownloadDid) {
       {"an order", R"("orders":[7])", R"("orders":[7.0])", false},
       {"an item id", R"("id":4)", R"("id":4.0)", false},
       {"whole numbers", "", "", true},
+      {"a member nested 40 deep", R"("have_chapter":0)",
+       R"("have_chapter":0,"extra":)" + std::string(40, '[') + std::string(40, ']'), true},
   };
   for (const Case& c : cases) {
     std::string text = Doc(item);
