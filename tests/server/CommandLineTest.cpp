@@ -60,9 +60,11 @@ TEST(CommandLineTest, HelpListsTheOptionsAndEveryRole) {
 TEST(CommandLineTest, PortBasePutsTheRolesOnConsecutivePortsInTheirOrder) {
   const std::vector<std::string> order{"toons", "messages", "hub_a", "hub_b", "backend", "legacy",
                                        "mobile", "ads", "cross_promotion", "own_ads"};
-  // Another process may hold a port of a range: try a few ranges.
+  // Another process may hold a port of a range: try a few ranges. They stay below the ports the system hands
+  // out to outgoing connections (from 32768), which the suite's parallel loopback tests keep taking, and
+  // which made a collision likely when they ran side by side.
   for (int attempt = 0; attempt < 5; ++attempt) {
-    const int base = 21000 + static_cast<int>((::getpid() * 37 + attempt * 997) % 20000);
+    const int base = 21000 + static_cast<int>((::getpid() * 37 + attempt * 997) % 11000);
     ServerProcess server;
     if (!server.Start({"--port-base", std::to_string(base)})) continue;
     for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(server.Port(order[i]), base + static_cast<int>(i)) << order[i];
