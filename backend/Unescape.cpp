@@ -60,6 +60,14 @@ inline bool IsJsonEscapeLetter(uint32_t c) {
   return c == '/' || c == 'b' || c == 'f' || c == 'n' || c == 'r' || c == 't' || c == 'u';
 }
 
+// Four hexadecimal digits start at s[at].
+inline bool HexDigitsAt(std::string_view s, size_t at) {
+  if (s.size() < at || s.size() - at < 4) return false;
+  for (size_t k = 0; k < 4; ++k)
+    if (kHex.v[static_cast<unsigned char>(s[at + k])] < 0) return false;
+  return true;
+}
+
 inline bool IsHigh(uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 inline bool IsLow(uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -106,7 +114,9 @@ std::string Decode(std::string_view s) {
           i = b + 6;
           continue;
         }
-        if (code >= 0x20 && !IsJsonEscapeLetter(code)) *o++ = '\\';
+        // A "u" forms one only with four hexadecimal digits after it (found by fuzzing: \\u0075q064).
+        const bool formsEscape = IsJsonEscapeLetter(code) && (code != 'u' || HexDigitsAt(s, b + 6));
+        if (code >= 0x20 && !formsEscape) *o++ = '\\';
       }
       if (code == 0x22 || code == 0x5C || code < 0x20) {
         std::memcpy(o, s.data() + b, 6);

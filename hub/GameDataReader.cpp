@@ -174,6 +174,7 @@ std::optional<GameDataDocument> ReadGameDataText(std::string_view text) {
   boost::json::monotonic_resource arena;
   boost::json::parse_options options;
   options.allow_invalid_utf8 = true;
+  options.max_depth = engine::json::kMaxDepth;  // as deep as the download it was printed from may nest
   std::error_code ec;
   const value document = boost::json::parse(text, ec, &arena, options);
   if (ec) {

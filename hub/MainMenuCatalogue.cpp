@@ -114,7 +114,8 @@ void MainMenuController::OnGameDataDownloaded(const ServerResponse& response) {
       *this,
       [json = response.DataJson, file = GameDataCacheFile()]() mutable {
         DownloadedGameData download;
-        download.printed = engine::json::Serialize(*json);
+        // A whole fraction stays one in the copy, so the cache is refused wherever the download was.
+        download.printed = engine::json::Serialize(*json, engine::json::Numbers::KeepFractions);
         download.cached = WriteGameDataCache(file, download.printed);
         download.document = ReadGameDataDocument(*json);
         json.reset();  // the tree is plain data: when this is its last holder, it is freed here, not in a frame

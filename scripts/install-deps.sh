@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   g++ cmake ninja-build pkg-config ccache
+  # fuzz targets: clang with libFuzzer and the sanitizer runtimes, llvm-symbolizer for their reports
+  clang libclang-rt-dev llvm
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   # engine: JSON
@@ -15,7 +17,7 @@ PACKAGES=(
   # engine: HTTP (transport and the loopback test server)
   libcurl4-openssl-dev libcpp-httplib-dev
   # engine: images and MPEG audio
-  libstb-dev libmpg123-dev
+  libstb-dev libmpg123-dev zlib1g-dev
   # engine: video
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   # the window: drawing, sound, Persian text (shaping comes with SDL_ttf's HarfBuzz), a Persian and Latin font

@@ -4,7 +4,7 @@
 # built with the sanitizer. Extra arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${STORYBOOK_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake --preset tsan
 cmake --build --preset tsan -j"$jobs"
 ctest --preset tsan -j"$jobs" "$@"

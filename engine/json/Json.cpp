@@ -120,16 +120,21 @@ void WriteString(std::string_view text, std::string& out) {
   out += boost::json::serialize(clean);
 }
 
-void Write(const boost::json::value& v, std::string& out) {
+void Write(const boost::json::value& v, std::string& out, Numbers numbers) {
   switch (v.kind()) {
-    case boost::json::kind::double_: out += NumberText(v.get_double()); break;
+    case boost::json::kind::double_: {
+      const std::string text = NumberText(v.get_double());
+      out += text;
+      if (numbers == Numbers::KeepFractions && text.find_first_of(".eEn") == std::string::npos) out += ".0";
+      break;
+    }
     case boost::json::kind::array: {
       out += '[';
       bool first = true;
       for (const auto& item : v.get_array()) {
         if (!first) out += ',';
         first = false;
-        Write(item, out);
+        Write(item, out, numbers);
       }
       out += ']';
       break;
@@ -142,7 +147,7 @@ void Write(const boost::json::value& v, std::string& out) {
         first = false;
         WriteString(member.key(), out);
         out += ':';
-        Write(member.value(), out);
+        Write(member.value(), out, numbers);
       }
       out += '}';
       break;
@@ -153,9 +158,9 @@ void Write(const boost::json::value& v, std::string& out) {
 }
 }  // namespace
 
-std::string Serialize(const boost::json::value& value) {
+std::string Serialize(const boost::json::value& value, Numbers numbers) {
   std::string out;
-  Write(value, out);
+  Write(value, out, numbers);
   return out;
 }
 

@@ -33,8 +33,14 @@ std::string NumberText(float value);
 std::string NumberText(int64_t value);
 inline std::string NumberText(int value) { return NumberText(static_cast<int64_t>(value)); }
 
+// How Serialize writes a fraction whose value is whole (7.0).
+enum class Numbers {
+  Shortest,       // "7": reads back as an integer
+  KeepFractions,  // "7.0": reads back as a fraction, for a copy that must be read exactly as the original
+};
+
 // Compact JSON text; numbers use NumberText. The text is always valid UTF-8: in strings and keys, each
 // ill-formed UTF-8 sequence (its maximal subpart, as Unicode recommends) is written as U+FFFD.
-std::string Serialize(const boost::json::value& value);
+std::string Serialize(const boost::json::value& value, Numbers numbers = Numbers::Shortest);
 
 }  // namespace engine::json

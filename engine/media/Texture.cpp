@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 #include <stb_image_write.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -39,6 +40,74 @@ bool HasPictureSignature(std::span<const std::uint8_t> b) {
     return b.size() >= sig.size() && std::equal(sig.begin(), sig.end(), b.begin());
   };
   return startsWith(kPng) || startsWith(kJpeg);
+}
+
+bool IsPng(std::span<const std::uint8_t> b) { return b.size() >= 8 && b[0] == 0x89 && b[1] == 'P'; }
+
+// The decoder grows its buffer to the length a PNG chunk states before it reads the chunk: a 100-byte file
+// whose chunk claimed 1.3 GB made it ask for 2 GB. So every chunk up to IEND must lie within the bytes.
+bool PngChunksFit(std::span<const std::uint8_t> b, std::string& why) {
+  std::size_t at = 8;
+  while (b.size() - at >= 12) {
+    const std::uint32_t length = (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
+                                 (std::uint32_t{b[at + 2]} << 8) | std::uint32_t{b[at + 3]};
+    const std::string type(reinterpret_cast<const char*>(b.data() + at + 4), 4);
+    if (length > b.size() - at - 12) {
+      why = "its chunk at byte " + std::to_string(at) + " claims " + std::to_string(length) + " bytes, more than remain";
+      return false;
+    }
+    at += 12 + length;
+    if (type == "IEND") return true;
+  }
+  why = "it ends before its last chunk (IEND)";
+  return false;
+}
+
+std::uint32_t BigEndian32(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
+}
+
+// The decoder inflates a PNG's image data into a buffer it grows without bound: 300 KB of zeros made it ask
+// for more than 300 MB for a 1 x 1 picture. So the data is inflated once into a small sink first, counting,
+// and a picture whose data inflates to more than twice what its size and pixel format need is refused.
+// Chunks are known to fit (PngChunksFit).
+bool PngDataSizeFits(std::span<const std::uint8_t> b, std::string& why) {
+  // IHDR: width, height, bit depth, colour type at bytes 16 to 25.
+  const std::uint64_t width = BigEndian32(b.data() + 16), height = BigEndian32(b.data() + 20);
+  const std::uint64_t depth = b[24];
+  const std::uint64_t channels = b[25] == 2 ? 3 : b[25] == 4 ? 2 : b[25] == 6 ? 4 : 1;
+  const std::uint64_t rowBytes = (width * channels * depth + 7) / 8;
+  const std::uint64_t limit = 2 * height * (1 + rowBytes) + 1024;  // interlacing adds less than the factor 2
+
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return true;  // the decoder's own check then decides
+  std::uint8_t sink[16384];
+  std::uint64_t total = 0;
+  bool ended = false;
+  for (std::size_t at = 8; !ended && b.size() - at >= 12;) {
+    const std::uint32_t length = BigEndian32(b.data() + at);
+    const std::uint8_t* type = b.data() + at + 4;
+    if (std::equal(type, type + 4, "IEND")) break;
+    if (std::equal(type, type + 4, "IDAT")) {
+      z.next_in = const_cast<Bytef*>(b.data() + at + 8);
+      z.avail_in = length;
+      while (z.avail_in > 0 && total <= limit) {
+        z.next_out = sink;
+        z.avail_out = sizeof sink;
+        const int r = inflate(&z, Z_NO_FLUSH);
+        total += sizeof sink - z.avail_out;
+        if (r == Z_STREAM_END) ended = true;
+        if (r != Z_OK) break;  // the end, or damaged data the decoder reports itself
+      }
+    }
+    if (total > limit) break;
+    at += 12 + length;
+  }
+  inflateEnd(&z);
+  if (total <= limit) return true;
+  why = "its image data inflates to more than " + std::to_string(limit) + " bytes, twice what " +
+        std::to_string(width) + "x" + std::to_string(height) + " pixels need";
+  return false;
 }
 
 }  // namespace
@@ -83,6 +152,10 @@ std::optional<Texture> Texture::Decode(std::span<const std::uint8_t> bytes) {
     Debug::LogError("Texture: not a PNG or JPEG image (no PNG or JPEG signature)");
     return std::nullopt;
   }
+  if (std::string why; IsPng(bytes) && !PngChunksFit(bytes, why)) {
+    Debug::LogError("Texture: damaged PNG: " + why);
+    return std::nullopt;
+  }
   const int length = static_cast<int>(bytes.size());
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_memory(bytes.data(), length, &width, &height, &channels)) {
@@ -93,6 +166,11 @@ std::optional<Texture> Texture::Decode(std::span<const std::uint8_t> bytes) {
       static_cast<long long>(width) * height > kMaxPixels) {
     Debug::LogError("Texture: image size " + std::to_string(width) + "x" + std::to_string(height) +
                     " is out of range");
+    return std::nullopt;
+  }
+  // stbi_info has read IHDR, so its fields are there.
+  if (std::string why; IsPng(bytes) && !PngDataSizeFits(bytes, why)) {
+    Debug::LogError("Texture: damaged PNG: " + why);
     return std::nullopt;
   }
   stbi_uc* data = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, kChannels);

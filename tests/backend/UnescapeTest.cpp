@@ -35,6 +35,10 @@ TEST(Unescape, MatchesTheEscapePatternLeftToRight) {
       {"quotation mark after an escaped backslash", R"(\\u0022)", R"(\")", R"(\")"},
       {"backslash after an escaped backslash", R"(\\u005c)", R"(\\)", R"(\\)"},
       {"escape letter after an escaped backslash", R"(\\u002f\\u006e)", R"(\/\n)", R"(\/\n)"},
+      // Found by fuzzing: "u" forms a JSON escape only with four hexadecimal digits after it.
+      {"u and four digits after an escaped backslash", R"(\\u00750041)", R"(\u0041)", R"(\u0041)"},
+      {"u and no digits after an escaped backslash", R"(\\u0075q064)", R"(\uq064)", R"(\\uq064)"},
+      {"u at the end after an escaped backslash", R"(\\u0075)", R"(\u)", R"(\\u)"},
       {"control character after an escaped backslash", R"(\\u000a)", "\\\n", R"(\\u000a)"},
       {"Persian letter after an escaped backslash", R"(\\u06a9)", "\\\u06a9", "\\\\\u06a9"},
       {"three escaped backslashes' worth before an escape", R"(\\\\u0041)", R"(\\\A)", R"(\\\\A)"},
@@ -68,6 +72,13 @@ TEST(Unescape, ParsedTextKeepsTheCharactersThatJsonRequiresEscaped) {
   ASSERT_TRUE(parsed);
   EXPECT_EQ(parsed->at("t").as_string(), "\"q\" \\ \t \u0633");
   EXPECT_FALSE(velmora::ParseResponseText("{\"t\":"));
+}
+
+TEST(Unescape, TheJsonSafeFormOfAnEscapedUWithoutDigitsStaysReadable) {
+  // The fuzzed answer that made the whole document unreadable.
+  const auto parsed = velmora::ParseResponseText(R"({"":"\\u0074\\u0075q0647"})");
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->at("").as_string(), "\t\\uq0647");
 }
 
 TEST(Unescape, ParsedTextAfterAnEscapedBackslashReadsAsThePlainFormOrStaysReadable) {

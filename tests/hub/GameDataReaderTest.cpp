@@ -127,3 +127,34 @@ TEST(GameDataReader, TheCampaignSuffixJoinsCampaignMarkerAndVersion) {
 }
 
 }  // namespace
+
+// The menu caches the printed download and reads that copy at the next start: a document refused for a
+// whole number written as a fraction (found by fuzzing: "cats":[12000.0]) must be refused from its copy too,
+// and one that reads must read the same.
+TEST(GameDataReader, ThePrintedCopyReadsAsTheDownloadDid) {
+  const std::string item = R"({"id":4,"img":"i","url":"u","title":"T","orders":[7],"cats":[3],"categories":[],"have_chapter":0})";
+  struct Case {
+    const char* name;
+    std::string from, to;
+    bool reads;
+  };
+  const std::vector<Case> cases = {
+      {"a category id", R"("cats":[3])", R"("cats":[12000.0])", false},
+      {"an order", R"("orders":[7])", R"("orders":[7.0])", false},
+      {"an item id", R"("id":4)", R"("id":4.0)", false},
+      {"whole numbers", "", "", true},
+      {"a member nested 40 deep", R"("have_chapter":0)",
+       R"("have_chapter":0,"extra":)" + std::string(40, '[') + std::string(40, ']'), true},
+  };
+  for (const Case& c : cases) {
+    std::string text = Doc(item);
+    if (!c.from.empty()) text.replace(text.find(c.from), c.from.size(), c.to);
+    const boost::json::value download = Json(text);
+    engine::LogCapture quiet;
+    const auto read = ReadGameDataDocument(download);
+    const auto cached = velmora::ReadGameDataText(engine::json::Serialize(download, engine::json::Numbers::KeepFractions));
+    EXPECT_EQ(read.has_value(), c.reads) << c.name;
+    EXPECT_EQ(cached.has_value(), c.reads) << c.name;
+    if (read && cached) EXPECT_EQ(cached->animations[0].categories_id, read->animations[0].categories_id) << c.name;
+  }
+}

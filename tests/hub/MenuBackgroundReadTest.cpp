@@ -2,7 +2,9 @@
 // the worker runs is left alone, and the version decision is still taken when the cache read answers.
 #include "engine/core/BackgroundJobs.h"
 #include "engine/time/Time.h"
+#include "engine/core/Log.h"
 #include "hub/GameDataFile.h"
+#include "hub/GameDataReader.h"
 #include "hub/PrefsKeys.h"
 #include "tests/hub/MenuFixture.h"
 
@@ -102,6 +104,30 @@ TEST_F(MenuTest, TakingTheGameDataAgainReplacesTheRecords) {
   EXPECT_EQ(Children(kCategoryContent), (std::vector<std::string>{"3", "5"}));
   StepFrames(2);
   EXPECT_EQ(harness().engine().jobs().pendingCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Found by fuzzing: a download refused for a whole number written as a fraction was cached with its version,
+// and the printed copy ("3" for 3.0) read at the next start. The copy is refused too, so the menu downloads
+// again instead of showing a catalogue its host never validly sent.
+TEST_F(MenuTest, ADownloadRefusedForAWholeFractionLeavesACopyThatIsRefusedToo) {
+  std::string refused = kDoc;
+  const std::string whole = "\"cats\":[3]";
+  ASSERT_NE(refused.find(whole), std::string::npos) << refused;
+  refused.replace(refused.find(whole), whole.size(), "\"cats\":[3.0]");
+  AnswerHub(refused, 7);
+  engine::LogCapture log;
+  LoadMenu();
+  ASSERT_TRUE(RunUntil([&] { return engine::Prefs::HasKey(velmora::prefs_keys::kGameDataJsonVersion); }, 5.0));
+  StepFrames(3);
+  EXPECT_EQ(analytics->Count("GetJsonData_success"), 0);
+  const std::optional<std::string> copy = velmora::ReadGameDataCache();
+  ASSERT_TRUE(copy);
+  EXPECT_NE(copy->find("3.0"), std::string::npos) << *copy;
+  EXPECT_FALSE(velmora::ReadGameDataText(*copy)) << *copy;
 }
 
 }  // namespace

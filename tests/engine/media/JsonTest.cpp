@@ -89,6 +89,16 @@ TEST(JsonTest, SerializeIsCompactInInsertionOrder) {
   EXPECT_EQ(json::Serialize(o), R"({"zeta":1,"alpha":2.5,"nested":[1,[2,{"k":"v\"q"}],null],"flag":true})");
 }
 
+TEST(JsonTest, KeepingFractionsWritesWholeFractionsWithAFractionPart) {
+  const boost::json::array a{7.0, -0.0, 12000.0, 2.5, 1e300, 7, int64_t{-3}};
+  EXPECT_EQ(json::Serialize(a), "[7,-0,12000,2.5,1e+300,7,-3]");
+  const std::string kept = json::Serialize(a, json::Numbers::KeepFractions);
+  EXPECT_EQ(kept, "[7.0,-0.0,12000.0,2.5,1e+300,7,-3]");
+  const auto back = json::Parse(kept);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, boost::json::value(a)) << "each number reads back as the same kind and value";
+}
+
 TEST(JsonTest, SerializedTextParsesBackToTheSameValue) {
   const std::string text = R"({"b":[1.25,-3,{"c":"\u00e9"}],"a":{},"e":[]})";
   const auto v = json::Parse(text);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <stb_image_write.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <tuple>
@@ -134,6 +135,90 @@ TEST(TextureTest, HeaderClaimingAHugeImageIsRefusedBeforeDecoding) {
     if (side == 9000u) {
       EXPECT_TRUE(log.Contains("9000x9000 is out of range"));
     }
+  }
+}
+
+// Found by fuzzing: a 100-byte PNG whose second IDAT chunk claimed 0x52000019 bytes made the decoder ask for
+// 2 GB before it found the bytes missing. A chunk that runs past the end is refused before decoding.
+TEST(TextureTest, APngChunkLongerThanTheBytesLeftIsRefusedBeforeDecoding) {
+  const std::vector<std::uint8_t> good = Pattern(4, 4).EncodeToPNG();
+  ASSERT_TRUE(Texture::Decode(good));
+  const auto withLength = [&](std::size_t chunk, std::uint32_t length) {
+    std::vector<std::uint8_t> png = good;
+    for (std::size_t i = 0; i < 4; ++i) png[chunk + i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+    return png;
+  };
+  // IHDR sits at byte 8 (13 bytes of data), so the next chunk (IDAT here) starts at 8 + 12 + 13.
+  const std::size_t idat = 33;
+  ASSERT_EQ(std::string(good.begin() + idat + 4, good.begin() + idat + 8), "IDAT");
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> png;
+  };
+  std::vector<std::uint8_t> cut = good;
+  cut.resize(good.size() - 12);  // IEND gone
+  const std::vector<Case> cases = {
+      {"IDAT claims 1.3 GB", withLength(idat, 0x52000019u)},
+      {"IDAT claims one byte more than remains", withLength(idat, static_cast<std::uint32_t>(good.size() - idat - 12 + 1))},
+      {"IHDR claims 4 GB", withLength(8, 0xFFFFFFFFu)},
+      {"no IEND", cut},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    EXPECT_FALSE(Texture::Decode(c.png)) << c.name;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Texture: damaged PNG")) << c.name;
+  }
+  std::vector<std::uint8_t> trailing = good;
+  trailing.insert(trailing.end(), {1, 2, 3});
+  EXPECT_TRUE(Texture::Decode(trailing)) << "bytes after IEND are not read";
+}
+
+namespace {
+
+// A PNG of `width` x `height` RGBA pixels whose image data is `inflated` zero bytes, compressed.
+std::vector<std::uint8_t> PngWithData(std::uint32_t width, std::uint32_t height, std::size_t inflated) {
+  const auto be32 = [](std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (24 - 8 * i)));
+  };
+  const auto chunk = [&](std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+    be32(out, static_cast<std::uint32_t>(data.size()));
+    std::vector<std::uint8_t> typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    out.insert(out.end(), typed.begin(), typed.end());
+    be32(out, static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+  };
+  std::vector<std::uint8_t> ihdr;
+  be32(ihdr, width);
+  be32(ihdr, height);
+  ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+  const std::vector<std::uint8_t> zeros(inflated, 0);
+  uLongf packedSize = compressBound(static_cast<uLong>(zeros.size()));
+  std::vector<std::uint8_t> packed(packedSize);
+  EXPECT_EQ(compress2(packed.data(), &packedSize, zeros.data(), static_cast<uLong>(zeros.size()), 9), Z_OK);
+  packed.resize(packedSize);
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  chunk(png, "IHDR", ihdr);
+  chunk(png, "IDAT", packed);
+  chunk(png, "IEND", {});
+  return png;
+}
+
+}  // namespace
+
+// Found while checking the chunk-length finding: the decoder grows its inflate buffer without bound, so 32 KB
+// of compressed zeros in a 1 x 1 picture asked for 32 MB. Data that inflates to more than twice what the
+// picture's size needs is refused before decoding; the exact amount decodes.
+TEST(TextureTest, APngWhoseDataInflatesFarBeyondItsSizeIsRefusedBeforeDecoding) {
+  const std::size_t needed = 4 * (1 + 4 * 4);  // 4 rows of a filter byte and 4 RGBA pixels
+  {
+    LogCapture log;
+    EXPECT_TRUE(Texture::Decode(PngWithData(4, 4, needed)));
+  }
+  for (std::size_t inflated : {std::size_t{32} << 20, 2 * needed + 1025}) {
+    const std::vector<std::uint8_t> png = PngWithData(4, 4, inflated);
+    LogCapture log;
+    EXPECT_FALSE(Texture::Decode(png)) << inflated;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "inflates to more than")) << inflated;
   }
 }
 
