@@ -492,8 +492,8 @@ void DevToolsClient::FailAll(const std::string& why) {
       r.error = why;
       batch.emplace_back(std::move(fn), std::move(r));
     }
-    for (auto& [fn, r] : batch)
-      if (fn) engine::RunGuarded("a browser reply", [&] { fn(r); });
+    for (auto& owedReply : batch)
+      if (owedReply.first) engine::RunGuarded("a browser reply", [&] { owedReply.first(owedReply.second); });
   }
 }
 
@@ -517,8 +517,8 @@ void DevToolsClient::Pump() {
   // Only what was owed before this pump: what its callbacks add waits for the next one.
   std::vector<std::pair<ReplyFn, Reply>> deferred = std::move(deferred_);
   deferred_.clear();
-  for (auto& [fn, r] : deferred)
-    if (fn) engine::RunGuarded("a browser reply", [&] { fn(r); });
+  for (auto& owedReply : deferred)
+    if (owedReply.first) engine::RunGuarded("a browser reply", [&] { owedReply.first(owedReply.second); });
 
   for (boost::json::object& m : messages) {
     if (const boost::json::value* id = m.if_contains("id"); id && id->is_int64()) {
@@ -563,8 +563,8 @@ void DevToolsClient::Pump() {
     FailAll(why);
     std::map<int, ClosedFn> listeners = std::move(closedListeners_);
     closedListeners_.clear();
-    for (auto& [lid, fn] : listeners)
-      if (fn) engine::RunGuarded("a browser closed notice", [&] { fn(why); });
+    for (auto& listener : listeners)
+      if (listener.second) engine::RunGuarded("a browser closed notice", [&] { listener.second(why); });
   }
   pumping_ = false;
 }
