@@ -7,6 +7,9 @@
 #include <charconv>
 #include <cmath>
 #include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine::json {
 
@@ -97,6 +100,25 @@ size_t WellFormedLength(std::string_view s, size_t* bad) {
   return length;
 }
 
+// First byte at or after `i` that is not printed as it stands (a quote, a backslash, a control byte or a
+// non-ASCII byte), found sixteen bytes at a time; stops short of the last 15 bytes, which the caller checks.
+size_t SkipPlainBytes(const char* p, size_t i, size_t n) {
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(0x20), quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    // Signed compare: bytes from 0x80 up count as negative, so they are caught with the control bytes.
+    const __m128i special =
+        _mm_or_si128(_mm_cmplt_epi8(v, space), _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
+    if (const int mask = _mm_movemask_epi8(special)) return i + static_cast<size_t>(__builtin_ctz(mask));
+  }
+#else
+  (void)p;
+  (void)n;
+#endif
+  return i;
+}
+
 // `text` as JSON string text, escaped as boost::json::serialize escapes it (the stored files were written
 // that way), straight into `out`: no temporary per string. Bytes that are not well-formed UTF-8 become U+FFFD,
 // so every reader can take it.
@@ -107,6 +129,8 @@ void WriteString(std::string_view text, std::string& out) {
   const size_t n = text.size();
   size_t i = 0, plain = 0;  // [plain, i) is copied as it stands
   while (i < n) {
+    i = SkipPlainBytes(p, i, n);
+    if (i >= n) break;
     const unsigned char c = static_cast<unsigned char>(p[i]);
     if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
       ++i;

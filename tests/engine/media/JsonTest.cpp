@@ -170,6 +170,9 @@ TEST(JsonTest, SerializeMatchesBoostJsonByteForByte) {
     for (uint32_t k = next() % 24; k > 0; --k) s += pieces[(next() >> 8) % pieces.size()];
     values.emplace_back(s);
   }
+  // Every position of a sixteen-byte block, and the tail after the last whole block.
+  for (const std::string& special : std::vector<std::string>{"\"", "\\", "\x1F", std::string(1, '\0'), "\x7F", "\xC3\xA9"})
+    for (size_t at = 0; at < 48; ++at) values.emplace_back(std::string(at, 'a') + special + std::string(47 - at, 'b'));
   for (const int64_t i : {int64_t{0}, int64_t{-1}, int64_t{7}, INT64_MIN, INT64_MAX}) values.emplace_back(i);
   for (const uint64_t u : {uint64_t{0}, uint64_t{1} << 63, UINT64_MAX}) values.emplace_back(u);
   values.emplace_back(true);
