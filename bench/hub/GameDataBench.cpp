@@ -114,27 +114,31 @@ void BM_DownloadBodyToCacheAndRecords(benchmark::State& state) {
   const std::filesystem::path file = c.file.string() + ".download";
   Timer path, floor, parse, print, write, records, encode;
   for (auto _ : state) {
-    std::optional<velmora::GameDataDocument> doc;
     std::shared_ptr<const boost::json::value> tree;
+    velmora::DownloadedGameData download;
+    // The path as the menu's worker runs it (records read beside the print and the write).
     path.Time([&] {
       parse.Time([&] { tree = velmora::ParseResponseText(c.text); });
+      download = velmora::CacheAndReadDownloadedGameData(*tree, file);
+    });
+    state.PauseTiming();
+    if (!download.cached || !download.document) state.SkipWithError("not written or not read");
+    {
+      // Its steps one after another, out of the path's figure.
       std::string printed;
       print.Time([&] { printed = engine::json::Serialize(*tree); });
       write.Time([&] {
         if (!velmora::WriteGameDataCache(file, printed)) state.SkipWithError("not written");
       });
-      records.Time([&] { doc = velmora::ReadGameDataDocument(*tree); });
-    });
-    state.PauseTiming();
-    {
-      // The encode alone, out of the path's figure: the rest of the write is the file and its flush.
-      const std::string printed = engine::json::Serialize(*tree);
       std::string utf16;
       encode.Time([&] { utf16 = velmora::EncodeUtf16Le(printed); });
       benchmark::DoNotOptimize(utf16);
+      std::optional<velmora::GameDataDocument> doc;
+      records.Time([&] { doc = velmora::ReadGameDataDocument(*tree); });
+      if (printed != download.printed || doc != download.document) state.SkipWithError("results differ");
     }
     tree.reset();
-    doc.reset();
+    download = {};
     std::optional<boost::json::value> parsed;
     floor.Time([&] {
       boost::system::error_code ec;
