@@ -154,6 +154,7 @@ void BM_DownloadBodyToCacheAndRecords(benchmark::State& state) {
   state.counters["utf16_and_write_ms"] = write.Ms(state);
   state.counters["of_which_utf16_ms"] = encode.Ms(state);
   state.counters["records_ms"] = records.Ms(state);
+  state.counters["steps_in_turn_ms"] = parse.Ms(state) + print.Ms(state) + write.Ms(state) + records.Ms(state);
   state.counters["floor_boost_parse_ms"] = floor.Ms(state);
   state.counters["ratio_to_floor"] = path.Ms(state) / floor.Ms(state);
 }
