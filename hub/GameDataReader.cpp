@@ -5,10 +5,13 @@
 #include <boost/json/object.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/value.hpp>
+#include <future>
 #include <string_view>
+#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
+#include "hub/GameDataFile.h"
 #include "hub/JsonConversions.h"
 #include "hub/ValuesPasser.h"
 
@@ -185,6 +188,23 @@ std::optional<GameDataDocument> ReadGameDataText(std::string_view text) {
 }
 
 std::optional<GameDataDocument> ReadCategoryPage(const value& document) { return Read(document, false); }
+
+DownloadedGameData CacheAndReadDownloadedGameData(const value& document, const std::filesystem::path& cacheFile) {
+  // Both only read the tree, so the records need not wait for the print and the write (whose flush is mostly
+  // waiting for the disk).
+  std::future<std::optional<GameDataDocument>> records;
+  try {
+    records = std::async(std::launch::async, [&document] { return Read(document, true); });
+  } catch (const std::system_error&) {
+    // No thread to spare: the records are read after the write.
+  }
+  DownloadedGameData download;
+  // A whole fraction stays one in the copy, so the cache is refused wherever the download was.
+  download.printed = engine::json::Serialize(document, engine::json::Numbers::KeepFractions);
+  download.cached = WriteGameDataCache(cacheFile, download.printed);
+  download.document = records.valid() ? records.get() : Read(document, true);
+  return download;
+}
 
 std::string CampaignSuffix(const std::string& campain, const std::string& versionName) {
   return campain + "_1000" + versionName;

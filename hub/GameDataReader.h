@@ -4,6 +4,7 @@
 // line naming the key.
 #include <boost/json/fwd.hpp>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,17 @@ std::optional<GameDataDocument> ReadGameDataDocument(const boost::json::value& d
 std::optional<GameDataDocument> ReadGameDataText(std::string_view text);
 // The same without "animations": the category endpoint's answer.
 std::optional<GameDataDocument> ReadCategoryPage(const boost::json::value& document);
+
+// A downloaded document's three results: its printed text, whether the cache file now holds it, its records.
+struct DownloadedGameData {
+  std::string printed;
+  bool cached = false;
+  std::optional<GameDataDocument> document;
+};
+// Prints the downloaded tree, writes it to the cache file and reads its records (as ReadGameDataDocument).
+// Blocks: for a worker. The records are read on a second thread while the text is printed and written.
+DownloadedGameData CacheAndReadDownloadedGameData(const boost::json::value& document,
+                                                  const std::filesystem::path& cacheFile);
 
 // The text the campaign becomes: the document's campaign, "_1000" and the app's version name.
 std::string CampaignSuffix(const std::string& campain, const std::string& versionName);

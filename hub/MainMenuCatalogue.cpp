@@ -39,13 +39,6 @@ struct CachedGameData {
   std::optional<GameDataDocument> document;
 };
 
-// A download as a worker leaves it: the printed document, whether the cache now holds it, and the records.
-struct DownloadedGameData {
-  std::string printed;
-  bool cached = false;
-  std::optional<GameDataDocument> document;
-};
-
 // Replaced records are freed on a worker: at 10,000 items that is some 100,000 blocks.
 void FreeInBackground(std::vector<AnimationData> records) {
   if (records.empty()) return;
@@ -113,11 +106,7 @@ void MainMenuController::OnGameDataDownloaded(const ServerResponse& response) {
   engine::RunInBackground(
       *this,
       [json = response.DataJson, file = GameDataCacheFile()]() mutable {
-        DownloadedGameData download;
-        // A whole fraction stays one in the copy, so the cache is refused wherever the download was.
-        download.printed = engine::json::Serialize(*json, engine::json::Numbers::KeepFractions);
-        download.cached = WriteGameDataCache(file, download.printed);
-        download.document = ReadGameDataDocument(*json);
+        DownloadedGameData download = CacheAndReadDownloadedGameData(*json, file);
         json.reset();  // the tree is plain data: when this is its last holder, it is freed here, not in a frame
         return download;
       },

@@ -112,22 +112,33 @@ BENCHMARK(BM_WarmCacheToRecords)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchm
 void BM_DownloadBodyToCacheAndRecords(benchmark::State& state) {
   const Catalogue& c = CatalogueOf(static_cast<int>(state.range(0)));
   const std::filesystem::path file = c.file.string() + ".download";
-  Timer path, floor, parse, print, write, records;
+  Timer path, floor, parse, print, write, records, encode;
   for (auto _ : state) {
-    std::optional<velmora::GameDataDocument> doc;
     std::shared_ptr<const boost::json::value> tree;
+    velmora::DownloadedGameData download;
+    // The path as the menu's worker runs it (records read beside the print and the write).
     path.Time([&] {
       parse.Time([&] { tree = velmora::ParseResponseText(c.text); });
+      download = velmora::CacheAndReadDownloadedGameData(*tree, file);
+    });
+    state.PauseTiming();
+    if (!download.cached || !download.document) state.SkipWithError("not written or not read");
+    {
+      // Its steps one after another, out of the path's figure.
       std::string printed;
       print.Time([&] { printed = engine::json::Serialize(*tree); });
       write.Time([&] {
         if (!velmora::WriteGameDataCache(file, printed)) state.SkipWithError("not written");
       });
+      std::string utf16;
+      encode.Time([&] { utf16 = velmora::EncodeUtf16Le(printed); });
+      benchmark::DoNotOptimize(utf16);
+      std::optional<velmora::GameDataDocument> doc;
       records.Time([&] { doc = velmora::ReadGameDataDocument(*tree); });
-    });
-    state.PauseTiming();
+      if (printed != download.printed || doc != download.document) state.SkipWithError("results differ");
+    }
     tree.reset();
-    doc.reset();
+    download = {};
     std::optional<boost::json::value> parsed;
     floor.Time([&] {
       boost::system::error_code ec;
@@ -141,7 +152,9 @@ void BM_DownloadBodyToCacheAndRecords(benchmark::State& state) {
   state.counters["unescape_and_tree_ms"] = parse.Ms(state);
   state.counters["print_ms"] = print.Ms(state);
   state.counters["utf16_and_write_ms"] = write.Ms(state);
+  state.counters["of_which_utf16_ms"] = encode.Ms(state);
   state.counters["records_ms"] = records.Ms(state);
+  state.counters["steps_in_turn_ms"] = parse.Ms(state) + print.Ms(state) + write.Ms(state) + records.Ms(state);
   state.counters["floor_boost_parse_ms"] = floor.Ms(state);
   state.counters["ratio_to_floor"] = path.Ms(state) / floor.Ms(state);
 }
@@ -206,6 +219,34 @@ void BM_CatalogueResidentMemory(benchmark::State& state) {
 BENCHMARK(BM_CatalogueResidentMemory)
     ->ArgsProduct({{10000}, {0, 1}})
     ->ArgNames({"items", "dedicated"})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// Where the peak above comes from: the same read stopped after the cache file is decoded (stage 0), and after
+// simdjson has parsed the decoded text (stage 1), records not built.
+void BM_CatalogueReadStagesMemory(benchmark::State& state) {
+  const Catalogue& c = CatalogueOf(static_cast<int>(state.range(0)));
+  const int stage = static_cast<int>(state.range(1));
+  std::pair<double, double> growth;
+  for (auto _ : state) {
+    growth = ResidentGrowth([&] {
+      std::optional<std::string> text = velmora::ReadGameDataCache(c.file);
+      size_t seen = text ? text->size() : 0;
+      if (stage == 1 && text) {
+        simdjson::dom::parser parser;
+        simdjson::dom::element root;
+        if (parser.parse(*text).get(root) == simdjson::SUCCESS) seen += root.is_object() ? 1 : 0;
+      }
+      return seen;
+    });
+  }
+  const double document = static_cast<double>(c.text.size());
+  state.counters["peak_growth_MB"] = growth.first / 1e6;
+  state.counters["peak_ratio_to_document"] = growth.first / document;
+}
+BENCHMARK(BM_CatalogueReadStagesMemory)
+    ->ArgsProduct({{10000}, {0, 1}})
+    ->ArgNames({"items", "stage"})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

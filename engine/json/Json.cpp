@@ -7,6 +7,9 @@
 #include <charconv>
 #include <cmath>
 #include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine::json {
 
@@ -97,27 +100,83 @@ size_t WellFormedLength(std::string_view s, size_t* bad) {
   return length;
 }
 
-// `text` as JSON string text. Bytes that are not well-formed UTF-8 become U+FFFD, so every reader can take it.
+// First byte at or after `i` that is not printed as it stands (a quote, a backslash, a control byte or a
+// non-ASCII byte), found sixteen bytes at a time; stops short of the last 15 bytes, which the caller checks.
+size_t SkipPlainBytes(const char* p, size_t i, size_t n) {
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(0x20), quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    // Signed compare: bytes from 0x80 up count as negative, so they are caught with the control bytes.
+    const __m128i special =
+        _mm_or_si128(_mm_cmplt_epi8(v, space), _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
+    if (const int mask = _mm_movemask_epi8(special)) return i + static_cast<size_t>(__builtin_ctz(mask));
+  }
+#else
+  (void)p;
+  (void)n;
+#endif
+  return i;
+}
+
+// `text` as JSON string text, escaped as boost::json::serialize escapes it (the stored files were written
+// that way), straight into `out`: no temporary per string. Bytes that are not well-formed UTF-8 become U+FFFD,
+// so every reader can take it.
 void WriteString(std::string_view text, std::string& out) {
-  std::string clean;  // built only once an ill-formed sequence turns up
-  size_t i = 0, copied = 0;
-  while (i < text.size()) {
-    size_t bad = 0;
-    if (const size_t n = WellFormedLength(text.substr(i), &bad)) {
-      i += n;
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  const char* const p = text.data();
+  const size_t n = text.size();
+  size_t i = 0, plain = 0;  // [plain, i) is copied as it stands
+  while (i < n) {
+    i = SkipPlainBytes(p, i, n);
+    if (i >= n) break;
+    const unsigned char c = static_cast<unsigned char>(p[i]);
+    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
+      ++i;
       continue;
     }
-    clean.append(text.substr(copied, i - copied));
-    clean += "\xEF\xBF\xBD";
-    i += bad;
-    copied = i;
+    if (c >= 0x80) {
+      size_t bad = 0;
+      if (const size_t length = WellFormedLength(text.substr(i), &bad)) {
+        i += length;
+        continue;
+      }
+      out.append(p + plain, i - plain);
+      out += "\xEF\xBF\xBD";
+      i += bad;
+      plain = i;
+      continue;
+    }
+    out.append(p + plain, i - plain);
+    char escape[6] = {'\\', 0, '0', '0', 0, 0};
+    size_t length = 2;
+    switch (c) {
+      case '"': escape[1] = '"'; break;
+      case '\\': escape[1] = '\\'; break;
+      case '\b': escape[1] = 'b'; break;
+      case '\t': escape[1] = 't'; break;
+      case '\n': escape[1] = 'n'; break;
+      case '\f': escape[1] = 'f'; break;
+      case '\r': escape[1] = 'r'; break;
+      default:
+        escape[1] = 'u';
+        escape[4] = kHex[c >> 4];
+        escape[5] = kHex[c & 15];
+        length = 6;
+    }
+    out.append(escape, length);
+    plain = ++i;
   }
-  if (copied == 0) {
-    out += boost::json::serialize(text);
-    return;
-  }
-  clean.append(text.substr(copied));
-  out += boost::json::serialize(clean);
+  out.append(p + plain, n - plain);
+  out += '"';
+}
+
+template <class T>
+void WriteInteger(T value, std::string& out) {
+  char buf[24];
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value);
+  out.append(buf, r.ptr);
 }
 
 void Write(const boost::json::value& v, std::string& out, Numbers numbers) {
@@ -128,6 +187,10 @@ void Write(const boost::json::value& v, std::string& out, Numbers numbers) {
       if (numbers == Numbers::KeepFractions && text.find_first_of(".eEn") == std::string::npos) out += ".0";
       break;
     }
+    case boost::json::kind::int64: WriteInteger(v.get_int64(), out); break;
+    case boost::json::kind::uint64: WriteInteger(v.get_uint64(), out); break;
+    case boost::json::kind::bool_: out += v.get_bool() ? "true" : "false"; break;
+    case boost::json::kind::null: out += "null"; break;
     case boost::json::kind::array: {
       out += '[';
       bool first = true;
@@ -153,7 +216,6 @@ void Write(const boost::json::value& v, std::string& out, Numbers numbers) {
       break;
     }
     case boost::json::kind::string: WriteString(v.get_string(), out); break;
-    default: out += boost::json::serialize(v); break;
   }
 }
 }  // namespace

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 
 #include "bench/support/Catalogue.h"
 #include "engine/core/Log.h"
+#include "engine/json/Json.h"
+#include "hub/GameDataFile.h"
 #include "tests/support/GameDataDifferential.h"
 #include "tests/support/GameDataDocuments.h"
 
@@ -188,6 +192,66 @@ TEST_F(GameDataReaderDiff, DrawnAndMutatedDocumentsReadTheSameByBothReaders) {
   EXPECT_GT(dedicatedRead, 50);
   EXPECT_GT(dedicatedRefused, 300);
   EXPECT_GT(generalUsed, 100);
+}
+
+// The download's worker step reads the records beside the print and the write: its results, the cache file
+// and the log lines must be those of the steps run one after another.
+TEST_F(GameDataReaderDiff, TheDownloadStepGivesWhatItsStepsInTurnGive) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("download-step-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                     "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path file = dir / "GameDataJson.txt";
+  const auto lines = [](const engine::LogCapture& capture) {
+    std::vector<std::string> out;
+    for (const engine::LogEntry& e : capture.entries()) out.push_back(e.text);
+    return out;
+  };
+  testing_support::GameDataDocuments draw(20270103);
+  int read = 0, refused = 0;
+  for (int i = 0; i < 400; ++i) {
+    std::string text = draw.Document();
+    if (i % 2 == 1) text = draw.Mutate(std::move(text));
+    const std::optional<boost::json::value> tree = engine::json::Parse(text);
+    if (!tree) continue;
+    std::optional<velmora::GameDataDocument> expected;
+    std::string printed;
+    std::vector<std::string> expectedLog;
+    {
+      engine::LogCapture capture;
+      printed = engine::json::Serialize(*tree, engine::json::Numbers::KeepFractions);
+      expected = velmora::ReadGameDataDocument(*tree);
+      expectedLog = lines(capture);
+    }
+    engine::LogCapture capture;
+    const velmora::DownloadedGameData got = velmora::CacheAndReadDownloadedGameData(*tree, file);
+    ASSERT_EQ(got.printed, printed) << "document " << i;
+    ASSERT_TRUE(got.document == expected) << "document " << i << ": " << text;
+    ASSERT_EQ(lines(capture), expectedLog) << "document " << i;
+    ASSERT_TRUE(got.cached);
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes, velmora::EncodeUtf16Le(printed)) << "document " << i;
+    ++(expected ? read : refused);
+  }
+  EXPECT_GT(read, 10);
+  EXPECT_GT(refused, 50);
+
+  // A whole catalogue; then a cache that cannot be written (a folder stands in its place) still gives the
+  // records, and says so.
+  const std::optional<boost::json::value> good = engine::json::Parse(bench_support::GameDataDocumentText({.items = 300}));
+  ASSERT_TRUE(good);
+  const std::optional<velmora::GameDataDocument> expected = velmora::ReadGameDataDocument(*good);
+  ASSERT_TRUE(expected);
+  EXPECT_EQ(velmora::CacheAndReadDownloadedGameData(*good, file).document, expected);
+  const std::filesystem::path taken = dir / "taken";
+  std::filesystem::create_directories(taken / "inside");
+  engine::LogCapture capture;
+  const velmora::DownloadedGameData got = velmora::CacheAndReadDownloadedGameData(*good, taken);
+  EXPECT_FALSE(got.cached);
+  EXPECT_EQ(got.document, expected);
+  EXPECT_FALSE(capture.entries().empty());
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -164,3 +164,35 @@ TEST(JsonTest, SerializeWritesIllFormedUtf8AsReplacementCharacters) {
   withBadKey["k\xFE"] = "v";
   EXPECT_EQ(json::Serialize(withBadKey), "{\"k" + r + "\":\"v\"}");
 }
+
+// Stored files were printed by boost::json::serialize: for everything but fractions and ill-formed UTF-8
+// (both covered above) the printer's bytes must stay those exactly.
+TEST(JsonTest, SerializeMatchesBoostJsonByteForByte) {
+  std::vector<boost::json::value> values;
+  for (int b = 0; b < 0x80; ++b) values.emplace_back(std::string(1, static_cast<char>(b)));
+  const std::vector<std::string> pieces = {"a",  "\"", "\\", "\n", "\r", "\t", "\b", "\f", std::string(1, '\0'),
+                                           "\x1F", "\x7F", "/", "\xC3\xA9", "\xD8\xA8", "\xE2\x82\xAC",
+                                           "\xF0\x9F\x98\x80", "\xEF\xBF\xBD", " ", "u00e9", "\\u"};
+  uint32_t seed = 20270102;
+  const auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (int n = 0; n < 2000; ++n) {
+    std::string s;
+    for (uint32_t k = next() % 24; k > 0; --k) s += pieces[(next() >> 8) % pieces.size()];
+    values.emplace_back(s);
+  }
+  // Every position of a sixteen-byte block, and the tail after the last whole block.
+  for (const std::string& special : std::vector<std::string>{"\"", "\\", "\x1F", std::string(1, '\0'), "\x7F", "\xC3\xA9"})
+    for (size_t at = 0; at < 48; ++at) values.emplace_back(std::string(at, 'a') + special + std::string(47 - at, 'b'));
+  for (const int64_t i : {int64_t{0}, int64_t{-1}, int64_t{7}, INT64_MIN, INT64_MAX}) values.emplace_back(i);
+  for (const uint64_t u : {uint64_t{0}, uint64_t{1} << 63, UINT64_MAX}) values.emplace_back(u);
+  values.emplace_back(true);
+  values.emplace_back(false);
+  values.emplace_back(nullptr);
+  values.emplace_back(boost::json::array{});
+  values.emplace_back(boost::json::object{});
+  boost::json::object nested;
+  for (size_t k = 0; k + 1 < values.size(); k += 97)
+    nested[values[k].is_string() ? values[k].get_string() : "n"] = boost::json::array{values[k], values[k + 1]};
+  values.emplace_back(nested);
+  for (const auto& v : values) EXPECT_EQ(json::Serialize(v), boost::json::serialize(v)) << boost::json::serialize(v);
+}
