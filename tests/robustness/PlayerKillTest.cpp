@@ -26,7 +26,12 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::ChildProcess;
 
+// Under ThreadSanitizer every start is several times slower, and what is checked here is the files, not threads.
+#if defined(__SANITIZE_THREAD__)
 constexpr int kKills = 30;
+#else
+constexpr int kKills = 200;
+#endif
 constexpr const char* kCategories = "VelmoraMenu/MenuCanvas/GradeUI/Scroll View/Viewport/Content";
 
 class PlayerKill : public ::testing::Test {
