@@ -13,6 +13,7 @@
 #include "app/Settings.h"
 #include "app/SettingsBindings.h"
 #include "bench/support/BenchEngine.h"
+#include "bench/support/TextFiles.h"
 #include "engine/Engine.h"
 #include "engine/http/Http.h"
 #include "engine/http/ScriptedTransport.h"
@@ -39,17 +40,8 @@ double PeakRssMb() {
   return 0;
 }
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Replace(std::string& text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
+using bench_support::ReadFile;
+using bench_support::Replace;
 
 // The player's build list and settings, as the program makes them.
 struct App {

@@ -31,6 +31,7 @@
 #include "bench/support/BenchEngine.h"
 #include "bench/support/Catalogue.h"
 #include "bench/support/Floor.h"
+#include "bench/support/TextFiles.h"
 #include "engine/Engine.h"
 #include "engine/http/CurlTransport.h"
 #include "engine/http/Http.h"
@@ -57,17 +58,8 @@ using Wall = std::chrono::steady_clock;
 const fs::path kAssets = STORYBOOK_ASSETS;
 const fs::path kContent = STORYBOOK_CONTENT;
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Replace(std::string& text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
+using bench_support::ReadFile;
+using bench_support::Replace;
 
 // Main-thread CPU time of `frames` steps of an engine with nothing in it, in seconds per frame. Run after the
 // figure's engine is gone (one engine at a time).

@@ -18,6 +18,7 @@
 #include "app/SettingsBindings.h"
 #include "bench/support/BenchEngine.h"
 #include "bench/support/Floor.h"
+#include "bench/support/TextFiles.h"
 #include "engine/http/Http.h"
 #include "engine/http/ScriptedTransport.h"
 #include "engine/Engine.h"
@@ -213,17 +214,8 @@ void BM_HubCategoryPageFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HubCategoryPageFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-std::string ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void Replace(std::string& text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-}
+using bench_support::ReadFile;
+using bench_support::Replace;
 
 // The hub's own scene file with the content server's catalogue, answered through the scripted transport,
 // after the splash (which brings the cross-promotion overlay and the other lasting services).
