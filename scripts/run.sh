@@ -3,8 +3,8 @@
 # (free ports, announced in its roles file) and runs the app on it. With a display (DISPLAY or WAYLAND_DISPLAY
 # set) the app opens its window: the mouse is the finger, Escape the back key; close the window to end. Without
 # one it walks the tour in assets/scripts/tour.json headless (the start menu, two story pages with their taps and
-# next buttons, the pause menu, the hub with its link race, a category, an item opened in the browser stand-in
-# and closed, and back), then takes the README's pictures (docs/screenshots.json) offscreen into
+# next buttons, the pause menu, the hub with its link race, a category, an item opened in the in-app browser
+# (Chromium when found) and closed, and back), then takes the README's pictures (docs/screenshots.json) offscreen into
 # build/screenshots/. Everything a run leaves goes to build/run/ (or $STORYBOOK_RUN_DIR): the app's data folder
 # is kept, so a second run starts from its caches. Extra arguments go to the player (see app/README.md).
 set -euo pipefail
@@ -45,6 +45,12 @@ if [[ ! -s "$roles" ]]; then
   exit 1
 fi
 echo "run: content server listening on loopback: $(cat "$roles")"
+# The cached catalogue holds the addresses of the server it came from; on new ports it is fetched again.
+if [[ -s "$run_dir/roles.last.json" ]] && ! cmp -s "$roles" "$run_dir/roles.last.json"; then
+  echo "run: the content server is on new ports; the cached catalogue is fetched again"
+  rm -f "$run_dir/data/GameDataJson.txt"
+fi
+cp "$roles" "$run_dir/roles.last.json"
 
 status=0
 if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
@@ -52,9 +58,9 @@ if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
     "$@" || status=$?
 else
   echo "run: no display; walking the tour headless"
-  # The tour and the pictures use the browser stand-in, so every run walks the same frames.
+  # The tour opens its item in the real browser when Chromium is found; the pictures use the browser stand-in,
+  # so every run takes the same frames.
   ./build/release/bin/storybook --headless --hosts "$roles" --script assets/scripts/tour.json --quit-after 300 \
-    --settings assets/scripts/browser-stand-in.json \
     --data-dir "$run_dir/data" --events "$run_dir/events.jsonl" "$@" || status=$?
   if ((status == 0)); then
     ./build/release/bin/storybook --offscreen --hosts "$roles" --script docs/screenshots.json \
