@@ -18,6 +18,7 @@
 #include "window/Overlays.h"
 
 using namespace engine;
+using render_testing::Click;
 using render_testing::Describe;
 using render_testing::FindInk;
 using render_testing::Near;
@@ -28,18 +29,6 @@ constexpr Rgba32 kApp{0, 160, 0, 255};
 constexpr Rgba32 kAdBackground{26, 35, 126, 255};
 constexpr Rgba32 kBannerFill{255, 236, 179, 255};
 constexpr Rgba32 kCard{236, 239, 241, 255};
-
-void Click(int x, int y) {
-  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-    SDL_Event e{};
-    e.type = type;
-    e.button.x = x;
-    e.button.y = y;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&e);
-  }
-}
 
 class AdOverlays : public render_testing::RenderTest {
  protected:

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <set>
 
 #include "app/BuildListSource.h"
@@ -31,35 +33,53 @@ std::size_t Colours(const Texture& frame) {
   return colours.size();
 }
 
-TEST(Pages, TheStartMenuFromTheSceneFilesIsDrawnWithItsButtons) {
-  render_testing::QuietSdlEnvironment();
-  const std::filesystem::path assets = STORYBOOK_ASSETS;
-  const auto previousRoot = Resources::root();
-  Resources::SetRoot(assets);
-  storybook::BuildListResult list = storybook::SceneFileScenes(assets);
-  ASSERT_TRUE(list.error.empty()) << list.error;
-  testing_support::HarnessOptions options;
-  options.buildList = std::move(list.scenes);
-  testing_support::EngineHarness harness(options);
-  window::WindowOptions w;
-  w.mode = window::WindowOptions::Mode::Offscreen;
-  w.audio = false;
-  auto host = window::WindowHost::Create(w);
-  ASSERT_TRUE(host);
-  host->Attach(harness.engine());
+// The player's scene files in an engine drawing into an offscreen window.
+class Pages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    render_testing::QuietSdlEnvironment();
+    const std::filesystem::path assets = STORYBOOK_ASSETS;
+    Resources::SetRoot(assets);
+    storybook::BuildListResult list = storybook::SceneFileScenes(assets);
+    ASSERT_TRUE(list.error.empty()) << list.error;
+    testing_support::HarnessOptions options;
+    options.buildList = std::move(list.scenes);
+    harness_.emplace(options);
+    window::WindowOptions w;
+    w.mode = window::WindowOptions::Mode::Offscreen;
+    w.audio = false;
+    host = window::WindowHost::Create(w);
+    ASSERT_TRUE(host);
+    host->Attach(harness_->engine());
+  }
+  void TearDown() override {
+    host.reset();
+    harness_.reset();
+    Resources::SetRoot(previousRoot_);
+  }
+  testing_support::EngineHarness& harness() { return *harness_; }
+
+  std::unique_ptr<window::WindowHost> host;
+
+ private:
+  const std::filesystem::path previousRoot_ = Resources::root();
+  std::optional<testing_support::EngineHarness> harness_;
+};
+
+TEST_F(Pages, TheStartMenuFromTheSceneFilesIsDrawnWithItsButtons) {
   SceneManager::LoadScene("00");
   for (int i = 0; i < 90; ++i) {
     host->PumpEvents();
-    harness.Step();
+    harness().Step();
     host->Present();
   }
   ASSERT_EQ(SceneManager::GetActiveScene().name, "00");
   // The cartoon promotion opens over the menu; it is closed first.
   GameObject* close = GameObject::Find("VelmoraAds/Panel/Close");
   ASSERT_NE(close, nullptr);
-  harness.Tap(*close);
+  harness().Tap(*close);
   for (int i = 0; i < 5; ++i) {
-    harness.Step();
+    harness().Step();
     host->Present();
   }
   const auto frame = host->ReadFrame();
@@ -69,8 +89,6 @@ TEST(Pages, TheStartMenuFromTheSceneFilesIsDrawnWithItsButtons) {
   const Rgba32 play = frame->GetPixel(frame->width() / 2 - 40, frame->height() / 2);
   EXPECT_GT(play.g, play.r + 40) << Describe(play);
   EXPECT_GT(play.g, play.b + 40) << Describe(play);
-  host.reset();
-  Resources::SetRoot(previousRoot);
 }
 
 // Shaping and upload calls during `frames` drawn frames.
@@ -84,25 +102,10 @@ FrameWork Work(window::WindowHost& host, const std::function<void()>& frame, int
   return {host.shapingCalls() - shaped, host.renderer().textures().uploads() - uploads};
 }
 
-TEST(Pages, AStoryPageInItsSteadyFramesShapesAndUploadsNothing) {
-  render_testing::QuietSdlEnvironment();
-  const std::filesystem::path assets = STORYBOOK_ASSETS;
-  const auto previousRoot = Resources::root();
-  Resources::SetRoot(assets);
-  storybook::BuildListResult list = storybook::SceneFileScenes(assets);
-  ASSERT_TRUE(list.error.empty()) << list.error;
-  testing_support::HarnessOptions options;
-  options.buildList = std::move(list.scenes);
-  testing_support::EngineHarness harness(options);
-  window::WindowOptions w;
-  w.mode = window::WindowOptions::Mode::Offscreen;
-  w.audio = false;
-  auto host = window::WindowHost::Create(w);
-  ASSERT_TRUE(host);
-  host->Attach(harness.engine());
+TEST_F(Pages, AStoryPageInItsSteadyFramesShapesAndUploadsNothing) {
   const auto frame = [&] {
     host->PumpEvents();
-    harness.Step();
+    harness().Step();
     host->Present();
   };
   SceneManager::LoadScene("Scene01");
@@ -113,8 +116,6 @@ TEST(Pages, AStoryPageInItsSteadyFramesShapesAndUploadsNothing) {
   EXPECT_EQ(steady.shaped, 0u);
   EXPECT_EQ(steady.uploads, 0u);
   EXPECT_GT(host->lastFrame().commands.size(), 3u) << "the steady frames still draw the page";
-  host.reset();
-  Resources::SetRoot(previousRoot);
 }
 
 class HubPage : public render_testing::RenderTest {};

@@ -1,5 +1,7 @@
 #include "tests/render/RenderTestSupport.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
 #include <cstdio>
 
@@ -17,6 +19,18 @@ using namespace engine;
 void QuietSdlEnvironment() {
   setenv("XDG_RUNTIME_DIR", "/tmp", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+void Click(int x, int y) {
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+  }
 }
 
 std::shared_ptr<Sprite> SolidSprite(Rgba32 color, int width, int height) {

@@ -27,6 +27,9 @@ namespace render_testing {
 // SDL without a display or sound card: no Wayland probe, no sound device.
 void QuietSdlEnvironment();
 
+// A left click at window pixel (x, y), taken by the window's next PumpEvents.
+void Click(int x, int y);
+
 // A picture of one colour.
 std::shared_ptr<engine::Sprite> SolidSprite(engine::Rgba32 color, int width, int height);
 
