@@ -7,14 +7,9 @@
 // CMake defines STORYBOOK_HAS_SCENE_FILES when the tree has the loader (a changed definition rebuilds this
 // file, which a header test alone would not).
 #ifdef STORYBOOK_HAS_SCENE_FILES
-#include "cartoons/Registrations.h"
-#include "ads/Registrations.h"
-#include "engine/scenefile/EngineComponents.h"
+#include "app/PlayerRegistry.h"
 #include "engine/scenefile/Registry.h"
 #include "engine/scenefile/SceneFile.h"
-#include "hub/Registrations.h"
-#include "shell/Registrations.h"
-#include "story/Registrations.h"
 #endif
 
 namespace storybook {
@@ -24,13 +19,7 @@ namespace storybook {
 bool SceneFilesAvailable() { return true; }
 
 BuildListResult SceneFileScenes(const std::filesystem::path& assetsDir) {
-  auto registry = std::make_shared<engine::scenefile::Registry>();
-  engine::RegisterEngineComponents(*registry);
-  RegisterShellComponents(*registry);
-  RegisterHubComponents(*registry);
-  RegisterStoryComponents(*registry);
-  RegisterCartoonsComponents(*registry);
-  RegisterAdsComponents(*registry);
+  const std::shared_ptr<engine::scenefile::Registry> registry = PlayerRegistry();
 
   BuildListResult result;
   result.refused = std::make_shared<std::string>();

@@ -2,30 +2,16 @@
 // player's own scenes (so prefabs and includes resolve against assets/scenes/) with the player's assets.
 #include <memory>
 
-#include "ads/Registrations.h"
-#include "cartoons/Registrations.h"
+#include "app/PlayerRegistry.h"
 #include "engine/media/Resources.h"
-#include "engine/scenefile/EngineComponents.h"
 #include "engine/scenefile/Registry.h"
 #include "engine/scenefile/SceneFile.h"
 #include "fuzz/support/FuzzSupport.h"
-#include "hub/Registrations.h"
-#include "shell/Registrations.h"
-#include "story/Registrations.h"
 
 namespace {
 
-std::shared_ptr<const engine::scenefile::Registry> PlayerRegistry() {
-  static std::shared_ptr<const engine::scenefile::Registry> registry = [] {
-    auto r = std::make_shared<engine::scenefile::Registry>();
-    engine::RegisterEngineComponents(*r);
-    RegisterShellComponents(*r);
-    RegisterHubComponents(*r);
-    RegisterStoryComponents(*r);
-    RegisterCartoonsComponents(*r);
-    RegisterAdsComponents(*r);
-    return r;
-  }();
+std::shared_ptr<const engine::scenefile::Registry> Registry() {
+  static const std::shared_ptr<const engine::scenefile::Registry> registry = storybook::PlayerRegistry();
   return registry;
 }
 
@@ -42,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)rooted;
   const std::filesystem::path file = fuzz::WriteScratchFile("Fuzzed.json", fuzz::AsText(data, size));
   const engine::scenefile::SceneFileResult result =
-      engine::scenefile::ReadSceneFile(file, assets / "scenes", PlayerRegistry());
+      engine::scenefile::ReadSceneFile(file, assets / "scenes", Registry());
   if (result.ok() == !result.errors.empty()) std::abort();  // refused exactly when it says why
   return 0;
 }
