@@ -155,6 +155,8 @@ TEST(GameDataReader, ThePrintedCopyReadsAsTheDownloadDid) {
     const auto cached = velmora::ReadGameDataText(engine::json::Serialize(download, engine::json::Numbers::KeepFractions));
     EXPECT_EQ(read.has_value(), c.reads) << c.name;
     EXPECT_EQ(cached.has_value(), c.reads) << c.name;
-    if (read && cached) EXPECT_EQ(cached->animations[0].categories_id, read->animations[0].categories_id) << c.name;
+    if (read && cached) {
+      EXPECT_EQ(cached->animations[0].categories_id, read->animations[0].categories_id) << c.name;
+    }
   }
 }
