@@ -3,7 +3,6 @@
 #include <boost/json/array.hpp>
 #include <boost/json/monotonic_resource.hpp>
 #include <boost/json/object.hpp>
-#include <boost/json/parse.hpp>
 #include <boost/json/value.hpp>
 #include <future>
 #include <string_view>
@@ -11,6 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
+#include "engine/json/TreeParser.h"
 #include "hub/GameDataFile.h"
 #include "hub/JsonConversions.h"
 #include "hub/ValuesPasser.h"
@@ -178,8 +178,8 @@ std::optional<GameDataDocument> ReadGameDataText(std::string_view text) {
   boost::json::parse_options options;
   options.allow_invalid_utf8 = true;
   options.max_depth = engine::json::kMaxDepth;  // as deep as the download it was printed from may nest
-  std::error_code ec;
-  const value document = boost::json::parse(text, ec, &arena, options);
+  boost::system::error_code ec;
+  const value document = engine::json::ParseTree(text, ec, &arena, options);
   if (ec) {
     engine::Debug::LogWarning("Game data: the text is not JSON: " + ec.message());
     return std::nullopt;

@@ -1,8 +1,8 @@
 #include "engine/json/Json.h"
 
+#include "engine/json/TreeParser.h"
+
 #include <algorithm>
-#include <boost/json/parse.hpp>
-#include <boost/json/stream_parser.hpp>
 #include <boost/json/serialize.hpp>
 #include <charconv>
 #include <cmath>
@@ -18,7 +18,7 @@ std::optional<boost::json::value> Parse(std::string_view text) {
   options.allow_invalid_utf8 = true;
   options.max_depth = kMaxDepth;
   boost::system::error_code ec;
-  boost::json::value v = boost::json::parse(text, ec, {}, options);
+  boost::json::value v = ParseTree(text, ec, {}, options);
   if (ec) return std::nullopt;
   return v;
 }
@@ -27,11 +27,10 @@ std::optional<boost::json::value> Parse(std::string_view text, ParseFailure& fai
   boost::json::parse_options options;
   options.allow_invalid_utf8 = true;
   options.max_depth = maxDepth;
-  boost::json::stream_parser parser({}, options);
   boost::system::error_code ec;
-  const size_t used = parser.write(text.data(), text.size(), ec);
-  if (!ec) parser.finish(ec);
-  if (!ec) return parser.release();
+  size_t used = 0;
+  boost::json::value v = ParseTree(text, ec, {}, options, &used);
+  if (!ec) return v;
   // The parser stops at the first byte it cannot take, so `used` is where the fault lies.
   const size_t at = std::min(used, text.size());
   failure = {};
@@ -182,7 +181,13 @@ void WriteInteger(T value, std::string& out) {
 void Write(const boost::json::value& v, std::string& out, Numbers numbers) {
   switch (v.kind()) {
     case boost::json::kind::double_: {
-      const std::string text = NumberText(v.get_double());
+      const double d = v.get_double();
+      // The copy reads back as the same infinity ("null" would read as no number at all).
+      if (numbers == Numbers::KeepFractions && std::isinf(d)) {
+        out += d < 0 ? "-1e999999" : "1e999999";
+        break;
+      }
+      const std::string text = NumberText(d);
       out += text;
       if (numbers == Numbers::KeepFractions && text.find_first_of(".eEn") == std::string::npos) out += ".0";
       break;

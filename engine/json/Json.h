@@ -15,7 +15,8 @@ namespace engine::json {
 inline constexpr std::size_t kMaxDepth = 256;
 
 // Absent when the text is not one complete JSON value or nests deeper than kMaxDepth. Invalid UTF-8 inside
-// strings is kept as it is (Serialize mends it on the way out).
+// strings is kept as it is (Serialize mends it on the way out). Every valid number reads, whatever its
+// exponent (TreeParser.h).
 std::optional<boost::json::value> Parse(std::string_view text);
 
 // The same, saying why and where (1-based line and column) the text is not JSON; nesting deeper than
@@ -36,7 +37,8 @@ inline std::string NumberText(int value) { return NumberText(static_cast<int64_t
 // How Serialize writes a fraction whose value is whole (7.0).
 enum class Numbers {
   Shortest,       // "7": reads back as an integer
-  KeepFractions,  // "7.0": reads back as a fraction, for a copy that must be read exactly as the original
+  KeepFractions,  // "7.0": reads back as a fraction, for a copy that must be read exactly as the original;
+                  // an infinity (from "1e400") is written "1e999999", which reads back as one
 };
 
 // Compact JSON text; numbers use NumberText. The text is always valid UTF-8: in strings and keys, each

@@ -1,9 +1,14 @@
 #include "engine/json/Json.h"
 
+#include "engine/json/TreeParser.h"
+
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +102,66 @@ TEST(JsonTest, KeepingFractionsWritesWholeFractionsWithAFractionPart) {
   const auto back = json::Parse(kept);
   ASSERT_TRUE(back);
   EXPECT_EQ(*back, boost::json::value(a)) << "each number reads back as the same kind and value";
+}
+
+// RFC 8259 bounds no exponent: every valid number reads as the value it stands for, where Boost alone gives
+// NaN for a zero past a double's range and refuses an exponent past its int counter.
+TEST(JsonTest, EveryValidNumberReadsWhateverItsExponent) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* text;
+    double value;
+    bool negative;
+  } numbers[] = {
+      {"0e400", 0.0, false},
+      {"-0e9021474", 0.0, true},
+      {"0e4211474836483", 0.0, false},
+      {"-0e90214748360", 0.0, true},
+      {"0.000E+99999999999999999999", 0.0, false},
+      {"1e4211474836483", inf, false},
+      {"-1e4211474836483", -inf, true},
+      {"1e-4211474836483", 0.0, false},
+      {"-25.5e-0000000000000000000000000000012345678901", 0.0, true},
+      {"0.0000001e-2147483647", 0.0, false},
+      {"1e2147483648", inf, false},
+      {"1e400", inf, false},
+      {"12.5e0000000000000000000000001", 125.0, false},
+  };
+  for (const auto& c : numbers) {
+    for (const std::string& text : {std::string(c.text), "{\"junk\":" + std::string(c.text) + ",\"s\":\"1e99999999999\"}"}) {
+      const auto v = json::Parse(text);
+      ASSERT_TRUE(v) << text;
+      const boost::json::value& n = v->is_object() ? v->at("junk") : *v;
+      ASSERT_TRUE(n.is_double()) << text;
+      EXPECT_EQ(n.get_double(), c.value) << text;
+      EXPECT_EQ(std::signbit(n.get_double()), c.negative) << text;
+      if (v->is_object()) EXPECT_EQ(v->at("s").as_string(), "1e99999999999") << "a string is left as it is";
+    }
+  }
+  // The mended text keeps every position: a fault after a long exponent is reported where it lies.
+  json::ParseFailure failure;
+  EXPECT_FALSE(json::Parse("[1e4211474836483,\n 2, x]", failure));
+  EXPECT_EQ(failure.line, 2u);
+  EXPECT_EQ(failure.column, 5u);
+  EXPECT_FALSE(json::Parse("[1e4211474836483 2]"));
+  EXPECT_FALSE(json::Parse("\"1e4211474836483"));
+}
+
+TEST(JsonTest, BoundingExponentsTouchesOnlyLongExponentsOutsideStrings) {
+  EXPECT_EQ(json::BoundExponents(R"([1e999999999,"2e99999999999",true,false,1E0000000000012])"), std::nullopt);
+  EXPECT_EQ(json::BoundExponents(R"(["a\"1e99999999999",3E-12345678901,0e+00099999999999])"),
+            R"(["a\"1e99999999999",3E-00999999999,0e+00000999999999])");
+}
+
+TEST(JsonTest, KeepingFractionsWritesAnInfinityThatReadsBack) {
+  const auto v = json::Parse("[1e400,-1e4211474836483]");
+  ASSERT_TRUE(v);
+  const std::string kept = json::Serialize(*v, json::Numbers::KeepFractions);
+  EXPECT_EQ(kept, "[1e999999,-1e999999]");
+  const auto back = json::Parse(kept);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, *v);
+  EXPECT_EQ(json::Serialize(*v), "[null,null]");
 }
 
 TEST(JsonTest, SerializedTextParsesBackToTheSameValue) {
