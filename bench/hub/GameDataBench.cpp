@@ -404,3 +404,33 @@ void BM_Utf16Kernels(benchmark::State& state) {
 BENCHMARK(BM_Utf16Kernels)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// simdjson's DOM parse of the 10k catalogue's text on each kernel this processor runs (the dedicated reader
+// parses with the DOM, so it gets the run-time choice, printed in the label of the rows above).
+void BM_SimdjsonKernels(benchmark::State& state) {
+  const Catalogue& c = CatalogueOf(10000);
+  const auto& available = simdjson::get_available_implementations();
+  const auto index = static_cast<size_t>(state.range(0));
+  const simdjson::implementation* impl = index < available.size() ? available.begin()[index] : nullptr;
+  if (!impl || !impl->supported_by_runtime_system()) {
+    state.SkipWithError("this processor has not the kernel");
+    return;
+  }
+  const simdjson::implementation* active = simdjson::get_active_implementation();
+  simdjson::get_active_implementation() = impl;
+  simdjson::padded_string padded(c.text);
+  {
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+      simdjson::dom::element e;
+      if (parser.parse(padded).get(e)) state.SkipWithError("simdjson refused the document");
+    }
+  }
+  simdjson::get_active_implementation() = active;
+  state.SetLabel(impl->name());
+}
+BENCHMARK(BM_SimdjsonKernels)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
