@@ -10,6 +10,8 @@
 // Times are the main thread's CPU time unless they say wall.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <dirent.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -181,6 +184,60 @@ std::string IconPng(int i) {
 
 class IconHolder : public engine::Component {};
 
+// The process's threads, by id.
+std::set<pid_t> ThreadIds() {
+  std::set<pid_t> ids;
+  if (DIR* d = ::opendir("/proc/self/task")) {
+    while (dirent* e = ::readdir(d))
+      if (e->d_name[0] != '.') ids.insert(static_cast<pid_t>(std::stol(e->d_name)));
+    ::closedir(d);
+  }
+  return ids;
+}
+
+bool PinThread(pid_t thread, int cpu) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(cpu, &set);
+  return ::sched_setaffinity(thread, sizeof set, &set) == 0;
+}
+
+// The app (this thread, and every thread it starts from now on) on the first core the process may use, the
+// loopback servers' threads on the second, so the servers' work does not count as the app's. With a single
+// core allowed, both share it. The thread's former cores come back when it ends.
+class AppAndServerCores {
+ public:
+  AppAndServerCores() {
+    CPU_ZERO(&before_);
+    ::sched_getaffinity(0, sizeof before_, &before_);
+    for (int cpu = 0; cpu < CPU_SETSIZE && server_ < 0; ++cpu)
+      if (CPU_ISSET(cpu, &before_)) (app_ < 0 ? app_ : server_) = cpu;
+    if (server_ >= 0) PinThread(0, app_);
+    threadsBefore_ = ThreadIds();
+  }
+  ~AppAndServerCores() { ::sched_setaffinity(0, sizeof before_, &before_); }
+  // Moves the threads started since construction away: the servers' listening threads, and the worker pools
+  // those start on their own (their later threads inherit the core), until no new thread has come for 50 ms.
+  void MoveNewThreadsToServerCore() {
+    if (server_ < 0) return;
+    std::set<pid_t> moved;
+    for (int quiet = 0; quiet < 5;) {
+      bool found = false;
+      for (pid_t id : ThreadIds())
+        if (!threadsBefore_.count(id) && moved.insert(id).second) found = PinThread(id, server_) || true;
+      quiet = found ? 0 : quiet + 1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  int app() const { return app_; }
+  int server() const { return server_ < 0 ? app_ : server_; }
+
+ private:
+  cpu_set_t before_;
+  int app_ = -1, server_ = -1;
+  std::set<pid_t> threadsBefore_;
+};
+
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   static_cast<std::string*>(user)->append(data, size * count);
   return size * count;
@@ -244,10 +301,12 @@ class PlainMultiLoop {
 };
 
 void BM_200IconDownloadsInFlight(benchmark::State& state) {
+  AppAndServerCores cores;
   // A worker per connection: an idle keep-alive connection holds its worker.
   testing_support::LoopbackServer server(256);
   // The plain loop's own server: the transport's idle connections hold workers of the first.
   testing_support::LoopbackServer plainServer(256);
+  cores.MoveNewThreadsToServerCore();
   for (int i = 0; i < kIcons; ++i) {
     const std::string png = IconPng(i);
     server.SetContent("icon" + std::to_string(i) + ".png", png, "image/png");
@@ -329,7 +388,11 @@ void BM_200IconDownloadsInFlight(benchmark::State& state) {
   state.counters["floor_plain_multi_wall_ms"] = plainWall / n * 1e3;
   state.counters["ratio_to_plain_loop"] = plainWall > 0 ? engineWall / plainWall : 0;
   state.counters["plain_then_decode_wall_ms"] = (plainWall + plainDecode) / n * 1e3;
+  // The floor: the plain loop plus decoding the same pictures (the engine's path decodes every icon).
   state.counters["ratio_to_plain_then_decode"] = plainWall + plainDecode > 0 ? engineWall / (plainWall + plainDecode) : 0;
+  state.counters["plain_decode_ms"] = plainDecode / n * 1e3;
+  state.counters["app_cpu"] = cores.app();
+  state.counters["server_cpu"] = cores.server();
   state.counters["frame_mean_us"] = busyFrames > 0 ? busyFrameSeconds / busyFrames * 1e6 : 0;
   state.counters["frame_longest_us"] = longestFrame * 1e6;
   if (!frameTimes.empty()) {

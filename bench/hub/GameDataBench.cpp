@@ -1,10 +1,14 @@
 // The game-data document's paths on generated catalogues, each beside its floor timed in the same
-// iterations: the warm cache (file to records) against reading the file plus a simdjson parse of the same
-// document; the download (body to cache file written and records built) against a Boost.JSON parse of the
-// body alone; and the resident memory of a catalogue read and held, peak included, against the document.
+// iterations: the warm cache (file to records) against reading the file, decoding its UTF-16 and a simdjson
+// parse of the decoded text, in a warm process and in a fresh one; the download (the body the content server
+// serves to cache file written and records built) against a Boost.JSON parse of the same body alone; and the
+// resident memory of a catalogue read and held with its text, peak included, against the document. Each
+// benchmark's label names the kernels that ran: simdjson's DOM kernel (chosen at run time), the kernel its
+// header-only on-demand parser gets at these build flags, and the UTF-16 kernel.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <simdjson.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,11 +22,13 @@
 
 #include "backend/Unescape.h"
 #include "bench/support/Catalogue.h"
+#include "bench/support/Floor.h"
 #include "engine/json/Json.h"
 #include "hub/CacheFiles.h"
 #include "hub/GameDataFile.h"
 #include "hub/GameDataReader.h"
 #include "hub/GameDataTextReader.h"
+#include "hub/Utf16Le.h"
 
 namespace {
 
@@ -59,11 +65,19 @@ const Catalogue& CatalogueOf(int items) {
   return items == 1000 ? small : items == 10000 ? medium : large;
 }
 
+// The kernels that run: simdjson's DOM (the dedicated reader's) is chosen at run time by the library; its
+// on-demand front end is compiled into the caller, so it gets the kernel these build flags allow.
+std::string KernelLabel() {
+  return std::string("simdjson dom: ") + simdjson::get_active_implementation()->name() +
+         ", on-demand at these flags: " + simdjson::builtin_implementation()->name() +
+         ", utf16: " + velmora::Utf16KernelName(velmora::BestUtf16Kernel());
+}
+
 void BM_WarmCacheToRecords(benchmark::State& state) {
   const Catalogue& c = CatalogueOf(static_cast<int>(state.range(0)));
   simdjson::padded_string padded(c.text);
   simdjson::dom::parser floorParser;
-  Timer dedicated, general, floor, decode, parseOnly;
+  Timer dedicated, general, floor, oldFloor, decode, parseOnly;
   for (auto _ : state) {
     std::optional<velmora::GameDataDocument> doc;
     dedicated.Time([&] {
@@ -76,6 +90,13 @@ void BM_WarmCacheToRecords(benchmark::State& state) {
     state.PauseTiming();
     doc.reset();  // freeing the records is no part of the start-up (the menu keeps them)
     floor.Time([&] {
+      // The same work without the records: the file read, its UTF-16 decoded, the text parsed in place.
+      auto bytes = velmora::ReadWholeFile(c.file, velmora::kMaxGameDataCacheBytes);
+      std::optional<std::string> text = velmora::DecodeUtf16Le(*bytes);
+      simdjson::dom::element e;
+      if (floorParser.parse(*text).get(e)) state.SkipWithError("simdjson refused the document");
+    });
+    oldFloor.Time([&] {
       auto bytes = velmora::ReadWholeFile(c.file, velmora::kMaxGameDataCacheBytes);
       simdjson::dom::element e;
       if (floorParser.parse(padded).get(e)) state.SkipWithError("simdjson refused the document");
@@ -99,28 +120,97 @@ void BM_WarmCacheToRecords(benchmark::State& state) {
   }
   state.counters["dedicated_ms"] = dedicated.Ms(state);
   state.counters["general_ms"] = general.Ms(state);
-  state.counters["floor_read_simdjson_ms"] = floor.Ms(state);
+  state.counters["floor_read_decode_simdjson_ms"] = floor.Ms(state);
   state.counters["ratio_to_floor"] = dedicated.Ms(state) / floor.Ms(state);
+  // The floor before the decode counted: the file read and a simdjson parse of a ready copy of the text.
+  state.counters["old_floor_read_simdjson_ms"] = oldFloor.Ms(state);
   state.counters["read_and_utf16_decode_ms"] = decode.Ms(state);
   state.counters["simdjson_parse_ms"] = parseOnly.Ms(state);
   state.counters["general_ratio_to_floor"] = general.Ms(state) / floor.Ms(state);
+  state.SetLabel(KernelLabel());
 }
 BENCHMARK(BM_WarmCacheToRecords)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
+// Output of one gamedata_once run: wall and CPU milliseconds of the read, its minor page faults.
+struct OnceResult {
+  double wallMs = -1, cpuMs = -1, faults = -1;
+};
+
+OnceResult RunOnce(const char* mode, const std::filesystem::path& file) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  const std::string fileName = file.string();
+  char* args[] = {const_cast<char*>(GAMEDATA_ONCE), const_cast<char*>(mode), const_cast<char*>(fileName.c_str()), nullptr};
+  pid_t child = -1;
+  const int spawned = posix_spawn(&child, GAMEDATA_ONCE, &actions, nullptr, args, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  std::string out;
+  char buf[256];
+  for (ssize_t n; spawned == 0 && (n = ::read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  if (spawned == 0) ::waitpid(child, &status, 0);
+  OnceResult r;
+  long faults = -1;
+  if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+      std::sscanf(out.c_str(), "%lf %lf %ld", &r.wallMs, &r.cpuMs, &faults) != 3)
+    return {};
+  r.faults = static_cast<double>(faults);
+  return r;
+}
+
+// The start-up a user meets: one read of the warm cache (the file in the page cache) in a fresh process,
+// where first-touch page faults weigh; beside it, alternating run by run, the floor's work in a fresh process.
+void BM_WarmCacheFreshProcess(benchmark::State& state) {
+  const Catalogue& c = CatalogueOf(static_cast<int>(state.range(0)));
+  double readerWall = 0, readerCpu = 0, readerFaults = 0, floorWall = 0, floorCpu = 0, floorFaults = 0;
+  for (auto _ : state) {
+    const OnceResult reader = RunOnce("reader", c.file);
+    const OnceResult floor = RunOnce("floor", c.file);
+    if (reader.wallMs < 0 || floor.wallMs < 0) {
+      state.SkipWithError("a fresh process failed");
+      break;
+    }
+    state.SetIterationTime(reader.wallMs / 1e3);
+    readerWall += reader.wallMs, readerCpu += reader.cpuMs, readerFaults += reader.faults;
+    floorWall += floor.wallMs, floorCpu += floor.cpuMs, floorFaults += floor.faults;
+  }
+  const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["reader_wall_ms"] = readerWall / n;
+  state.counters["reader_cpu_ms"] = readerCpu / n;
+  state.counters["reader_minor_faults"] = readerFaults / n;
+  state.counters["floor_wall_ms"] = floorWall / n;
+  state.counters["floor_cpu_ms"] = floorCpu / n;
+  state.counters["floor_minor_faults"] = floorFaults / n;
+  state.counters["ratio_to_floor"] = floorWall > 0 ? readerWall / floorWall : 0;
+  state.SetLabel(KernelLabel());
+}
+BENCHMARK(BM_WarmCacheFreshProcess)->Arg(10000)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // The download as the app runs it: the backend client's unescape and tree, then on the worker the printed
-// document, the cache file and the records.
+// document, the cache file and the records. served:1 is the body as the content server sends it (indented,
+// non-ASCII as escapes); served:0 the compact UTF-8 document (the row's figure before the body was honest).
 void BM_DownloadBodyToCacheAndRecords(benchmark::State& state) {
   const Catalogue& c = CatalogueOf(static_cast<int>(state.range(0)));
+  const std::string body = state.range(1) == 1 ? bench_support::ServedBodyText(c.text) : c.text;
   const std::filesystem::path file = c.file.string() + ".download";
+  double pathCpu = 0;
   Timer path, floor, parse, print, write, records, encode;
   for (auto _ : state) {
     std::shared_ptr<const boost::json::value> tree;
     velmora::DownloadedGameData download;
     // The path as the menu's worker runs it (records read beside the print and the write).
+    const double cpuStart = bench_support::FigureAndFloor::ThreadSeconds();
     path.Time([&] {
-      parse.Time([&] { tree = velmora::ParseResponseText(c.text); });
+      parse.Time([&] { tree = velmora::ParseResponseText(body); });
       download = velmora::CacheAndReadDownloadedGameData(*tree, file);
     });
+    pathCpu += bench_support::FigureAndFloor::ThreadSeconds() - cpuStart;
     state.PauseTiming();
     if (!download.cached || !download.document) state.SkipWithError("not written or not read");
     {
@@ -142,7 +232,7 @@ void BM_DownloadBodyToCacheAndRecords(benchmark::State& state) {
     std::optional<boost::json::value> parsed;
     floor.Time([&] {
       boost::system::error_code ec;
-      parsed = boost::json::parse(c.text, ec);
+      parsed = boost::json::parse(body, ec);
     });
     parsed.reset();  // the floor leaves out freeing its tree, as the path's figure does
     state.ResumeTiming();
@@ -157,8 +247,16 @@ void BM_DownloadBodyToCacheAndRecords(benchmark::State& state) {
   state.counters["steps_in_turn_ms"] = parse.Ms(state) + print.Ms(state) + write.Ms(state) + records.Ms(state);
   state.counters["floor_boost_parse_ms"] = floor.Ms(state);
   state.counters["ratio_to_floor"] = path.Ms(state) / floor.Ms(state);
+  const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  // CPU of the thread that runs the path (the records' thread beside it not counted).
+  state.counters["path_thread_cpu_ms"] = pathCpu / n * 1e3;
+  state.counters["cpu_ratio_to_floor"] = pathCpu / n * 1e3 / floor.Ms(state);
+  state.counters["body_MB"] = static_cast<double>(body.size()) / 1e6;
 }
-BENCHMARK(BM_DownloadBodyToCacheAndRecords)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DownloadBodyToCacheAndRecords)
+    ->ArgsProduct({{10000}, {1, 0}})
+    ->ArgNames({"items", "served"})
+    ->Unit(benchmark::kMillisecond);
 
 long StatusKb(const char* field) {
   std::ifstream status("/proc/self/status");
@@ -204,9 +302,11 @@ void BM_CatalogueResidentMemory(benchmark::State& state) {
   std::pair<double, double> growth;
   for (auto _ : state) {
     growth = ResidentGrowth([&] {
+      // Held: the records and the decoded text, which the menu keeps beside them.
       std::optional<std::string> text = velmora::ReadGameDataCache(c.file);
-      if (!dedicated) return velmora::ReadGameDataText(*text);
-      return velmora::GameDataTextReader().Read(*text);
+      std::optional<velmora::GameDataDocument> doc =
+          dedicated ? velmora::GameDataTextReader().Read(*text) : velmora::ReadGameDataText(*text);
+      return std::make_pair(std::move(text), std::move(doc));
     });
   }
   const double document = static_cast<double>(c.text.size());
@@ -271,5 +371,66 @@ void BM_DedicatedReaderOnText(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DedicatedReaderOnText)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// The UTF-16 kernels on the 10k catalogue: its cache file's bytes decoded (already in memory), and its text
+// encoded. Arg: 0 scalar, 1 portable, 2 AVX2.
+void BM_Utf16Kernels(benchmark::State& state) {
+  const Catalogue& c = CatalogueOf(10000);
+  const auto kernel = static_cast<velmora::Utf16Kernel>(state.range(0));
+  if (!velmora::Utf16KernelRuns(kernel)) {
+    state.SkipWithError("this processor has not the kernel");
+    return;
+  }
+  const std::string bytes = velmora::EncodeUtf16LeWith(velmora::Utf16Kernel::Scalar, c.text);
+  Timer decode, encode;
+  for (auto _ : state) {
+    decode.Time([&] {
+      std::optional<std::string> text = velmora::DecodeUtf16LeWith(kernel, bytes);
+      benchmark::DoNotOptimize(text->data());
+    });
+    encode.Time([&] {
+      std::string units = velmora::EncodeUtf16LeWith(kernel, c.text);
+      benchmark::DoNotOptimize(units.data());
+    });
+  }
+  state.counters["decode_ms"] = decode.Ms(state);
+  state.counters["encode_ms"] = encode.Ms(state);
+  state.SetLabel(velmora::Utf16KernelName(kernel));
+}
+BENCHMARK(BM_Utf16Kernels)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// simdjson's DOM parse of the 10k catalogue's text on each kernel this processor runs (the dedicated reader
+// parses with the DOM, so it gets the run-time choice, printed in the label of the rows above).
+void BM_SimdjsonKernels(benchmark::State& state) {
+  const Catalogue& c = CatalogueOf(10000);
+  const auto& available = simdjson::get_available_implementations();
+  const auto index = static_cast<size_t>(state.range(0));
+  const simdjson::implementation* impl = index < available.size() ? available.begin()[index] : nullptr;
+  if (!impl || !impl->supported_by_runtime_system()) {
+    state.SkipWithError("this processor has not the kernel");
+    return;
+  }
+  const simdjson::implementation* active = simdjson::get_active_implementation();
+  simdjson::get_active_implementation() = impl;
+  simdjson::padded_string padded(c.text);
+  {
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+      simdjson::dom::element e;
+      if (parser.parse(padded).get(e)) state.SkipWithError("simdjson refused the document");
+    }
+  }
+  simdjson::get_active_implementation() = active;
+  state.SetLabel(impl->name());
+}
+BENCHMARK(BM_SimdjsonKernels)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

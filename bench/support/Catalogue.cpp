@@ -77,3 +77,84 @@ std::string GameDataDocumentText(const CatalogueShape& shape) {
 }
 
 }  // namespace bench_support
+
+namespace bench_support {
+
+std::string ServedBodyText(const std::string& json) {
+  std::string out;
+  out.reserve(json.size() * 2);
+  int depth = 0;
+  auto newline = [&] {
+    out += '\n';
+    out.append(static_cast<size_t>(depth), ' ');
+  };
+  auto escape = [&](uint32_t unit) {
+    static const char* hex = "0123456789abcdef";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) out += hex[(unit >> shift) & 0xF];
+  };
+  bool inString = false;
+  for (size_t i = 0; i < json.size(); ++i) {
+    const auto c = static_cast<unsigned char>(json[i]);
+    if (inString) {
+      if (c == '\\') {
+        out += json[i];
+        out += json[++i];
+      } else if (c == '"') {
+        out += '"';
+        inString = false;
+      } else if (c < 0x80) {
+        out += static_cast<char>(c);
+      } else {
+        // A well-formed UTF-8 sequence (the generator writes no other) as one or two escapes.
+        const int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        uint32_t cp = c & (0x7Fu >> len);
+        for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(json[i + static_cast<size_t>(k)]) & 0x3Fu);
+        i += static_cast<size_t>(len - 1);
+        if (cp >= 0x10000) {
+          escape(0xD800 + ((cp - 0x10000) >> 10));
+          escape(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+          escape(cp);
+        }
+      }
+      continue;
+    }
+    switch (c) {
+      case '"':
+        out += '"';
+        inString = true;
+        break;
+      case '{':
+      case '[':
+        if (i + 1 < json.size() && (json[i + 1] == '}' || json[i + 1] == ']')) {
+          out += json[i];
+          out += json[++i];
+        } else {
+          out += json[i];
+          ++depth;
+          newline();
+        }
+        break;
+      case '}':
+      case ']':
+        --depth;
+        newline();
+        out += json[i];
+        break;
+      case ',':
+        out += ',';
+        newline();
+        break;
+      case ':':
+        out += ": ";
+        break;
+      default:
+        out += json[i];
+    }
+  }
+  out += '\n';
+  return out;
+}
+
+}  // namespace bench_support

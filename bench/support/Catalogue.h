@@ -19,3 +19,11 @@ struct CatalogueShape {
 std::string GameDataDocumentText(const CatalogueShape& shape);
 
 }  // namespace bench_support
+
+namespace bench_support {
+
+// The same document as the content server serves it (server/tools/make_content.py): indented one space a
+// level, a space after each colon, every non-ASCII character written as a backslash-u escape.
+std::string ServedBodyText(const std::string& compactJson);
+
+}  // namespace bench_support
