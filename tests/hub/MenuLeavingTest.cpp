@@ -138,10 +138,10 @@ TEST_F(MenuLeaving, ARunnerWaitEndingAfterTheExitBeganOpensNoPage) {
   AnswerHub(Document({It(1, {3}, {1})}));
   ASSERT_TRUE(StartMenu());
   StepFrames(2);
-  AskForCartoon();
-  scene.runner->OpenHtmlGame(kPendingCartoon);
+  menu().SelectedAD.duration_start = 1;  // the page opens as this wait ends
+  scene.runner->OpenHtmlGame("http://play.test/g");
   const double opened = engine::Time::unscaledTime();
-  ASSERT_TRUE(RunUntil([&] { return engine::Time::unscaledTime() - opened >= 2.0 - 1.5 * frameSeconds; }, 3.0));
+  ASSERT_TRUE(RunUntil([&] { return engine::Time::unscaledTime() - opened >= 1.0 - 1.5 * frameSeconds; }, 3.0));
   ASSERT_TRUE(browser->openings.empty());
   menu().Exit();
   StepFrames(4);
