@@ -230,6 +230,8 @@ class MainMenuController : public engine::Component {
 
   engine::RoutineHandle laterEntries_;
   bool leaving_ = false;
+  // The cartoon other scenes asked for when the menu started; empty for none.
+  std::string startCartoon_;
   // The menu scene is loaded afresh (retry, reload): a pending cartoon stays for the next start.
   bool restarting_ = false;
   // Brought up for the rating popup of another scene: it opens with the catalogue, and closing it leaves

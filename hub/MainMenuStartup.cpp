@@ -110,8 +110,10 @@ void MainMenuController::EndPendingCartoon() {
 }
 
 void MainMenuController::OnDestroy() {
-  // However the menu went, a cartoon it was asked to open must not open at the next visit.
-  if (!restarting_) EndPendingCartoon();
+  // However the menu went, the cartoon it was asked to open must not open at the next visit. One asked
+  // for while it ran (the mini TV loads the menu afresh with its clip) is the next visit's.
+  if (!restarting_ && !ValuesPasser::instanceUrl->empty() && ValuesPasser::instanceUrl.get() == startCartoon_)
+    EndPendingCartoon();
   if (Instance.get().get() != this) return;
   ServerConnectionController::HubHostSource = nullptr;
   ServerConnectionController::MenuAppVersionSource = nullptr;
@@ -123,6 +125,7 @@ void MainMenuController::Start() {
   ratingReturn_ = ratingPending_ ? starRateReturnScene.get() : 0;
   starRateRequested = false;
   starRateReturnScene = 0;
+  startCartoon_ = ValuesPasser::instanceUrl.get();
   if (OnVelmoraStart->listenerCount() > 0) OnVelmoraStart->Invoke();
   ShowCrossAdsChild(false);
   if (engine::GameObject* r = Reporter.get()) r->SetActive(false);

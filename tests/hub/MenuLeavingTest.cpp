@@ -101,6 +101,20 @@ TEST_F(MenuLeaving, RetryOnTheFailureScreenKeepsThePendingCartoon) {
   EXPECT_EQ(velmora::ValuesPasser::LastAnimClick, 3);
 }
 
+// The mini TV can ask for its clip while the menu shows and load the menu afresh: that cartoon is the new
+// visit's, not one given up on.
+TEST_F(MenuLeaving, ACartoonAskedForWhileTheMenuRunsOpensInTheMenuThatFollows) {
+  AnswerHub(Document({It(1, {3}, {1})}));
+  ASSERT_TRUE(StartMenu());
+  StepFrames(2);
+  AskForCartoon();
+  const int reads = analytics->Count("GetJsonData_success");
+  LoadMenu();
+  ASSERT_TRUE(RunUntil([&] { return analytics->Count("GetJsonData_success") > reads; }, 5.0));
+  ASSERT_TRUE(RunUntil([&] { return !browser->openings.empty(); }, 3.0));
+  EXPECT_EQ(browser->openings[0].address.rfind(kPendingCartoon, 0), 0u);
+}
+
 TEST_F(MenuLeaving, BackOnTheFailureScreenShowsTheCrossPromotionAgainAndRaisesTheExitNotice) {
   engine::GameObject* second = MakeCrossAds();
   AnswerLinks("broken");
