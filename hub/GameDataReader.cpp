@@ -201,8 +201,9 @@ DownloadedGameData CacheAndReadDownloadedGameData(const value& document, const s
   DownloadedGameData download;
   // A whole fraction stays one in the copy, so the cache is refused wherever the download was.
   download.printed = engine::json::Serialize(document, engine::json::Numbers::KeepFractions);
-  download.cached = WriteGameDataCache(cacheFile, download.printed);
   download.document = records.valid() ? records.get() : Read(document, true);
+  // A document that cannot be read never replaces the last good copy.
+  if (download.document) download.cached = WriteGameDataCache(cacheFile, download.printed);
   return download;
 }
 

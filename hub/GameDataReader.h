@@ -38,8 +38,9 @@ struct DownloadedGameData {
   bool cached = false;
   std::optional<GameDataDocument> document;
 };
-// Prints the downloaded tree, writes it to the cache file and reads its records (as ReadGameDataDocument).
-// Blocks: for a worker. The records are read on a second thread while the text is printed and written.
+// Prints the downloaded tree, reads its records (as ReadGameDataDocument) and, when they read, writes the
+// text to the cache file; a document that cannot be read leaves the file as it was. Blocks: for a worker.
+// The records are read on a second thread while the text is printed.
 DownloadedGameData CacheAndReadDownloadedGameData(const boost::json::value& document,
                                                   const std::filesystem::path& cacheFile);
 

@@ -1,5 +1,7 @@
 #include "hub/GameplayController.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "backend/ServerConnectionController.h"
@@ -18,6 +20,8 @@ namespace velmora {
 namespace {
 
 constexpr float kPendingCartoonWaitSeconds = 2.0f;
+// Addresses are quoted in log lines up to this length.
+constexpr size_t kLoggedAddressChars = 200;
 
 MainMenuController* Menu() { return MainMenuController::Instance.get().get(); }
 
@@ -64,7 +68,42 @@ void GameplayController::ReportShowing(MainMenuController& menu) {
     server->AdsShowEvent(menu.SelectedAD.id, menu.SelectedAD.icon, [](const ServerResponse&) {});
 }
 
+bool GameplayController::MenuLeaving() {
+  const MainMenuController* menu = Menu();
+  return menu && menu->leaving();
+}
+
+bool GameplayController::IsWebAddress(std::string_view url) {
+  auto startsWith = [url](std::string_view scheme) {
+    return url.size() >= scheme.size() &&
+           std::equal(scheme.begin(), scheme.end(), url.begin(), [](char a, char b) {
+             return a == std::tolower(static_cast<unsigned char>(b));
+           });
+  };
+  return startsWith("http://") || startsWith("https://");
+}
+
+int32_t GameplayController::BannerSeconds(int32_t fromServer, std::string_view which) {
+  const int32_t held = std::clamp(fromServer, kMinBannerSeconds, kMaxBannerSeconds);
+  if (held != fromServer)
+    engine::Debug::LogWarning("Runner: the promotion's " + std::string(which) + " of " + std::to_string(fromServer) +
+                              " s is held to " + std::to_string(held) + " s");
+  return held;
+}
+
 void GameplayController::OpenHtmlGame(std::string url) {
+  if (MenuLeaving()) {
+    engine::Debug::Log("Runner: the menu is being left; no page opens");
+    return;
+  }
+  if (!IsWebAddress(url)) {
+    engine::Debug::LogWarning("Runner: \"" + url.substr(0, kLoggedAddressChars) +
+                              "\" is not an http or https address; it does not open");
+    // A cartoon asked for by another scene ends here too, so a retry shows the catalogue.
+    MainMenuController::EndPendingCartoon();
+    if (MainMenuController* menu = Menu()) menu->FailedToConnect();
+    return;
+  }
   url += "&reference_id=" + ValuesPasser::GetFirstOpenDate();
   if (MainMenuController* menu = Menu()) {
     menu->SetLoader(true);
@@ -86,19 +125,37 @@ engine::Routine GameplayController::OpenAfterPendingWait(std::string url) {
 
 engine::Routine GameplayController::OpenPage(std::string url) {
   const MainMenuController* chosen = Menu();
-  co_await engine::Seconds{chosen ? chosen->SelectedAD.duration_start : 0};
+  co_await engine::Seconds{chosen ? BannerSeconds(chosen->SelectedAD.duration_start, "duration_start") : 0};
+  if (MenuLeaving()) co_return;
   MainMenuController* menu = Menu();
   if (menu) SetShown(menu->AdsBanner, false);
   const engine::Ref<GameplayController> self(this);
+  const uint64_t serial = ++pageSerial_;
   platform::BrowserListener listener;
-  listener.closed = [self] {
-    if (self) self->OnBrowserClosed();
+  listener.closed = [self, serial] {
+    if (!self) return;
+    if (self->pageSerial_ == serial) self->pageOpen_ = false;
+    if (!MenuLeaving()) self->OnBrowserClosed();
   };
   listener.backKey = [self] {
-    if (self) self->OnAndroidBackButton();
+    if (self && !MenuLeaving()) self->OnAndroidBackButton();
   };
+  pageOpen_ = true;
   platform::Services::browser().OpenFullScreen(url, PageOptions(), std::move(listener));
 }
+
+void GameplayController::ClosePage() {
+  if (!pageOpen_) return;
+  pageOpen_ = false;
+  platform::Services::browser().Close();
+}
+
+void GameplayController::EndVisit() {
+  StopAllRoutines();
+  ClosePage();
+}
+
+void GameplayController::OnDestroy() { ClosePage(); }
 
 void GameplayController::ShowAd() {
   MainMenuController* menu = Menu();
@@ -144,7 +201,7 @@ engine::Routine GameplayController::ShowEndBanner() {
   menu->AdsOpenTime = now;
   menu->adLoadState = 0;
   menu->StartSetOurAdsIcon_v2();
-  co_await engine::Seconds{menu->SelectedAD.duration_end};
+  co_await engine::Seconds{BannerSeconds(menu->SelectedAD.duration_end, "duration_end")};
   if (MainMenuController* after = Menu()) SetShown(after->AdsBanner, false);
 }
 

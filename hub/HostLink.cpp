@@ -19,6 +19,13 @@ std::vector<std::string> Split(std::string_view text) {
   return fields;
 }
 
+std::string Trim(std::string_view text) {
+  constexpr std::string_view kSpace = " \t\r\n\v\f";
+  const size_t first = text.find_first_not_of(kSpace);
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(kSpace) - first + 1));
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> ParseHostLink(std::string_view text) {
@@ -27,6 +34,8 @@ std::optional<std::vector<std::string>> ParseHostLink(std::string_view text) {
   if (hash == std::string_view::npos || hash == 0) return std::nullopt;
   std::vector<std::string> fields = Split(text);
   if (fields.size() < 3) return std::nullopt;
+  // The file often ends with a line break: the share is read from its trimmed text, once.
+  fields[2] = Trim(fields[2]);
   if (fields[2] != "50" && !conv::ParseIntText(fields[2])) return std::nullopt;
   return fields;
 }

@@ -15,7 +15,7 @@ namespace velmora {
 inline constexpr size_t kMaxHostLinkBytes = 4096;
 
 // The fields of a valid file: a '#' first appears after position 0, there are at least three fields, and
-// field 2 is "50" or a decimal integer.
+// field 2, trimmed of surrounding white space (as it is kept), is "50" or a decimal integer.
 std::optional<std::vector<std::string>> ParseHostLink(std::string_view text);
 
 // The hub host that link fetch `fetch` (0 or 1) takes from valid fields. `draw` gives a whole number from 0

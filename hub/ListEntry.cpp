@@ -1,5 +1,6 @@
 #include "hub/ListEntry.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -38,7 +39,22 @@ void RemoveEntries(engine::Transform* container) {
 }
 
 std::string IconUrl(std::string_view hostUrl, std::string_view icon) {
-  return std::string(hostUrl) + "/storage/images/" + engine::EncodePathSegment(icon);
+  std::string url = std::string(hostUrl) + "/storage/images/";
+  // Folders keep their separators, each name encoded on its own. A name with an empty, "." or ".." part
+  // could step out of the folder: it stays one encoded segment.
+  std::vector<std::string_view> parts;
+  for (size_t start = 0;;) {
+    const size_t slash = icon.find('/', start);
+    parts.push_back(icon.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  const bool plain = std::none_of(parts.begin(), parts.end(), [](std::string_view part) {
+    return part.empty() || part == "." || part == "..";
+  });
+  if (parts.size() == 1 || !plain) return url + engine::EncodePathSegment(icon);
+  for (size_t i = 0; i < parts.size(); ++i) url += (i ? "/" : "") + engine::EncodePathSegment(parts[i]);
+  return url;
 }
 
 bool ShowCachedIcon(engine::Image* image, std::string_view fileName) {

@@ -39,7 +39,8 @@ float WorldX(const engine::Component& entry);
 // Destroys every child of `container` at once, so the rebuilt list starts empty in this very frame.
 void RemoveEntries(engine::Transform* container);
 
-// The hub host's address of a catalogue picture; the file name is one path segment.
+// The hub host's address of a catalogue picture. A name in folders ("2023/05/a.png") keeps its separators
+// with each part encoded; one with an empty, "." or ".." part is encoded whole, as one path segment.
 std::string IconUrl(std::string_view hostUrl, std::string_view icon);
 
 // Shows the picture cached under `fileName`; false when there is none (or it cannot be read as a picture).

@@ -94,6 +94,9 @@ void MainMenuController::BackBtn() {
     SetShown(CategoriesAndGamesUI, true);
     SetShown(CategoriesScrollView, true);
     CurrentUi = "CategoriesScrollView";
+  } else if (CurrentUi == "CategoriesScrollView" && values() && values()->SelectedCategory != 0) {
+    // The catalogue opened this category at once and built no category page: back leaves the menu.
+    Exit();
   } else if (CurrentUi == "CategoriesScrollView") {
     SetShown(GradeUI, true);
     SetShown(CategoriesAndGamesUI, false);

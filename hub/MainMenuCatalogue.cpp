@@ -108,6 +108,13 @@ void MainMenuController::OnGameDataDownloaded(const ServerResponse& response) {
       [json = response.DataJson, file = GameDataCacheFile()]() mutable {
         DownloadedGameData download = CacheAndReadDownloadedGameData(*json, file);
         json.reset();  // the tree is plain data: when this is its last holder, it is freed here, not in a frame
+        if (!download.document) {
+          // The last good copy (and its stored version) stays; its catalogue is shown meanwhile.
+          engine::Debug::LogWarning("Menu: the downloaded game data cannot be read; the cached catalogue stays");
+          std::optional<std::string> old = ReadGameDataCache(file);
+          download.printed = old.value_or(std::string());
+          if (old && !old->empty()) download.document = GameDataTextReader().Read(*old);
+        }
         return download;
       },
       [this, version](DownloadedGameData download) { OnGameDataCached(std::move(download.printed), download.cached,
@@ -116,13 +123,15 @@ void MainMenuController::OnGameDataDownloaded(const ServerResponse& response) {
 
 void MainMenuController::OnGameDataCached(std::string printed, bool cached, std::optional<GameDataDocument> document,
                                           int32_t version) {
-  // The version is stored only with its document, so a failed write means another download next time.
+  // The version is stored only with its document, so a failed write (or a document that cannot be read)
+  // means another download next time.
   if (cached) {
     engine::Prefs::SetInt(prefs_keys::kGameDataJsonVersion, version);
     engine::Prefs::Save();
   }
   jsondatastr = std::move(printed);
   if (!document) {
+    engine::Debug::LogWarning("Menu: no readable game data, downloaded or cached");
     FailedToConnect();
     return;
   }
@@ -161,6 +170,11 @@ void MainMenuController::ShowCatalogueTop(const GameDataDocument& document) {
   if (document.selected_category != 0) {
     SetLoadingOverlay(true);
     OnClickCategory(document.selected_category);
+  }
+  if (ratingPending_) {
+    ratingPending_ = false;
+    ratingVisit_ = true;
+    ShowStarRate();
   }
 }
 

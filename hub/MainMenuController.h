@@ -53,6 +53,15 @@ class MainMenuController : public engine::Component {
     std::function<void(int32_t)> setLastSceneIndex;
   };
   static engine::AppStatic<CartoonViewReturn> cartoonView;
+  // Set by a scene without a menu that asks for the rating popup; the next menu opens it with its catalogue.
+  static engine::AppStatic<bool> starRateRequested;
+  // The build index that scene asked to return to; 0 for none.
+  static engine::AppStatic<int32_t> starRateReturnScene;
+  // Opens the rating popup of the running menu, or brings the menu up with it, returning to the asking
+  // scene when the popup is closed.
+  static void RequestStarRate();
+  // Forgets a cartoon that another scene asked the menu to open.
+  static void EndPendingCartoon();
 
   // --- Settings ---
   // Base addresses of the two hosts that serve the host-link file: the toons host (which also serves the
@@ -127,6 +136,8 @@ class MainMenuController : public engine::Component {
 
   // --- Start-up, failure screen, leaving (MainMenuStartup) ---
   void Exit();
+  // An exit has begun: the next scene is on its way.
+  bool leaving() const { return leaving_; }
   void BtnFailCLick();
   void Reload();
   void closeGame();
@@ -167,6 +178,8 @@ class MainMenuController : public engine::Component {
 
   // --- Rating popup (MainMenuPopups) ---
   void ShowStarRate();
+  // The popup's close control; a menu brought up only for the popup is left with it.
+  void HideStarRate();
   void RateStarBtn(int32_t id);
   void RegisterRate();
 
@@ -194,7 +207,9 @@ class MainMenuController : public engine::Component {
   void StartMenuAdBanner();
   void PickItemList();
   void CheckVersion();
-  void LeaveTo(bool inBackground);
+  // Every way out of the menu: the pending cartoon ends, what entering hid comes back, the exit notice is
+  // raised once. Later calls while the first is on its way are ignored.
+  void Leave(bool inBackground);
   engine::Routine ReloadRoutine();
   // Item lists: the first entries at once, the rest over the next frames.
   void CreateItemEntry(engine::Transform& container, AnimationData& item, size_t i);
@@ -214,6 +229,16 @@ class MainMenuController : public engine::Component {
   engine::GameObject* Lookup(std::string_view path) const;
 
   engine::RoutineHandle laterEntries_;
+  bool leaving_ = false;
+  // The cartoon other scenes asked for when the menu started; empty for none.
+  std::string startCartoon_;
+  // The menu scene is loaded afresh (retry, reload): a pending cartoon stays for the next start.
+  bool restarting_ = false;
+  // Brought up for the rating popup of another scene: it opens with the catalogue, and closing it leaves
+  // for `ratingReturn_` (a build index, 0 for the usual return).
+  bool ratingPending_ = false;
+  bool ratingVisit_ = false;
+  int32_t ratingReturn_ = 0;
   // Counts replacements of JsonData.Animations, so entries still to be made never use a replaced record.
   uint64_t catalogueGeneration_ = 0;
   std::shared_ptr<engine::Sprite> starOff_;

@@ -4,6 +4,7 @@
 #include "engine/media/Resources.h"
 #include "engine/object/GameObject.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr const char* kStarOff = "BaseClient/Sprites/Star/star icon off";
 constexpr const char* kStarOn = "BaseClient/Sprites/Star/star icon on";
 constexpr const char* kStorePage = "market://details?id=";
+constexpr std::string_view kMenuSceneName = "VelmoraScene";
 
 }  // namespace
 
@@ -30,6 +32,23 @@ void MainMenuController::ShowStarRate() {
   engine::Tweens::Scale(*box, {1.2f, 1.2f, 1.2f}, 0.2f).OnComplete([ref] {
     if (engine::GameObject* b = ref.get()) engine::Tweens::Scale(*b, engine::Vector3::one(), 0.1f);
   });
+}
+
+void MainMenuController::HideStarRate() {
+  if (engine::GameObject* root = StarUI.get()) root->SetActive(false);
+  if (ratingVisit_) Exit();
+}
+
+void MainMenuController::RequestStarRate() {
+  if (MainMenuController* menu = Instance.get().get()) {
+    menu->ShowStarRate();
+    return;
+  }
+  // The popup belongs to the menu scene: bring it up there, and come back here when it closes.
+  const engine::Scene active = engine::SceneManager::GetActiveScene();
+  starRateRequested = true;
+  starRateReturnScene = active.name == kMenuSceneName ? 0 : active.buildIndex;
+  engine::SceneManager::LoadScene(kMenuSceneName);
 }
 
 void MainMenuController::RateStarBtn(int32_t id) {

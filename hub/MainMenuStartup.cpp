@@ -14,9 +14,11 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tween.h"
+#include "hub/GameplayController.h"
 #include "hub/HostLink.h"
 #include "hub/JsonConversions.h"
 #include "hub/MainMenuController.h"
+#include "hub/Manager.h"
 #include "hub/ValuesPasser.h"
 #include "platform/Services.h"
 #include "shell/AnalyticsManager.h"
@@ -32,6 +34,8 @@ engine::AppStatic<engine::Ref<MainMenuController>> MainMenuController::Instance;
 engine::AppStatic<engine::Event<>> MainMenuController::OnVelmoraStart;
 engine::AppStatic<engine::Event<>> MainMenuController::OnVelmoraExit;
 engine::AppStatic<MainMenuController::CartoonViewReturn> MainMenuController::cartoonView;
+engine::AppStatic<bool> MainMenuController::starRateRequested;
+engine::AppStatic<int32_t> MainMenuController::starRateReturnScene;
 
 namespace {
 
@@ -99,7 +103,17 @@ void MainMenuController::Awake() {
                                                           }};
 }
 
+void MainMenuController::EndPendingCartoon() {
+  if (ValuesPasser::instanceUrl->empty()) return;
+  ValuesPasser::instanceUrl = std::string();
+  ValuesPasser::LastAnimClick = 0;
+}
+
 void MainMenuController::OnDestroy() {
+  // However the menu went, the cartoon it was asked to open must not open at the next visit. One asked
+  // for while it ran (the mini TV loads the menu afresh with its clip) is the next visit's.
+  if (!restarting_ && !ValuesPasser::instanceUrl->empty() && ValuesPasser::instanceUrl.get() == startCartoon_)
+    EndPendingCartoon();
   if (Instance.get().get() != this) return;
   ServerConnectionController::HubHostSource = nullptr;
   ServerConnectionController::MenuAppVersionSource = nullptr;
@@ -107,6 +121,11 @@ void MainMenuController::OnDestroy() {
 }
 
 void MainMenuController::Start() {
+  ratingPending_ = starRateRequested.get();
+  ratingReturn_ = ratingPending_ ? starRateReturnScene.get() : 0;
+  starRateRequested = false;
+  starRateReturnScene = 0;
+  startCartoon_ = ValuesPasser::instanceUrl.get();
   if (OnVelmoraStart->listenerCount() > 0) OnVelmoraStart->Invoke();
   ShowCrossAdsChild(false);
   if (engine::GameObject* r = Reporter.get()) r->SetActive(false);
@@ -258,20 +277,29 @@ void MainMenuController::FailedToConnect() {
 }
 
 void MainMenuController::BtnFailCLick() {
+  restarting_ = true;
   engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex);
 }
 
 void MainMenuController::closeGame() { platform::Services::system().Quit(); }
 
-void MainMenuController::Exit() {
+void MainMenuController::Exit() { Leave(true); }
+
+void MainMenuController::Leave(bool inBackground) {
+  // A second back press would replace the remembered return scene with the exit scene.
+  if (leaving_) return;
+  leaving_ = true;
+  EndPendingCartoon();
+  // The next scene comes frames later: no wait of the runner may open a page over it.
+  if (GameplayController* runner = Manager::Runner()) runner->EndVisit();
   if (OnVelmoraExit->listenerCount() > 0) OnVelmoraExit->Invoke();
   ShowCrossAdsChild(true);
-  LeaveTo(true);
-}
-
-void MainMenuController::LeaveTo(bool inBackground) {
   const ValuesPasser* v = values();
   SetExitOrientation(v);
+  if (ratingReturn_ != 0) {
+    engine::SceneManager::LoadSceneAsync(ratingReturn_);
+    return;
+  }
   const int32_t returnScene = TakeReturnScene();
   if (returnScene != 0) {
     engine::SceneManager::LoadSceneAsync(returnScene);
@@ -283,10 +311,10 @@ void MainMenuController::LeaveTo(bool inBackground) {
 }
 
 void MainMenuController::Update() {
-  if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+  if (leaving_ || !engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
   const engine::GameObject* fail = FailUI.get();
   if (fail && fail->activeInHierarchy()) {
-    LeaveTo(false);
+    Leave(false);
     return;
   }
   // While a page is up the browser owns the back key.
@@ -298,6 +326,7 @@ void MainMenuController::Reload() { StartRoutine(ReloadRoutine()); }
 
 engine::Routine MainMenuController::ReloadRoutine() {
   co_await engine::Seconds{0.1};
+  restarting_ = true;
   // Loading the menu as the only scene unloads the current one; its objects go with it.
   engine::SceneManager::LoadScene(kMenuScene);
   // Hiding the controller's object ends this routine, so it comes last.
@@ -374,6 +403,7 @@ void RegisterMainMenuController(engine::scenefile::Registry& r) {
       .Method("PlayCategorySound", &M::PlayCategorySound)
       .Method("LoadMusic", &M::LoadMusic)
       .Method("ShowStarRate", &M::ShowStarRate)
+      .Method("HideStarRate", &M::HideStarRate)
       .Method("RateStarBtn", &M::RateStarBtn)
       .Method("RegisterRate", &M::RegisterRate)
       .Method("StartSetOurAdsIcon_v2", &M::StartSetOurAdsIcon_v2);

@@ -92,9 +92,8 @@ void GameManager::DisableAndEnableObject(engine::GameObject* thisObject) {
   thisObject->SetActive(!thisObject->activeInHierarchy());
 }
 
-void GameManager::RateUsButton() {
-  if (velmora::MainMenuController* menu = velmora::MainMenuController::Instance.get().get()) menu->ShowStarRate();
-}
+// Story scenes carry no menu: the menu's popup is brought up in the menu scene, which returns here after.
+void GameManager::RateUsButton() { velmora::MainMenuController::RequestStarRate(); }
 
 void GameManager::showGiftVideo() {
   if (UniwebviewManager* cartoons = UniwebviewManager::instance.get().get()) cartoons->showRewardVideo();

@@ -36,7 +36,7 @@ class GameManager : public engine::Component {
   void GotoLevel(std::string LevelName);
   void QuitApplication();
   void DisableAndEnableObject(engine::GameObject* thisObject);
-  // Opens the menu's rating popup; nothing happens while there is no menu controller.
+  // Opens the menu's rating popup; without a menu it brings the menu scene up with it.
   void RateUsButton();
   // Starts the gift cartoon in the cartoon web view, when one runs.
   void showGiftVideo();

@@ -205,8 +205,8 @@ TEST_F(GameDataReaderDiff, DrawnAndMutatedDocumentsReadTheSameByBothReaders) {
   EXPECT_GT(generalUsed, 100);
 }
 
-// The download's worker step reads the records beside the print and the write: its results, the cache file
-// and the log lines must be those of the steps run one after another.
+// The download's worker step reads the records beside the print: its results, the cache file and the log
+// lines must be those of the steps run one after another.
 TEST_F(GameDataReaderDiff, TheDownloadStepGivesWhatItsStepsInTurnGive) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                     ("download-step-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
@@ -220,6 +220,7 @@ TEST_F(GameDataReaderDiff, TheDownloadStepGivesWhatItsStepsInTurnGive) {
   };
   testing_support::GameDataDocuments draw(20270103);
   int read = 0, refused = 0;
+  std::string lastGood;  // the cache file's bytes after the last document that read
   for (int i = 0; i < 400; ++i) {
     std::string text = draw.Document();
     if (i % 2 == 1) text = draw.Mutate(std::move(text));
@@ -239,10 +240,12 @@ TEST_F(GameDataReaderDiff, TheDownloadStepGivesWhatItsStepsInTurnGive) {
     ASSERT_EQ(got.printed, printed) << "document " << i;
     ASSERT_TRUE(got.document == expected) << "document " << i << ": " << text;
     ASSERT_EQ(lines(capture), expectedLog) << "document " << i;
-    ASSERT_TRUE(got.cached);
+    // Only a document that reads replaces the file; a refused one leaves the last good copy.
+    ASSERT_EQ(got.cached, expected.has_value()) << "document " << i;
     std::ifstream in(file, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_EQ(bytes, velmora::EncodeUtf16Le(printed)) << "document " << i;
+    if (expected) lastGood = velmora::EncodeUtf16Le(printed);
+    ASSERT_EQ(bytes, lastGood) << "document " << i;
     ++(expected ? read : refused);
   }
   EXPECT_GT(read, 10);

@@ -1,6 +1,11 @@
 // The web-game runner: the reference date, the promotion banner around a page and its gap, the browser's
 // reports, and the cached promotion sounds.
 #include <chrono>
+#include <climits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Screen.h"
@@ -188,6 +193,63 @@ TEST_F(Runner, ACartoonFromAnotherSceneWaitsTwoSecondsAndTheCatalogueFollowsItsC
   StepFrames(1);
   EXPECT_EQ(Children(kCategoryContent), (std::vector<std::string>{"3", "5"}));
   EXPECT_FALSE(Shown("MenuCanvas/LoadingUI"));
+}
+
+// Milliseconds sent for seconds: 3000 would keep the loader up for 50 minutes.
+TEST_F(Runner, TheServersBannerDurationsAreHeldToThirtySeconds) {
+  ReadyPromotion(0, 3000, 3000);
+  engine::LogCapture log;
+  runner().OpenHtmlGame("http://play.test/g");
+  EXPECT_TRUE(BannerShown());
+  RunFor(29.9);
+  EXPECT_TRUE(browser->openings.empty());
+  RunFor(0.2);
+  ASSERT_EQ(browser->openings.size(), 1u);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "duration_start of 3000 s is held to 30 s"));
+
+  menu().adLoadState = 2;
+  browser->UserCloses();
+  Step();
+  ASSERT_TRUE(BannerShown());
+  RunFor(29.9);
+  EXPECT_TRUE(BannerShown());
+  RunFor(0.2);
+  EXPECT_FALSE(BannerShown());
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "duration_end of 3000 s is held to 30 s"));
+}
+
+TEST(BannerSeconds, ValuesOutsideTheRangeAreHeldToItsEnds) {
+  for (const auto& [given, held] : std::vector<std::pair<int32_t, int32_t>>{
+           {-5, 0}, {0, 0}, {3, 3}, {30, 30}, {31, 30}, {3000, 30}, {INT32_MIN, 0}, {INT32_MAX, 30}})
+    EXPECT_EQ(velmora::GameplayController::BannerSeconds(given, "duration_start"), held) << given;
+}
+
+// Only web pages open in the in-app browser; any other address is the failure screen, logged, and a
+// cartoon asked for with it ends there.
+TEST_F(Runner, OnlyHttpAndHttpsAddressesOpen) {
+  for (const std::string address : {"file:///etc/passwd", "javascript:alert(1)", "chrome://settings", "ftp://play.test/g",
+                                    "//play.test/g", "play.test/g", "", "httpx://play.test/g"}) {
+    SCOPED_TRACE(address);
+    Node("MenuCanvas/FailUI").SetActive(false);
+    velmora::ValuesPasser::instanceUrl = std::string("pending");
+    velmora::ValuesPasser::LastAnimClick = 3;
+    engine::LogCapture log;
+    runner().OpenHtmlGame(address);
+    RunFor(2.5);
+    EXPECT_TRUE(browser->openings.empty());
+    EXPECT_TRUE(Shown("MenuCanvas/FailUI"));
+    EXPECT_TRUE(velmora::ValuesPasser::instanceUrl->empty());
+    EXPECT_EQ(velmora::ValuesPasser::LastAnimClick, 0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "not an http or https address"));
+  }
+  Node("MenuCanvas/FailUI").SetActive(false);
+  for (const std::string address : {"HTTPS://play.test/g", "http://play.test/g"}) {
+    runner().OpenHtmlGame(address);
+    StepFrames(2);
+    ASSERT_FALSE(browser->openings.empty()) << address;
+    EXPECT_EQ(browser->openings.back().address.rfind(address, 0), 0u);
+  }
+  EXPECT_FALSE(Shown("MenuCanvas/FailUI"));
 }
 
 TEST_F(Runner, TheBackKeyIsIgnoredWhileTheLoadingOverlayIsUp) {

@@ -31,6 +31,23 @@ TEST(HostLink, FiftyTakesTheFieldOfTheFetchThatWonWithoutADraw) {
   EXPECT_EQ(draws, 0);
 }
 
+// The share is trimmed once, then read: "50" with a closing line break is still the special 50, taken
+// without a draw, and a trimmed number is compared as the number.
+TEST(HostLink, TheShareIsReadFromItsTrimmedText) {
+  for (const std::string text : {"A#B#50\n", "A#B#50\r\n", "A#B# 50\t"}) {
+    const std::optional<std::vector<std::string>> fields = ParseHostLink(text);
+    ASSERT_TRUE(fields) << text;
+    EXPECT_EQ((*fields)[2], "50");
+    int draws = 0;
+    EXPECT_EQ(ChooseHubHost(*fields, 1, [&] { return ++draws, 0; }), "B") << text;
+    EXPECT_EQ(draws, 0) << text;
+  }
+  const std::optional<std::vector<std::string>> hundred = ParseHostLink("A#B#100\r\n");
+  ASSERT_TRUE(hundred);
+  EXPECT_EQ(ChooseHubHost(*hundred, 1, [] { return 99; }), "A");
+  for (const std::string text : {"A#B#\n", "A#B# \r\n", "A#B#5 0\n"}) EXPECT_FALSE(ParseHostLink(text)) << text;
+}
+
 TEST(HostLink, AShareIsComparedWithTheDraw) {
   struct Case {
     std::string share;

@@ -111,9 +111,9 @@ TEST_F(MenuTest, TakingTheGameDataAgainReplacesTheRecords) {
 namespace {
 
 // Found by fuzzing: a download refused for a whole number written as a fraction was cached with its version,
-// and the printed copy ("3" for 3.0) read at the next start. The copy is refused too, so the menu downloads
-// again instead of showing a catalogue its host never validly sent.
-TEST_F(MenuTest, ADownloadRefusedForAWholeFractionLeavesACopyThatIsRefusedToo) {
+// and the printed copy ("3" for 3.0) read at the next start. A refused download is not cached at all, so the
+// menu never shows a catalogue its host never validly sent.
+TEST_F(MenuTest, ADownloadRefusedForAWholeFractionLeavesNoCopy) {
   std::string refused = kDoc;
   const std::string whole = "\"cats\":[3]";
   ASSERT_NE(refused.find(whole), std::string::npos) << refused;
@@ -121,13 +121,11 @@ TEST_F(MenuTest, ADownloadRefusedForAWholeFractionLeavesACopyThatIsRefusedToo) {
   AnswerHub(refused, 7);
   engine::LogCapture log;
   LoadMenu();
-  ASSERT_TRUE(RunUntil([&] { return engine::Prefs::HasKey(velmora::prefs_keys::kGameDataJsonVersion); }, 5.0));
+  ASSERT_TRUE(RunUntil([&] { return Shown("MenuCanvas/FailUI"); }, 5.0));
   StepFrames(3);
   EXPECT_EQ(analytics->Count("GetJsonData_success"), 0);
-  const std::optional<std::string> copy = velmora::ReadGameDataCache();
-  ASSERT_TRUE(copy);
-  EXPECT_NE(copy->find("3.0"), std::string::npos) << *copy;
-  EXPECT_FALSE(velmora::ReadGameDataText(*copy)) << *copy;
+  EXPECT_FALSE(engine::Prefs::HasKey(velmora::prefs_keys::kGameDataJsonVersion));
+  EXPECT_FALSE(velmora::ReadGameDataCache());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "hub/AnimationItem.h"
 #include "hub/CacheFiles.h"
 #include "hub/CategoryItem.h"
+#include "hub/ListEntry.h"
 #include "tests/hub/MenuFixture.h"
 
 namespace {
@@ -290,6 +291,33 @@ TEST_F(MenuBrowser, AHostileIconNameStaysInsideTheDataFolderAndIsOneUrlSegment) 
   EXPECT_TRUE(std::filesystem::exists(data / "animation_1_..%2F..%2Foutside.jpg"));
   EXPECT_FALSE(std::filesystem::exists(data.parent_path().parent_path() / "outside.jpg"));
   EXPECT_FALSE(std::filesystem::exists(data.parent_path() / "outside.jpg"));
+}
+
+TEST(IconAddress, FoldersKeepTheirSeparatorsWithEachPartEncoded) {
+  struct Case {
+    std::string icon, path;
+  };
+  for (const Case& c : {Case{"a.png", "a.png"}, Case{"2023/05/a.png", "2023/05/a.png"},
+                        Case{"2023/a b/c?.png", "2023/a%20b/c%3F.png"}, Case{"x/\xd8\xb3.png", "x/%D8%B3.png"},
+                        // A part that is empty, "." or ".." could step out: the name stays one segment.
+                        Case{"../a.png", "..%2Fa.png"}, Case{"a/../../b.png", "a%2F..%2F..%2Fb.png"},
+                        Case{"./a.png", ".%2Fa.png"}, Case{"a//b.png", "a%2F%2Fb.png"}, Case{"/a.png", "%2Fa.png"},
+                        Case{"a/", "a%2F"}, Case{"..", "%2E%2E"}})
+    EXPECT_EQ(velmora::IconUrl(kHostA, c.icon), ImageUrl(c.path)) << c.icon;
+}
+
+TEST_F(MenuBrowser, AnIconInFoldersIsFetchedFromThoseFoldersAndCached) {
+  Item item = It(1, {3}, {1});
+  item.img = "2023/05/a.png";
+  net->Answer(ImageUrl("2023/05/a.png"), ScriptedAnswer::Ok(Png()));
+  AnswerHub(Document({item}));
+  ASSERT_TRUE(StartMenu());
+  menu().OnClickCategory(3);
+  StepFrames(3);
+  EXPECT_TRUE(Requested(ImageUrl("2023/05/a.png")));
+  EXPECT_TRUE(HasIcon(Entry(kItemContent, 0)));
+  const std::filesystem::path data = engine::Application::persistentDataPath();
+  EXPECT_TRUE(std::filesystem::exists(data / "animation_1_2023%2F05%2Fa.png"));
 }
 
 TEST_F(MenuBrowser, LoadCategoriesRebuildsTheCategoryPageFromTheCategoryCall) {

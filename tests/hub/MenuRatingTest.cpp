@@ -95,6 +95,19 @@ TEST_F(MenuRating, AHighRatingOpensTheStorePageAndClosesThePopup) {
   EXPECT_TRUE(engine::Prefs::HasKey(velmora::prefs_keys::kVote));
 }
 
+// The scene file's own controls: the category page's rate button opens the popup, its close control shuts
+// it, and the menu stays.
+TEST_F(MenuRating, TheCategoryPagesButtonOpensThePopupAndItsCloseControlShutsIt) {
+  Tap(Node("MenuCanvas/GradeUI/RateButton"));
+  EXPECT_TRUE(Shown("MenuCanvas/StarUI"));
+  RunFor(0.4);
+  Tap(Node("MenuCanvas/StarUI/popup/Close"));
+  EXPECT_FALSE(Shown("MenuCanvas/StarUI"));
+  StepFrames(3);
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "VelmoraScene");
+  EXPECT_FALSE(menu().leaving());
+}
+
 TEST_F(MenuRating, TheStorysRateUsButtonOpensTheMenusPopup) {
   auto* pages = engine::GameObject::Create("Pages")->AddComponent<GameManager>();
   pages->RateUsButton();

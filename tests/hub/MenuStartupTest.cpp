@@ -3,10 +3,12 @@
 #include <fstream>
 
 #include "backend/ServerConnectionController.h"
+#include "engine/core/Log.h"
 #include "engine/core/RandomSource.h"
 #include "engine/media/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/core/Screen.h"
+#include "hub/CacheFiles.h"
 #include "hub/GameDataFile.h"
 #include "hub/PrefsKeys.h"
 #include "tests/hub/JsonText.h"
@@ -234,6 +236,27 @@ TEST_F(MenuTest, ADownloadedDocumentThatCannotBeReadShowsTheFailureScreen) {
   EXPECT_EQ(analytics->Count("GetJsonData_success"), 0);
   EXPECT_TRUE(Shown("MenuCanvas/FailUI"));
   EXPECT_TRUE(Children(kCategoryContent).empty());
+}
+
+// A later version that cannot be read must not take the place of the catalogue that works.
+TEST_F(MenuTest, ADownloadedDocumentThatCannotBeReadKeepsTheLastGoodCacheAndShowsIt) {
+  engine::Prefs::SetInt(velmora::prefs_keys::kGameDataJsonVersion, 6);
+  const std::string good = Document({It(9, {3}, {1})}, 0, "cached");
+  ASSERT_TRUE(velmora::WriteGameDataCache(good));
+  const std::optional<std::string> before = velmora::ReadWholeFile(velmora::GameDataCacheFile(), 1 << 20);
+  AnswerHub(kDoc, 7);
+  AnswerGameData(kHostA, "{\"campain\":\"c\",\"selected_category\":0,\"animations\":[{\"id\":1}]}");
+  engine::LogCapture log;
+  ASSERT_TRUE(StartMenu());
+  StepFrames(1);
+  EXPECT_FALSE(Shown("MenuCanvas/FailUI"));
+  EXPECT_EQ(Children(kCategoryContent), (std::vector<std::string>{"3", "5"}));
+  ASSERT_EQ(menu().JsonData.Animations.size(), 1u);
+  EXPECT_EQ(menu().JsonData.Animations[0].id, 9);
+  EXPECT_EQ(values().Campain, "cached_1000" + system->versionName);
+  EXPECT_EQ(engine::Prefs::GetInt(velmora::prefs_keys::kGameDataJsonVersion), 6);
+  EXPECT_EQ(velmora::ReadWholeFile(velmora::GameDataCacheFile(), 1 << 20), before);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "cannot be read"));
 }
 
 // --- What the catalogue opens with ---

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/http/Http.h"
+#include "engine/http/ScriptedTransport.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
 #include "engine/object/GameObject.h"
@@ -156,6 +158,35 @@ TEST_F(PageFlow, TheStartMenuPlaysIntoTheFirstPageAndOpensTheRatingPopup) {
   harness_->Tap(Object("Menu/PlayButton"));
   harness_->StepFrames(2);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "Scene01");
+}
+
+// A story page carries no menu: its rate-us control brings the menu scene up with the menu's rating popup
+// open over the catalogue, and the popup's close control comes back to the page.
+TEST_F(PageFlow, ThePauseMenusRateUsOpensTheMenusRatingPopupAndClosingItReturnsToThePage) {
+  auto scripted = std::make_unique<ScriptedTransport>();
+  ScriptedTransport& net = *scripted;
+  Http::Install(std::move(scripted));
+  const std::string hub = "http://hub.test";
+  // The scene file leaves the link hosts to the player's settings: unset, the link file's path is asked for.
+  net.Answer("/velmoralink.txt", ScriptedAnswer::Ok(hub + "#" + hub + "#100"));
+  net.Answer(hub + "/storage/json_v2/json_ver/7.txt", ScriptedAnswer::Ok(R"({"version":1})"));
+  net.Answer(hub + "/storage/json_v2/json_data/7.txt",
+             ScriptedAnswer::Ok(R"({"campain":"c","selected_category":0,"animations":[],"categories":[]})"));
+  Open("Scene03");
+  harness_->Tap(Object("PauseMenu/PauseButton"));
+  harness_->RunFor(0.4);
+  harness_->Tap(Object("PauseMenu/RateUs"));
+  harness_->StepFrames(2);
+  ASSERT_EQ(SceneManager::GetActiveScene().name, "VelmoraScene");
+  const auto popupShown = [] {
+    GameObject* popup = GameObject::Find("VelmoraMenu/MenuCanvas/StarUI");
+    return popup && popup->activeInHierarchy();
+  };
+  ASSERT_TRUE(harness_->RunUntil(popupShown, 5.0));
+  harness_->RunFor(0.4);
+  harness_->Tap(Object("VelmoraMenu/MenuCanvas/StarUI/popup/Close"));
+  harness_->StepFrames(3);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Scene03");
 }
 
 TEST_F(PageFlow, ThePagePickerOpensTheChosenPage) {

@@ -12,6 +12,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "hub/MainMenuController.h"
 #include "hub/ValuesPasser.h"
 #include "platform/Services.h"
 #include "platform/analytics/RecordingEventAnalytics.h"
@@ -268,22 +269,30 @@ TEST_F(StoryNavigation, DisableAndEnableObjectToggles) {
   EXPECT_TRUE(panel->activeSelf());
 }
 
-TEST_F(StoryNavigation, RateUsAndGiftCartoonWithoutTheirServicesLeaveThePageAsItIs) {
+TEST_F(StoryNavigation, TheGiftCartoonWithoutItsServiceLeavesThePageAsItIs) {
   Enter(2);
+  LogCapture log;
+  gm->showGiftVideo();
+  RunFor(0.5);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "00");
+  EXPECT_TRUE(built.empty());
+  EXPECT_FALSE(log.Contains(LogLevel::Error, ""));
+}
+
+// A story scene has no menu: the rate-us button brings the menu scene up with its popup asked for, and the
+// page to come back to remembered; the story's own popup stays shut.
+TEST_F(StoryNavigation, RateUsWithoutAMenuBringsTheMenuUpForItsPopup) {
+  Enter(3);
   Rate* rate = GameObject::Create("Rate")->AddComponent<Rate>([](Rate& r) {
     r.commentpopup = GameObject::Create("box");
     r.commentpopupblackbg = GameObject::Create("bg");
   });
-  LogCapture log;
   gm->RateUsButton();
-  gm->showGiftVideo();
   EXPECT_FALSE(Tweens::IsTweening(*rate->commentpopup)) << "the rate-us button is the menu's popup, not the story's";
-  EXPECT_FALSE(Tweens::IsTweening(*rate->commentpopupblackbg));
-  RunFor(0.5);
+  EXPECT_EQ(AfterMove(), "VelmoraScene");
   EXPECT_FALSE(Rate::IsShowed);
-  EXPECT_EQ(SceneManager::GetActiveScene().name, "00");
-  EXPECT_TRUE(built.empty());
-  EXPECT_FALSE(log.Contains(LogLevel::Error, ""));
+  EXPECT_TRUE(velmora::MainMenuController::starRateRequested.get());
+  EXPECT_EQ(velmora::MainMenuController::starRateReturnScene.get(), 3);
 }
 
 // --- Entering a page -------------------------------------------------------------------------------------
