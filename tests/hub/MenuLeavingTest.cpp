@@ -82,8 +82,8 @@ TEST_P(WaysOut, EndThePendingCartoonSoTheNextVisitShowsTheCatalogue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, WaysOut,
-    testing::Values(WayOut{"BackOnTheFailureScreen", true, [](MenuLeaving& t) { t.PressBack(); }},
-                    WayOut{"BackDuringTheWaitBeforeThePage", false, [](MenuLeaving& t) { t.PressBack(); }},
+    testing::Values(WayOut{"BackOnTheFailureScreen", true, [](MenuLeaving& menu) { menu.PressBack(); }},
+                    WayOut{"BackDuringTheWaitBeforeThePage", false, [](MenuLeaving& menu) { menu.PressBack(); }},
                     WayOut{"AnotherSceneLoaded", false,
                            [](MenuLeaving&) { engine::SceneManager::LoadScene("Home"); }}),
     ByName());
