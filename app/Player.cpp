@@ -108,7 +108,7 @@ void InstallBrowser(const Settings& settings, bool onScreen) {
 }
 
 void InstallServices(const PlayerOptions& o, const Settings& settings, const std::shared_ptr<EventsFile>& events,
-                     bool onScreen, platform::SimulatedAdSettings ads) {
+                     const std::shared_ptr<EventJournal>& journal, bool onScreen, platform::SimulatedAdSettings ads) {
   // Without a window on screen no one presses a placeholder ad's close control.
   if (!onScreen) ads.autoClose = true;
   platform::Services::SetSimulatedAdNetworks(std::make_shared<platform::SimulatedAdNetworks>(std::move(ads)));
@@ -129,9 +129,9 @@ void InstallServices(const PlayerOptions& o, const Settings& settings, const std
   const auto check = o.fixedDt ? RecordedEventAnalytics::Check::NextFrame : RecordedEventAnalytics::Check::AsTheServiceAnswers;
   platform::Services::SetEventAnalytics(std::make_shared<RecordedEventAnalytics>(
       desktopEvents, events, check,
-      fail ? platform::DependencyStatus::UnavailableOther : platform::DependencyStatus::Available));
+      fail ? platform::DependencyStatus::UnavailableOther : platform::DependencyStatus::Available, journal));
   platform::Services::SetProgressionAnalytics(std::make_shared<RecordedProgressionAnalytics>(
-      std::make_shared<platform::DesktopProgressionAnalytics>(log), events));
+      std::make_shared<platform::DesktopProgressionAnalytics>(log), events, journal));
 
   std::unique_ptr<engine::HttpTransport> transport = std::make_unique<engine::CurlTransport>();
   if (o.fixedDt) {
@@ -193,6 +193,15 @@ int RunPlayer(int argc, const char* const* argv) {
   BuildListResult list = kBuildListSource(o.assetsDir);
   if (!list.error.empty()) return Refuse(list.error);
   if (list.scenes.empty()) return Refuse("the build list is empty");
+  // Only a script reads the journal.
+  std::shared_ptr<EventJournal> journal;
+  if (script) {
+    journal = std::make_shared<EventJournal>();
+    script->SetJournal(journal);
+    std::vector<std::string> names;
+    for (const engine::SceneDefinition& scene : list.scenes) names.push_back(scene.name);
+    script->SetSceneNames(std::move(names));
+  }
   int startIndex = 0;
   if (o.startScene) {
     const auto index = StartIndex(list.scenes, *o.startScene);
@@ -225,7 +234,7 @@ int RunPlayer(int argc, const char* const* argv) {
         script->SetScreenshots([&host](const std::filesystem::path& file) { return host->SaveScreenshot(file); },
                                o.screenshotsDir.value_or(o.dataDir / "screenshots"));
     }
-    InstallServices(o, settings, events, host && !host->offscreen(), *simulatedAds);
+    InstallServices(o, settings, events, journal, host && !host->offscreen(), *simulatedAds);
     LinkSubsystems();
     engine::SceneManager::LoadScene(startIndex);
 

@@ -12,6 +12,19 @@
 namespace content_server {
 namespace {
 
+// An installed server: its content lies beside its own program (bin/../share/content-server).
+std::filesystem::path DefaultContent() {
+#ifdef CONTENT_SERVER_INSTALLED_CONTENT
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path installed = (self.parent_path() / CONTENT_SERVER_INSTALLED_CONTENT).lexically_normal();
+    if (std::filesystem::is_directory(installed, ec)) return installed;
+  }
+#endif
+  return CONTENT_SERVER_DEFAULT_CONTENT;
+}
+
 bool ParsePort(std::string_view text, int& out) {
   int value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -25,7 +38,7 @@ bool ParsePort(std::string_view text, int& out) {
 }  // namespace
 
 ParseOutcome ParseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
-  options.content = CONTENT_SERVER_DEFAULT_CONTENT;
+  options.content = DefaultContent();
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     std::string_view value;
@@ -85,7 +98,8 @@ std::string HelpText() {
       "Plays the app's servers on 127.0.0.1, one port per host role, from sample content.\n"
       "\n"
       "Options:\n"
-      "  --content DIR      content root, one folder per role (default: " CONTENT_SERVER_DEFAULT_CONTENT ")\n"
+      "  --content DIR      content root, one folder per role (default: ../share/content-server beside\n"
+      "                     the program when installed, else the source tree's server/content)\n"
       "  --port-base N      role i listens on port N + i, in the order below; 0 (default) picks free ports\n"
       "  --roles-out FILE   once every role listens, write {\"role\": \"http://127.0.0.1:PORT\", ...} there\n"
       "                     (written whole: a temporary file renamed into place)\n"
