@@ -159,6 +159,7 @@ int RunPlayer(int argc, const char* const* argv) {
     engine::Debug::SetOutput(logFile.file);
   }
 
+  engine::Debug::Log("Player: assets from " + o.assetsDir.string() + ", data folder " + o.dataDir.string());
   Settings settings;
   if (auto e = settings.LoadDefaults(o.assetsDir / "settings"); !e.empty()) return Refuse(e);
   if (o.settingsFile)
@@ -169,6 +170,11 @@ int RunPlayer(int argc, const char* const* argv) {
   const SettingsBindings bindings = SettingsBindings::Standard();
   for (const std::string& key : bindings.MissingKeys(settings))
     engine::Debug::LogWarning("Settings: no value for " + key + "; the component keeps its own");
+  // The window's class (X11) and app id (Wayland), which the desktop matches to the desktop entry of that name;
+  // SDL reads its hints from the environment, and one set by the user stays.
+  const std::string appId = settings.Text("app.packageId", "org.storybook.redhood");
+  ::setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
   std::string adsError;
   std::optional<platform::SimulatedAdSettings> simulatedAds = SimulatedAds(settings, &adsError);
   if (!simulatedAds) return Refuse(adsError);

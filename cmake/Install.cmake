@@ -50,7 +50,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/assets/icons/${STORYBOOK_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 # Debian's documentation files: the copyright and a compressed changelog.
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(STORYBOOK_DEBIAN_VERSION ${PROJECT_VERSION}-1)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/packaging/changelog.Debian @ONLY)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.Debian.gz
@@ -67,14 +67,16 @@ set(CPACK_PACKAGE_NAME storybook)
 set(CPACK_PACKAGE_VENDOR "The Storybook developers")
 set(CPACK_PACKAGE_CONTACT "Storybook developers <packages@storybook.example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interactive picture book for children")
-set(CPACK_PACKAGE_DESCRIPTION "A fairy tale told over story pages with animated, touchable pictures and
-narration, inside a hub of web content (cartoons, chapters, web games), with server messages, a gift cartoon,
-a mini TV, simulated ad networks and cross-promotion. Also holds content-server, which plays the app's
-servers on loopback from sample content.")
+set(CPACK_PACKAGE_DESCRIPTION "A fairy tale told over story pages with animated, touchable pictures
+and narration, inside a hub of web content (cartoons, chapters, web games),
+with server messages, a gift cartoon, a mini TV, simulated ad networks and
+cross-promotion. Also holds content-server, which plays the app's servers on
+loopback from sample content.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Besides the shared libraries: the font the labels are drawn with; Chromium shows the web pages when present.
