@@ -122,7 +122,8 @@ std::string HelpText() {
          "  --assets DIR           the assets folder (settings, scenes, pictures, sounds);\n"
          "                         default $STORYBOOK_ASSETS, else ../share/storybook beside the\n"
          "                         program when installed, else the source tree's assets/\n"
-         "  --settings FILE        JSON object of settings that replace the built-in ones key by key\n"
+         "  --settings FILE        JSON object of settings that replace the built-in ones key by key;\n"
+         "                         may be given again: each file in turn, a later one winning\n"
          "  --hosts FILE           the content server's roles file (role -> base address); each role\n"
          "                         sets the setting hosts.ROLE\n"
          "  --start-scene SCENE    start from this scene (name or build index) instead of index 0\n"
@@ -194,6 +195,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
       o.assetsDir = value;
     } else if (name == "--settings") {
       if (!path(o.settingsFile)) return needs("a file");
+      if (o.settingsFiles.size() >= 16) return fail("--settings is given more than 16 times");
+      o.settingsFiles.push_back(*o.settingsFile);
     } else if (name == "--hosts") {
       if (!path(o.hostsFile)) return needs("a file");
     } else if (name == "--script") {

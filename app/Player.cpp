@@ -162,8 +162,8 @@ int RunPlayer(int argc, const char* const* argv) {
   engine::Debug::Log("Player: assets from " + o.assetsDir.string() + ", data folder " + o.dataDir.string());
   Settings settings;
   if (auto e = settings.LoadDefaults(o.assetsDir / "settings"); !e.empty()) return Refuse(e);
-  if (o.settingsFile)
-    if (auto e = settings.Override(*o.settingsFile); !e.empty()) return Refuse(e);
+  for (const std::filesystem::path& file : o.settingsFiles)
+    if (auto e = settings.Override(file); !e.empty()) return Refuse(e);
   if (o.hostsFile)
     if (auto e = settings.ApplyHosts(*o.hostsFile); !e.empty()) return Refuse(e);
   if (auto e = settings.Resolve(); !e.empty()) return Refuse(e);

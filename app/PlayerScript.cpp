@@ -155,12 +155,25 @@ void ReadExpectation(const boost::json::object& o, StepReader& r, ScriptExpectat
     return;
   }
   for (const auto& [key, kind] : {std::pair{"active", K::Active}, std::pair{"inactive", K::Inactive},
-                                  std::pair{"tappable", K::Tappable}, std::pair{"pref", K::Pref},
-                                  std::pair{"event", K::Event}})
+                                  std::pair{"tappable", K::Tappable}, std::pair{"pref", K::Pref}})
     if (o.contains(key)) {
       e.kind = kind;
       if (auto t = r.Text(key, true)) e.path = *t;
     }
+  if (event) {
+    // A name, or a list of names any of which will do (the network that answers may vary).
+    e.kind = K::Event;
+    const boost::json::value& v = o.at("event");
+    if (v.is_array()) {
+      for (const boost::json::value& n : v.as_array())
+        if (n.is_string() && !n.as_string().empty() && n.as_string().size() <= kMaxText) e.names.emplace_back(n.as_string());
+      if (e.names.size() != v.as_array().size() || e.names.empty() || e.names.size() > 16)
+        r.Fail("\"event\" must be a name or a list of 1 to 16 names");
+    } else if (auto t = r.Text("event", true)) {
+      e.names.push_back(*t);
+    }
+    for (const std::string& n : e.names) e.path += (e.path.empty() ? "" : "\" or \"") + n;
+  }
   if (pref) {
     if (const boost::json::value* v = o.if_contains("value")) {
       if (!(v->is_int64() || v->is_double() || v->is_string()) || (v->is_string() && v->as_string().size() > kMaxText))

@@ -32,6 +32,7 @@ struct ScriptExpectation {
   SceneRef scene;
   std::optional<boost::json::value> value;  // pref: the value it must hold
   PrefKind prefKind = PrefKind::Any;        // pref: the kind it must hold
+  std::vector<std::string> names; // event: any of these names
   std::string service;            // event: "events" or "progression" (empty: either)
   boost::json::object params;     // event: fields its params must hold
   std::string Describe() const;

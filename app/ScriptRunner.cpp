@@ -289,7 +289,8 @@ std::string ScriptRunner::Unmet(const ScriptExpectation& e) const {
     }
     case K::Event:
       if (!journal_) return "this run records no events";
-      if (journal_->Find(windowStart_, e.path, e.service, e.params)) return "";
+      for (const std::string& name : e.names)
+        if (journal_->Find(windowStart_, name, e.service, e.params)) return "";
       return "the events sent since " + std::string(windowStart_ == 0 ? "the start" : "the previous expect") +
              " were: " + journal_->NamesSince(windowStart_, 20);
   }

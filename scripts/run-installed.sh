@@ -21,7 +21,9 @@ for _ in $(seq 100); do
 done
 [[ -s "$roles" ]] || { echo "run-installed: the content server wrote no roles file" >&2; exit 1; }
 status=0
-"$prefix/bin/storybook" --headless --hosts "$roles" --settings "$scratch/settings.json" \
+# The installed sample configuration (every feature on) and the browser stand-in, as the repository's tests run.
+"$prefix/bin/storybook" --headless --hosts "$roles" --settings "$prefix/share/storybook/settings/samples/sample.json" \
+  --settings "$prefix/share/storybook/scripts/browser-stand-in.json" \
   --script "$prefix/share/storybook/scripts/tour.json" --fixed-dt 0.02 --seed 7 --quit-after 600 \
   --events "$scratch/events.jsonl" --log "$scratch/player.log" || status=$?
 if ((status != 0)); then

@@ -36,22 +36,9 @@ for page in storybook content-server; do
     { echo "package: the man page of $page lists no options" >&2; exit 1; }
 done
 
-# The run: only the unpacked root and a scratch folder; the tour's settings come from the installed files.
+# The run: only the unpacked root and a scratch folder.
 scratch="$work/scratch"
 mkdir -p "$scratch/data" "$scratch/cache"
-python3 - "$root/usr/share/storybook" "$scratch/settings.json" << 'PY'
-import json, sys
-assets, out = sys.argv[1], sys.argv[2]
-merged = {}
-for name in ("settings/sample.json", "scripts/browser-stand-in.json"):
-    try:
-        with open(f"{assets}/{name}") as f:
-            merged.update(json.load(f))
-    except FileNotFoundError:
-        pass
-with open(out, "w") as f:
-    json.dump(merged, f)
-PY
 chmod -R a-w "$root"
 cp scripts/run-installed.sh "$scratch/run-installed.sh"
 cd "$scratch"
