@@ -77,6 +77,12 @@ ParseOutcome ParseOptions(int argc, const char* const* argv, Options& options, s
       if (!path(options.requests)) return ParseOutcome::Error;
     } else if (arg == "--faults") {
       if (!path(options.faults)) return ParseOutcome::Error;
+    } else if (arg == "--export") {
+      if (!path(options.exportDir)) return ParseOutcome::Error;
+    } else if (arg == "--upstream") {
+      if (!path(options.upstream)) return ParseOutcome::Error;
+    } else if (arg == "--bases") {
+      if (!path(options.bases)) return ParseOutcome::Error;
     } else if (arg == "--port-base") {
       if (!takeValue()) return ParseOutcome::Error;
       if (!ParsePort(value, options.portBase)) {
@@ -88,6 +94,17 @@ ParseOutcome ParseOptions(int argc, const char* const* argv, Options& options, s
       error = "unknown option \"" + std::string(argv[i]) + "\"";
       return ParseOutcome::Error;
     }
+  }
+  if (options.exportDir.empty() && !(options.upstream.empty() && options.bases.empty())) {
+    error = "--upstream and --bases belong to --export";
+    return ParseOutcome::Error;
+  }
+  if (!options.exportDir.empty()) {
+    if (options.portBase == 0 || options.upstream.empty()) {
+      error = "--export needs --port-base N (the web server's ports) and --upstream FILE (the running content-server's roles file)";
+      return ParseOutcome::Error;
+    }
+    return ParseOutcome::Export;
   }
   return ParseOutcome::Run;
 }
@@ -109,6 +126,13 @@ std::string HelpText() {
       "                     (masked as \"***\" by default)\n"
       "  --faults FILE      faults per role and path (delay, status, body, close, reset, trickle); read\n"
       "                     again whenever the file changes, or on SIGHUP\n"
+      "  --export DIR       write every role's static content as files under DIR/static/ROLE, an nginx\n"
+      "                     configuration DIR/nginx.conf (one server per role on 127.0.0.1, ports from\n"
+      "                     --port-base) and DIR/roles.json, then exit; the dynamic routes are proxied\n"
+      "  --upstream FILE    with --export: the roles file of the running content-server that answers the\n"
+      "                     dynamic routes (forms, events, tokens)\n"
+      "  --bases FILE       with --export: role -> public base address written into the files (default:\n"
+      "                     the web server's own addresses), for publishing behind a CDN\n"
       "  --help             this text\n"
       "\n"
       "Roles, in port order:\n";
