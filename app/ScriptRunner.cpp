@@ -301,7 +301,7 @@ ScriptRunner::Outcome ScriptRunner::OpenScene(const ScriptStep& step) {
   int index = step.scene.index;
   if (step.scene.name) {
     index = -1;
-    for (std::size_t i = 0; i < sceneNames_.size(); ++i)
+    for (std::size_t i = 0; i < sceneNames_.size() && index < 0; ++i)
       if (sceneNames_[i] == *step.scene.name) index = static_cast<int>(i);
   }
   if (index < 0 || index >= engine::SceneManager::sceneCountInBuildSettings())
