@@ -22,6 +22,15 @@ std::filesystem::path DefaultDataDir() {
 
 std::filesystem::path DefaultAssetsDir() {
   if (const char* env = std::getenv("STORYBOOK_ASSETS"); env && *env) return env;
+#ifdef STORYBOOK_INSTALLED_ASSETS
+  // An installed player: the assets lie beside its own program (bin/../share/storybook), wherever the prefix is.
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path installed = (self.parent_path() / STORYBOOK_INSTALLED_ASSETS).lexically_normal();
+    if (std::filesystem::is_directory(installed / "settings", ec)) return installed;
+  }
+#endif
 #ifdef STORYBOOK_ASSETS_DIR
   return STORYBOOK_ASSETS_DIR;
 #else
@@ -100,7 +109,7 @@ std::optional<std::chrono::system_clock::time_point> ParseIsoInstant(std::string
 }
 
 std::string HelpText() {
-  return "usage: storybook [OPTION]...\n"
+  return "Usage: storybook [OPTION]...\n"
          "Runs the storybook app from its start scene.\n"
          "\n"
          "  --help                 show this text and exit\n"
@@ -111,8 +120,10 @@ std::string HelpText() {
          "  --data-dir DIR         the app's data folder (prefs, caches, analytics log);\n"
          "                         default $XDG_DATA_HOME/storybook or ~/.local/share/storybook\n"
          "  --assets DIR           the assets folder (settings, scenes, pictures, sounds);\n"
-         "                         default $STORYBOOK_ASSETS or the source tree's assets/\n"
-         "  --settings FILE        JSON object of settings that replace the built-in ones key by key\n"
+         "                         default $STORYBOOK_ASSETS, else ../share/storybook beside the\n"
+         "                         program when installed, else the source tree's assets/\n"
+         "  --settings FILE        JSON object of settings that replace the built-in ones key by key;\n"
+         "                         may be given again: each file in turn, a later one winning\n"
          "  --hosts FILE           the content server's roles file (role -> base address); each role\n"
          "                         sets the setting hosts.ROLE\n"
          "  --start-scene SCENE    start from this scene (name or build index) instead of index 0\n"
@@ -184,6 +195,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
       o.assetsDir = value;
     } else if (name == "--settings") {
       if (!path(o.settingsFile)) return needs("a file");
+      if (o.settingsFiles.size() >= 16) return fail("--settings is given more than 16 times");
+      o.settingsFiles.push_back(*o.settingsFile);
     } else if (name == "--hosts") {
       if (!path(o.hostsFile)) return needs("a file");
     } else if (name == "--script") {

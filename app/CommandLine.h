@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 #include <string>
 
 namespace storybook {
@@ -16,7 +17,8 @@ struct PlayerOptions {
   std::optional<std::filesystem::path> screenshotsDir;  // where the script's screenshots go
   std::filesystem::path dataDir;    // ~/.local/share/storybook unless given
   std::filesystem::path assetsDir;  // the repository's assets/ unless given
-  std::optional<std::filesystem::path> settingsFile;
+  std::optional<std::filesystem::path> settingsFile;     // the last --settings
+  std::vector<std::filesystem::path> settingsFiles;      // every --settings, applied in this order
   std::optional<std::filesystem::path> hostsFile;
   std::optional<std::string> startScene;  // a name or a build index, checked against the build list later
   std::optional<double> quitAfter;        // seconds of game time

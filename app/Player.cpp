@@ -108,7 +108,7 @@ void InstallBrowser(const Settings& settings, bool onScreen) {
 }
 
 void InstallServices(const PlayerOptions& o, const Settings& settings, const std::shared_ptr<EventsFile>& events,
-                     bool onScreen, platform::SimulatedAdSettings ads) {
+                     const std::shared_ptr<EventJournal>& journal, bool onScreen, platform::SimulatedAdSettings ads) {
   // Without a window on screen no one presses a placeholder ad's close control.
   if (!onScreen) ads.autoClose = true;
   platform::Services::SetSimulatedAdNetworks(std::make_shared<platform::SimulatedAdNetworks>(std::move(ads)));
@@ -129,9 +129,9 @@ void InstallServices(const PlayerOptions& o, const Settings& settings, const std
   const auto check = o.fixedDt ? RecordedEventAnalytics::Check::NextFrame : RecordedEventAnalytics::Check::AsTheServiceAnswers;
   platform::Services::SetEventAnalytics(std::make_shared<RecordedEventAnalytics>(
       desktopEvents, events, check,
-      fail ? platform::DependencyStatus::UnavailableOther : platform::DependencyStatus::Available));
+      fail ? platform::DependencyStatus::UnavailableOther : platform::DependencyStatus::Available, journal));
   platform::Services::SetProgressionAnalytics(std::make_shared<RecordedProgressionAnalytics>(
-      std::make_shared<platform::DesktopProgressionAnalytics>(log), events));
+      std::make_shared<platform::DesktopProgressionAnalytics>(log), events, journal));
 
   std::unique_ptr<engine::HttpTransport> transport = std::make_unique<engine::CurlTransport>();
   if (o.fixedDt) {
@@ -159,16 +159,22 @@ int RunPlayer(int argc, const char* const* argv) {
     engine::Debug::SetOutput(logFile.file);
   }
 
+  engine::Debug::Log("Player: assets from " + o.assetsDir.string() + ", data folder " + o.dataDir.string());
   Settings settings;
   if (auto e = settings.LoadDefaults(o.assetsDir / "settings"); !e.empty()) return Refuse(e);
-  if (o.settingsFile)
-    if (auto e = settings.Override(*o.settingsFile); !e.empty()) return Refuse(e);
+  for (const std::filesystem::path& file : o.settingsFiles)
+    if (auto e = settings.Override(file); !e.empty()) return Refuse(e);
   if (o.hostsFile)
     if (auto e = settings.ApplyHosts(*o.hostsFile); !e.empty()) return Refuse(e);
   if (auto e = settings.Resolve(); !e.empty()) return Refuse(e);
   const SettingsBindings bindings = SettingsBindings::Standard();
   for (const std::string& key : bindings.MissingKeys(settings))
     engine::Debug::LogWarning("Settings: no value for " + key + "; the component keeps its own");
+  // The window's class (X11) and app id (Wayland), which the desktop matches to the desktop entry of that name;
+  // SDL reads its hints from the environment, and one set by the user stays.
+  const std::string appId = settings.Text("app.packageId", "org.storybook.redhood");
+  ::setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+  ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
   std::string adsError;
   std::optional<platform::SimulatedAdSettings> simulatedAds = SimulatedAds(settings, &adsError);
   if (!simulatedAds) return Refuse(adsError);
@@ -193,6 +199,15 @@ int RunPlayer(int argc, const char* const* argv) {
   BuildListResult list = kBuildListSource(o.assetsDir);
   if (!list.error.empty()) return Refuse(list.error);
   if (list.scenes.empty()) return Refuse("the build list is empty");
+  // Only a script reads the journal.
+  std::shared_ptr<EventJournal> journal;
+  if (script) {
+    journal = std::make_shared<EventJournal>();
+    script->SetJournal(journal);
+    std::vector<std::string> names;
+    for (const engine::SceneDefinition& scene : list.scenes) names.push_back(scene.name);
+    script->SetSceneNames(std::move(names));
+  }
   int startIndex = 0;
   if (o.startScene) {
     const auto index = StartIndex(list.scenes, *o.startScene);
@@ -225,7 +240,7 @@ int RunPlayer(int argc, const char* const* argv) {
         script->SetScreenshots([&host](const std::filesystem::path& file) { return host->SaveScreenshot(file); },
                                o.screenshotsDir.value_or(o.dataDir / "screenshots"));
     }
-    InstallServices(o, settings, events, host && !host->offscreen(), *simulatedAds);
+    InstallServices(o, settings, events, journal, host && !host->offscreen(), *simulatedAds);
     LinkSubsystems();
     engine::SceneManager::LoadScene(startIndex);
 

@@ -20,9 +20,9 @@ struct ActionInfo {
   std::initializer_list<std::string_view> keys;  // besides action, at, after, if
 };
 
-const std::array<ActionInfo, 13>& Actions() {
+const std::array<ActionInfo, 16>& Actions() {
   using A = ScriptStep::Action;
-  static const std::array<ActionInfo, 13> kActions = {{
+  static const std::array<ActionInfo, 16> kActions = {{
       {"tap", A::Tap, {"path"}},
       {"press", A::Press, {"path"}},
       {"release", A::Release, {"path"}},
@@ -36,6 +36,10 @@ const std::array<ActionInfo, 13>& Actions() {
       {"quit", A::Quit, {}},
       {"set-pref", A::SetPref, {"key", "value"}},
       {"log", A::Log, {"text"}},
+      {"expect", A::Expect,
+       {"active", "inactive", "tappable", "scene", "pref", "value", "kind", "event", "service", "params", "timeout"}},
+      {"open-scene", A::OpenScene, {"scene"}},
+      {"wait-real", A::WaitReal, {"seconds"}},
   }};
   return kActions;
 }
@@ -130,6 +134,70 @@ std::optional<ScriptCondition> ReadCondition(const boost::json::value& v, StepRe
   }
   r.Fail("\"if\" must be an object with one of \"scene\", \"active\", \"inactive\" or \"tappable\"");
   return std::nullopt;
+}
+
+void ReadExpectation(const boost::json::object& o, StepReader& r, ScriptExpectation& e) {
+  using K = ScriptExpectation::Kind;
+  int kinds = 0;
+  for (const char* key : {"active", "inactive", "tappable", "scene", "pref", "event"}) kinds += o.contains(key) ? 1 : 0;
+  if (kinds != 1) {
+    r.Fail("expect needs one of \"active\", \"inactive\", \"tappable\", \"scene\", \"pref\" or \"event\"");
+    return;
+  }
+  const bool pref = o.contains("pref"), event = o.contains("event");
+  if (!pref && (o.contains("value") || o.contains("kind")))
+    r.Fail("\"value\" and \"kind\" belong to an expected \"pref\"");
+  if (!event && (o.contains("service") || o.contains("params")))
+    r.Fail("\"service\" and \"params\" belong to an expected \"event\"");
+  if (o.contains("scene")) {
+    e.kind = K::Scene;
+    if (auto sc = r.Scene(o, "scene")) e.scene = *sc;
+    return;
+  }
+  for (const auto& [key, kind] : {std::pair{"active", K::Active}, std::pair{"inactive", K::Inactive},
+                                  std::pair{"tappable", K::Tappable}, std::pair{"pref", K::Pref}})
+    if (o.contains(key)) {
+      e.kind = kind;
+      if (auto t = r.Text(key, true)) e.path = *t;
+    }
+  if (event) {
+    // A name, or a list of names any of which will do (the network that answers may vary).
+    e.kind = K::Event;
+    const boost::json::value& v = o.at("event");
+    if (v.is_array()) {
+      for (const boost::json::value& n : v.as_array())
+        if (n.is_string() && !n.as_string().empty() && n.as_string().size() <= kMaxText) e.names.emplace_back(n.as_string());
+      if (e.names.size() != v.as_array().size() || e.names.empty() || e.names.size() > 16)
+        r.Fail("\"event\" must be a name or a list of 1 to 16 names");
+    } else if (auto t = r.Text("event", true)) {
+      e.names.push_back(*t);
+    }
+    for (const std::string& n : e.names) e.path += (e.path.empty() ? "" : "\" or \"") + n;
+  }
+  if (pref) {
+    if (const boost::json::value* v = o.if_contains("value")) {
+      if (!(v->is_int64() || v->is_double() || v->is_string()) || (v->is_string() && v->as_string().size() > kMaxText))
+        r.Fail("\"value\" must be a whole number, a decimal or text up to 1000 bytes");
+      else e.value = *v;
+    }
+    if (auto k = r.Text("kind", false)) {
+      using P = ScriptExpectation::PrefKind;
+      if (*k == "int") e.prefKind = P::Int;
+      else if (*k == "float") e.prefKind = P::Float;
+      else if (*k == "text") e.prefKind = P::Text;
+      else r.Fail("\"kind\" must be \"int\", \"float\" or \"text\"");
+    }
+  }
+  if (event) {
+    if (auto sv = r.Text("service", false)) {
+      if (*sv != "events" && *sv != "progression") r.Fail("\"service\" must be \"events\" or \"progression\"");
+      else e.service = *sv;
+    }
+    if (const boost::json::value* p = o.if_contains("params")) {
+      if (!p->is_object() || p->as_object().size() > 64) r.Fail("\"params\" must be an object of at most 64 fields");
+      else e.params = p->as_object();
+    }
+  }
 }
 
 std::optional<ScriptStep> ReadStep(const boost::json::value& v, int number, std::string_view fileName,
@@ -241,6 +309,18 @@ std::optional<ScriptStep> ReadStep(const boost::json::value& v, int number, std:
     case A::Log:
       if (auto t = r.Text("text", true)) s.text = *t;
       break;
+    case A::Expect:
+      ReadExpectation(o, r, s.expect);
+      s.timeout = 0;
+      if (auto t = r.Seconds("timeout", 0, true)) s.timeout = *t;
+      break;
+    case A::OpenScene:
+      if (auto sc = r.Scene(o, "scene")) s.scene = *sc;
+      break;
+    case A::WaitReal:
+      if (!o.contains("seconds")) r.Fail("needs \"seconds\"");
+      else if (auto t = r.Seconds("seconds", 0, true)) s.seconds = *t;
+      break;
     case A::Back:
     case A::Quit:
     case A::BrowserClose:
@@ -258,6 +338,18 @@ std::optional<ScriptStep> ReadStep(const boost::json::value& v, int number, std:
 }  // namespace
 
 std::string SceneRef::Describe() const { return name ? "\"" + *name + "\"" : "index " + std::to_string(index); }
+
+std::string ScriptExpectation::Describe() const {
+  switch (kind) {
+    case Kind::Active: return "\"" + path + "\" active";
+    case Kind::Inactive: return "\"" + path + "\" inactive";
+    case Kind::Tappable: return "\"" + path + "\" tappable";
+    case Kind::Scene: return "scene " + scene.Describe() + " active";
+    case Kind::Pref: return "pref \"" + path + "\"";
+    case Kind::Event: return "event \"" + path + "\"";
+  }
+  return "?";
+}
 
 std::string_view ActionName(ScriptStep::Action action) {
   for (const ActionInfo& a : Actions())

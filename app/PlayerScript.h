@@ -23,9 +23,25 @@ struct ScriptCondition {
   std::string path;
 };
 
+// What an `expect` step checks: an object's state, the active scene, a pref, or an event sent.
+struct ScriptExpectation {
+  enum class Kind { Active, Inactive, Tappable, Scene, Pref, Event };
+  enum class PrefKind { Any, Int, Float, Text };
+  Kind kind = Kind::Active;
+  std::string path;               // active, inactive, tappable; pref: its key; event: its name
+  SceneRef scene;
+  std::optional<boost::json::value> value;  // pref: the value it must hold
+  PrefKind prefKind = PrefKind::Any;        // pref: the kind it must hold
+  std::vector<std::string> names; // event: any of these names
+  std::string service;            // event: "events" or "progression" (empty: either)
+  boost::json::object params;     // event: fields its params must hold
+  std::string Describe() const;
+};
+
 struct ScriptStep {
   enum class Action {
-    Tap, Press, Release, Drag, Back, WaitScene, WaitActive, WaitBrowser, BrowserClose, Screenshot, Quit, SetPref, Log
+    Tap, Press, Release, Drag, Back, WaitScene, WaitActive, WaitBrowser, BrowserClose, Screenshot, Quit, SetPref, Log,
+    Expect, OpenScene, WaitReal
   };
   Action action = Action::Log;
   int number = 0;                 // 1-based position in the file, for messages
@@ -36,8 +52,10 @@ struct ScriptStep {
   std::string to;                 // drag: the object to drop on
   std::optional<std::pair<float, float>> by;  // drag: or an offset in screen pixels
   int frames = 10;                // drag: frames the move takes
-  SceneRef scene;                 // wait-scene
-  double timeout = 10.0;          // waits: seconds of game time before the step fails
+  SceneRef scene;                 // wait-scene, open-scene
+  double timeout = 10.0;          // waits: seconds of game time before the step fails; expect: 0 unless given
+  double seconds = 0;             // wait-real: wall-clock seconds
+  ScriptExpectation expect;       // expect
   bool tappable = false;          // wait-active: also wait until a tap at its point would reach it
   std::string file;               // screenshot
   std::string key;                // set-pref

@@ -4,6 +4,7 @@
 // thread; on the virtual clock it completes in the next frame, so the run repeats frame for frame.
 #include <memory>
 
+#include "app/EventJournal.h"
 #include "app/EventsFile.h"
 #include "platform/analytics/EventAnalytics.h"
 #include "platform/analytics/ProgressionAnalytics.h"
@@ -13,9 +14,10 @@ namespace storybook {
 class RecordedEventAnalytics final : public platform::EventAnalytics {
  public:
   enum class Check { AsTheServiceAnswers, NextFrame };
-  // `events` may be null.
+  // `events` and `journal` may be null.
   RecordedEventAnalytics(std::shared_ptr<platform::EventAnalytics> inner, std::shared_ptr<EventsFile> events,
-                         Check check, platform::DependencyStatus nextFrameStatus);
+                         Check check, platform::DependencyStatus nextFrameStatus,
+                         std::shared_ptr<EventJournal> journal = nullptr);
 
   void CheckAndFixDependencies(DependencyCompletion done) override;
   void LogEvent(std::string_view name) override;
@@ -24,6 +26,7 @@ class RecordedEventAnalytics final : public platform::EventAnalytics {
  private:
   std::shared_ptr<platform::EventAnalytics> inner_;
   std::shared_ptr<EventsFile> events_;
+  std::shared_ptr<EventJournal> journal_;
   Check check_;
   platform::DependencyStatus nextFrameStatus_;
 };
@@ -31,7 +34,7 @@ class RecordedEventAnalytics final : public platform::EventAnalytics {
 class RecordedProgressionAnalytics final : public platform::ProgressionAnalytics {
  public:
   RecordedProgressionAnalytics(std::shared_ptr<platform::ProgressionAnalytics> inner,
-                               std::shared_ptr<EventsFile> events);
+                               std::shared_ptr<EventsFile> events, std::shared_ptr<EventJournal> journal = nullptr);
 
   void Initialize() override;
   void ProgressionEvent(platform::ProgressionStatus status, std::string_view progression) override;
@@ -39,8 +42,10 @@ class RecordedProgressionAnalytics final : public platform::ProgressionAnalytics
                std::string_view placement) override;
 
  private:
+  void Record(std::string_view type, std::string_view name, boost::json::object params);
   std::shared_ptr<platform::ProgressionAnalytics> inner_;
   std::shared_ptr<EventsFile> events_;
+  std::shared_ptr<EventJournal> journal_;
 };
 
 }  // namespace storybook

@@ -72,15 +72,18 @@ ScriptRunner::State ScriptRunner::Advance() {
       if (now + 1e-9 < due) break;
       started_ = true;
       startedAt_ = now;
+      startedAtReal_ = std::chrono::steady_clock::now();
       dragFrame_ = 0;
       if (step.when && !Holds(*step.when)) {
         engine::Debug::Log(Stamp() + "step " + std::to_string(step.number) + " (" + std::string(ActionName(step.action)) +
                            ") skipped: its condition does not hold");
         started_ = false;
         base_ = now;
+        lastWasExpect_ = false;
         ++next_;
         continue;
       }
+      if (step.action == ScriptStep::Action::Expect && !lastWasExpect_) windowStart_ = journalMark_;
     }
     const Outcome outcome = Run(step);
     if (outcome == Outcome::Waiting) break;
@@ -90,6 +93,8 @@ ScriptRunner::State ScriptRunner::Advance() {
     }
     started_ = false;
     base_ = now;
+    lastWasExpect_ = step.action == ScriptStep::Action::Expect;
+    if (lastWasExpect_ && journal_) journalMark_ = journal_->end();
     ++next_;
     if (step.action == ScriptStep::Action::Quit) state_ = State::Finished;
   }
@@ -225,7 +230,84 @@ ScriptRunner::Outcome ScriptRunner::Run(const ScriptStep& step) {
     case A::Log:
       engine::Debug::Log(Stamp() + step.text);
       return Outcome::Done;
+    case A::Expect: return Expect(step);
+    case A::OpenScene: return OpenScene(step);
+    case A::WaitReal:
+      if (std::chrono::steady_clock::now() - startedAtReal_ < std::chrono::duration<double>(step.seconds))
+        return Outcome::Waiting;
+      engine::Debug::Log(Stamp() + "waited " + engine::json::NumberText(step.seconds) + " s of wall-clock time");
+      return Outcome::Done;
   }
+  return Outcome::Done;
+}
+
+ScriptRunner::Outcome ScriptRunner::Expect(const ScriptStep& step) {
+  const std::string unmet = Unmet(step.expect);
+  if (unmet.empty()) {
+    engine::Debug::Log(Stamp() + "expected " + step.expect.Describe() + ": yes");
+    return Outcome::Done;
+  }
+  if (engine::Time::time() - startedAt_ + 1e-9 < step.timeout) return Outcome::Waiting;
+  return Fail(step, "expected " + step.expect.Describe() + ", but " + unmet +
+                        (step.timeout > 0 ? " after " + engine::json::NumberText(step.timeout) + " s" : ""));
+}
+
+std::string ScriptRunner::Unmet(const ScriptExpectation& e) const {
+  using K = ScriptExpectation::Kind;
+  switch (e.kind) {
+    case K::Active: return engine::GameObject::Find(e.path) ? "" : "no active object is there";
+    case K::Inactive: return engine::GameObject::Find(e.path) ? "it is active" : "";
+    case K::Tappable:
+      if (!engine::GameObject::Find(e.path)) return "no active object is there";
+      return Tappable(e.path) ? "" : "a tap at its point would not reach it";
+    case K::Scene:
+      return IsScene(e.scene) ? "" : "the active scene is \"" + engine::SceneManager::GetActiveScene().name + "\"";
+    case K::Pref: {
+      using P = ScriptExpectation::PrefKind;
+      if (!engine::Prefs::HasKey(e.path)) return "it is not set";
+      // A getter gives its default for a value of another kind: two defaults tell the kind apart.
+      const P kind = engine::Prefs::GetInt(e.path, 0) == engine::Prefs::GetInt(e.path, 1)       ? P::Int
+                     : engine::Prefs::GetFloat(e.path, 0) == engine::Prefs::GetFloat(e.path, 1) ? P::Float
+                                                                                                : P::Text;
+      std::string held;
+      bool equal = true;
+      if (kind == P::Int) {
+        const int v = engine::Prefs::GetInt(e.path);
+        held = "int " + std::to_string(v);
+        if (e.value) equal = e.value->is_number() && e.value->to_number<double>() == static_cast<double>(v);
+      } else if (kind == P::Float) {
+        const float v = engine::Prefs::GetFloat(e.path);
+        held = "float " + engine::json::NumberText(v);
+        if (e.value) equal = e.value->is_number() && static_cast<float>(e.value->to_number<double>()) == v;
+      } else {
+        const std::string v = engine::Prefs::GetString(e.path);
+        held = "text \"" + v.substr(0, 200) + "\"";
+        if (e.value) equal = e.value->is_string() && e.value->as_string() == v;
+      }
+      if ((e.prefKind != P::Any && e.prefKind != kind) || !equal) return "it holds " + held;
+      return "";
+    }
+    case K::Event:
+      if (!journal_) return "this run records no events";
+      for (const std::string& name : e.names)
+        if (journal_->Find(windowStart_, name, e.service, e.params)) return "";
+      return "the events sent since " + std::string(windowStart_ == 0 ? "the start" : "the previous expect") +
+             " were: " + journal_->NamesSince(windowStart_, 20);
+  }
+  return "";
+}
+
+ScriptRunner::Outcome ScriptRunner::OpenScene(const ScriptStep& step) {
+  int index = step.scene.index;
+  if (step.scene.name) {
+    index = -1;
+    for (std::size_t i = 0; i < sceneNames_.size() && index < 0; ++i)
+      if (sceneNames_[i] == *step.scene.name) index = static_cast<int>(i);
+  }
+  if (index < 0 || index >= engine::SceneManager::sceneCountInBuildSettings())
+    return Fail(step, "no scene " + step.scene.Describe() + " in the build list");
+  engine::Debug::Log(Stamp() + "opening scene " + step.scene.Describe());
+  engine::SceneManager::LoadScene(index);
   return Outcome::Done;
 }
 

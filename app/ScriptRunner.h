@@ -1,12 +1,15 @@
 #pragma once
 // Runs a parsed script against the running engine, between frames: taps and drags go into the engine's
 // input queue and settle in the following frames through the real pointer dispatch.
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/EventJournal.h"
 #include "app/PlayerScript.h"
 #include "engine/math/Vector.h"
 
@@ -26,6 +29,11 @@ class ScriptRunner {
     screenshots_ = std::move(folder);
   }
 
+  // The events `expect` steps look for.
+  void SetJournal(std::shared_ptr<const EventJournal> journal) { journal_ = std::move(journal); }
+  // The build list's scene names, in build order, for `open-scene` by name.
+  void SetSceneNames(std::vector<std::string> names) { sceneNames_ = std::move(names); }
+
   // Call after each frame. Runs every step whose time has come, up to the first one that must wait.
   State Advance();
   State state() const { return state_; }
@@ -36,6 +44,10 @@ class ScriptRunner {
   enum class Outcome { Done, Waiting, Failed };
   Outcome Run(const ScriptStep& step);
   Outcome Drag(const ScriptStep& step);
+  Outcome Expect(const ScriptStep& step);
+  Outcome OpenScene(const ScriptStep& step);
+  // Empty when the expectation holds now, else what was found instead.
+  std::string Unmet(const ScriptExpectation& e) const;
   bool Holds(const ScriptCondition& c) const;
   Outcome Fail(const ScriptStep& step, const std::string& why);
   std::optional<engine::Vector2> PointOf(const ScriptStep& step, const std::string& path);
@@ -47,6 +59,14 @@ class ScriptRunner {
   double base_ = 0;      // game time the previous step ended
   bool started_ = false;  // the current step has begun
   double startedAt_ = 0;
+  std::chrono::steady_clock::time_point startedAtReal_;
+  // Events: an expected event is looked for from windowStart_ on, the end of the journal when the expect steps
+  // before the previous step ran; a row of expect steps shares one window.
+  std::shared_ptr<const EventJournal> journal_;
+  std::size_t journalMark_ = 0;
+  std::size_t windowStart_ = 0;
+  bool lastWasExpect_ = false;
+  std::vector<std::string> sceneNames_;
   // Drag in progress.
   int dragFrame_ = 0;
   engine::Vector2 dragFrom_, dragTo_;

@@ -49,7 +49,14 @@ void LinkSubsystems() {
         if (TvVideoManager* tv = TvVideoManager::instance.get().get()) tv->StopVideo();
       },
       [] {
-        if (TvVideoManager* tv = TvVideoManager::instance.get().get()) tv->ShowVideo();
+        TvVideoManager* tv = TvVideoManager::instance.get().get();
+        // The scenes keep the TV's panel hidden, and with it the screen whose manager registers when it starts:
+        // the first time, the panel is shown so that the screen starts and can prepare its clip.
+        if (!tv)
+          if (UniwebviewManager* cartoons = UniwebviewManager::instance.get().get())
+            if (engine::GameObject* panel = cartoons->tvPanel.get())
+              if ((tv = panel->GetComponentInChildren<TvVideoManager>(true))) panel->SetActive(true);
+        if (tv) tv->ShowVideo();
       },
   };
   CrossAd::CrossAds::browser = std::make_shared<PromotedPageInAppBrowser>();

@@ -24,6 +24,10 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libfribidi-dev fonts-freefarsi
   # the in-app browser and the web views (driven over the DevTools pipe)
   chromium
+  # the package: man pages from --help, the validators of the desktop files and of the package
+  help2man desktop-file-utils appstream lintian
+  # the content on a production web server (the export's integration test)
+  nginx
 )
 
 missing=()

@@ -52,19 +52,21 @@ if [[ -s "$run_dir/roles.last.json" ]] && ! cmp -s "$roles" "$run_dir/roles.last
 fi
 cp "$roles" "$run_dir/roles.last.json"
 
+# Every feature on against the sample content: the simulated ad networks, the own pictures, the cross-promotion.
+sample=assets/settings/samples/sample.json
 status=0
 if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
-  ./build/release/bin/storybook --hosts "$roles" --data-dir "$run_dir/data" --events "$run_dir/events.jsonl" \
+  ./build/release/bin/storybook --hosts "$roles" --settings "$sample" --data-dir "$run_dir/data" --events "$run_dir/events.jsonl" \
     "$@" || status=$?
 else
   echo "run: no display; walking the tour headless"
   # The tour opens its item in the real browser when Chromium is found; the pictures use the browser stand-in,
   # so every run takes the same frames.
-  ./build/release/bin/storybook --headless --hosts "$roles" --script assets/scripts/tour.json --quit-after 300 \
+  ./build/release/bin/storybook --headless --hosts "$roles" --settings "$sample" --script assets/scripts/tour.json --quit-after 300 \
     --data-dir "$run_dir/data" --events "$run_dir/events.jsonl" "$@" || status=$?
   if ((status == 0)); then
     ./build/release/bin/storybook --offscreen --hosts "$roles" --script docs/screenshots.json \
-      --settings assets/scripts/browser-stand-in.json \
+      --settings "$sample" --settings assets/scripts/browser-stand-in.json \
       --data-dir "$run_dir/screens-data" --screenshots build/screenshots --quit-after 120 "$@" || status=$?
     echo "run: screenshots in $(pwd)/build/screenshots/"
   fi

@@ -12,6 +12,19 @@
 namespace content_server {
 namespace {
 
+// An installed server: its content lies beside its own program (bin/../share/content-server).
+std::filesystem::path DefaultContent() {
+#ifdef CONTENT_SERVER_INSTALLED_CONTENT
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path installed = (self.parent_path() / CONTENT_SERVER_INSTALLED_CONTENT).lexically_normal();
+    if (std::filesystem::is_directory(installed, ec)) return installed;
+  }
+#endif
+  return CONTENT_SERVER_DEFAULT_CONTENT;
+}
+
 bool ParsePort(std::string_view text, int& out) {
   int value = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -25,7 +38,7 @@ bool ParsePort(std::string_view text, int& out) {
 }  // namespace
 
 ParseOutcome ParseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
-  options.content = CONTENT_SERVER_DEFAULT_CONTENT;
+  options.content = DefaultContent();
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     std::string_view value;
@@ -64,6 +77,12 @@ ParseOutcome ParseOptions(int argc, const char* const* argv, Options& options, s
       if (!path(options.requests)) return ParseOutcome::Error;
     } else if (arg == "--faults") {
       if (!path(options.faults)) return ParseOutcome::Error;
+    } else if (arg == "--export") {
+      if (!path(options.exportDir)) return ParseOutcome::Error;
+    } else if (arg == "--upstream") {
+      if (!path(options.upstream)) return ParseOutcome::Error;
+    } else if (arg == "--bases") {
+      if (!path(options.bases)) return ParseOutcome::Error;
     } else if (arg == "--port-base") {
       if (!takeValue()) return ParseOutcome::Error;
       if (!ParsePort(value, options.portBase)) {
@@ -76,6 +95,17 @@ ParseOutcome ParseOptions(int argc, const char* const* argv, Options& options, s
       return ParseOutcome::Error;
     }
   }
+  if (options.exportDir.empty() && !(options.upstream.empty() && options.bases.empty())) {
+    error = "--upstream and --bases belong to --export";
+    return ParseOutcome::Error;
+  }
+  if (!options.exportDir.empty()) {
+    if (options.portBase == 0 || options.upstream.empty()) {
+      error = "--export needs --port-base N (the web server's ports) and --upstream FILE (the running content-server's roles file)";
+      return ParseOutcome::Error;
+    }
+    return ParseOutcome::Export;
+  }
   return ParseOutcome::Run;
 }
 
@@ -85,7 +115,8 @@ std::string HelpText() {
       "Plays the app's servers on 127.0.0.1, one port per host role, from sample content.\n"
       "\n"
       "Options:\n"
-      "  --content DIR      content root, one folder per role (default: " CONTENT_SERVER_DEFAULT_CONTENT ")\n"
+      "  --content DIR      content root, one folder per role (default: ../share/content-server beside\n"
+      "                     the program when installed, else the source tree's server/content)\n"
       "  --port-base N      role i listens on port N + i, in the order below; 0 (default) picks free ports\n"
       "  --roles-out FILE   once every role listens, write {\"role\": \"http://127.0.0.1:PORT\", ...} there\n"
       "                     (written whole: a temporary file renamed into place)\n"
@@ -95,6 +126,13 @@ std::string HelpText() {
       "                     (masked as \"***\" by default)\n"
       "  --faults FILE      faults per role and path (delay, status, body, close, reset, trickle); read\n"
       "                     again whenever the file changes, or on SIGHUP\n"
+      "  --export DIR       write every role's static content as files under DIR/static/ROLE, an nginx\n"
+      "                     configuration DIR/nginx.conf (one server per role on 127.0.0.1, ports from\n"
+      "                     --port-base) and DIR/roles.json, then exit; the dynamic routes are proxied\n"
+      "  --upstream FILE    with --export: the roles file of the running content-server that answers the\n"
+      "                     dynamic routes (forms, events, tokens)\n"
+      "  --bases FILE       with --export: role -> public base address written into the files (default:\n"
+      "                     the web server's own addresses), for publishing behind a CDN\n"
       "  --help             this text\n"
       "\n"
       "Roles, in port order:\n";

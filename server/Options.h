@@ -12,9 +12,13 @@ struct Options {
   std::filesystem::path requests;
   std::filesystem::path faults;
   bool recordSecrets = false;
+  // --export: write the static content and a web server's configuration there, then exit.
+  std::filesystem::path exportDir;
+  std::filesystem::path upstream;  // --upstream: the roles file of the content-server the dynamic routes go to
+  std::filesystem::path bases;     // --bases: role -> public base address written into the exported files
 };
 
-enum class ParseOutcome { Run, Help, Error };
+enum class ParseOutcome { Run, Export, Help, Error };
 
 ParseOutcome ParseOptions(int argc, const char* const* argv, Options& options, std::string& error);
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "server/ContentServer.h"
+#include "server/Export.h"
 #include "server/Options.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +19,16 @@ int main(int argc, char** argv) {
     case ParseOutcome::Error:
       std::fprintf(stderr, "content-server: %s\nTry content-server --help.\n", error.c_str());
       return 2;
+    case ParseOutcome::Export: {
+      ExportSummary summary;
+      if (!ExportContent(options, summary, error)) {
+        std::fprintf(stderr, "content-server: --export: %s\n", error.c_str());
+        return 2;
+      }
+      std::fprintf(stderr, "content-server: exported %d files to %s (%d left to the upstream)\n", summary.files,
+                   options.exportDir.c_str(), summary.dynamicFiles);
+      return 0;
+    }
     case ParseOutcome::Run:
       break;
   }

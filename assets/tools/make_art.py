@@ -104,7 +104,9 @@ class Picture:
         self.poly(pts, c)
 
     def save(self, rel):
-        path = os.path.join(ROOT, "Texture", rel + ".png")
+        self.save_to(os.path.join(ROOT, "Texture", rel + ".png"))
+
+    def save_to(self, path):
         os.makedirs(os.path.dirname(path), exist_ok=True)
         raw = b"".join(b"\x00" + bytes(self.px[y * self.w * 4:(y + 1) * self.w * 4]) for y in range(self.h))
 
@@ -484,9 +486,66 @@ def promotion():
     v.save("ui/video")
 
 
+APP_ID = "org.storybook.redhood"  # the package id setting: desktop entry, metainfo, window class and icon name
+
+
+def app_icon():
+    """The desktop icon: the girl in her red hood on a round sky, as a 256 px PNG and as SVG, from one list of
+    shapes, written to assets/icons/ (installed under share/icons/hicolor/)."""
+    shapes = [
+        ("circle", (128, 128, 124), "#81d4fa"),
+        ("rect", (0, 188, 256, 256), "#7cb342"),
+        ("poly", [(128, 34), (214, 212), (42, 212)], "#e53935"),  # the cape
+        ("circle", (128, 108, 66), "#e53935"),                    # the hood
+        ("circle", (128, 116, 46), "#ffd2a6"),                    # the face
+        ("circle", (110, 110, 6), "#222222"),
+        ("circle", (146, 110, 6), "#222222"),
+        ("ellipse", (128, 136, 14, 6), "#b71c1c"),
+    ]
+    png = Picture(256, 256)
+    svg = ['<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">']
+    # The round sky clips the grass, so the icon stays round.
+    svg.append('<clipPath id="sky"><circle cx="128" cy="128" r="124"/></clipPath><g clip-path="url(#sky)">')
+    for kind, geo, colour in shapes:
+        c = rgba(colour)
+        if kind == "circle":
+            cx, cy, r = geo
+            png.circle(cx, cy, r, c)
+            svg.append(f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="{colour}"/>')
+        elif kind == "ellipse":
+            cx, cy, rx, ry = geo
+            png.ellipse(cx, cy, rx, ry, c)
+            svg.append(f'<ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}" fill="{colour}"/>')
+        elif kind == "rect":
+            x0, y0, x1, y1 = geo
+            png.shape(lambda x, y, x0=x0, y0=y0, x1=x1, y1=y1: x0 <= x <= x1 and y0 <= y <= y1 and
+                      (x - 128) ** 2 + (y - 128) ** 2 <= 124 ** 2, (x0, y0, x1, y1), c)
+            svg.append(f'<rect x="{x0}" y="{y0}" width="{x1 - x0}" height="{y1 - y0}" fill="{colour}"/>')
+        else:
+            png.shape(lambda x, y, g=geo: _in_poly(g, x, y) and (x - 128) ** 2 + (y - 128) ** 2 <= 124 ** 2,
+                      (min(p[0] for p in geo), min(p[1] for p in geo), max(p[0] for p in geo), max(p[1] for p in geo)), c)
+            svg.append('<polygon points="' + " ".join(f"{x},{y}" for x, y in geo) + f'" fill="{colour}"/>')
+    svg.append("</g></svg>\n")
+    png.save_to(os.path.join(ROOT, "icons", APP_ID + ".png"))
+    with open(os.path.join(ROOT, "icons", APP_ID + ".svg"), "w") as f:
+        f.write("".join(svg))
+
+
+def _in_poly(pts, x, y):
+    inside = False
+    j = len(pts) - 1
+    for i in range(len(pts)):
+        (xi, yi), (xj, yj) = pts[i], pts[j]
+        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi:
+            inside = not inside
+        j = i
+    return inside
+
+
 if __name__ == "__main__":
     import sys
-    named = {f.__name__: f for f in (girl, grandma, wolf, bird, rabbit, frog, props, scenery, backgrounds, ui, promotion)}
+    named = {f.__name__: f for f in (girl, grandma, wolf, bird, rabbit, frog, props, scenery, backgrounds, ui, promotion,
+                                           app_icon)}
     # Names on the command line draw only those groups.
     for name in sys.argv[1:] or list(named):
         named[name]()

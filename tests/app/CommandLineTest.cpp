@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,37 @@ TEST(CommandLine, EveryOptionIsReadWithItsValue) {
   EXPECT_EQ(o.scriptFile, std::filesystem::path("t.json"));
   EXPECT_EQ(o.eventsFile, std::filesystem::path("e.jsonl"));
   EXPECT_EQ(o.logFile, std::filesystem::path("l.txt"));
+}
+
+TEST(CommandLine, SettingsFilesAreKeptInTheOrderGiven) {
+  const auto r = Parse({"--settings", "sample.json", "--settings=stand-in.json"});
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_EQ(r.options->settingsFiles, (std::vector<std::filesystem::path>{"sample.json", "stand-in.json"}));
+  EXPECT_EQ(r.options->settingsFile, std::filesystem::path("stand-in.json"));
+}
+
+// An installed player (bin/storybook beside share/storybook/settings) takes the assets beside it; the variable
+// still wins.
+TEST(CommandLine, AnInstalledPlayerTakesTheAssetsBesideItsProgramAndTheVariableWins) {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  ASSERT_FALSE(ec);
+  const std::filesystem::path beside = (self.parent_path() / STORYBOOK_INSTALLED_ASSETS_FOR_TESTS).lexically_normal();
+  // Made for this test only, beside the test program (not the player's), and removed after it.
+  ASSERT_FALSE(std::filesystem::exists(beside)) << beside;
+  std::filesystem::create_directories(beside / "settings");
+  ::unsetenv("STORYBOOK_ASSETS");
+  auto r = Parse({});
+  ASSERT_TRUE(r.options);
+  EXPECT_EQ(r.options->assetsDir, beside);
+  ::setenv("STORYBOOK_ASSETS", "/elsewhere", 1);
+  r = Parse({});
+  EXPECT_EQ(r.options->assetsDir, "/elsewhere");
+  r = Parse({"--assets", "/given"});
+  EXPECT_EQ(r.options->assetsDir, "/given");
+  ::unsetenv("STORYBOOK_ASSETS");
+  std::filesystem::remove_all(beside);
+  std::filesystem::remove(beside.parent_path(), ec);  // only when empty
 }
 
 TEST(CommandLine, TheDataFolderDefaultsUnderTheHomeFolder) {

@@ -204,6 +204,89 @@ TEST_F(PlayerProcess, AScriptStepThatCannotBeDoneExitsWithStatus1AndTheReason) {
   }
 }
 
+TEST_F(PlayerProcess, ExpectStepsPassWhenTheirStateHolds) {
+  const auto script = Write("expect.json", R"([
+    {"action": "wait-scene", "scene": "Home", "timeout": 5},
+    {"action": "expect", "scene": "Home"},
+    {"action": "expect", "scene": 1},
+    {"action": "expect", "active": "Wolf"},
+    {"action": "expect", "tappable": "Wolf"},
+    {"action": "expect", "inactive": "Dragon"},
+    {"action": "expect", "event": "AppStart", "service": "events"},
+    {"action": "expect", "event": ["Nothing", "screen_view"], "params": {"screen_name": "HollinHome"}},
+    {"action": "set-pref", "key": "Vote", "value": 4},
+    {"action": "set-pref", "key": "Share", "value": 0.5},
+    {"action": "set-pref", "key": "Name", "value": "Red"},
+    {"action": "expect", "pref": "Vote", "value": 4, "kind": "int"},
+    {"action": "expect", "pref": "Share", "value": 0.5, "kind": "float"},
+    {"action": "expect", "pref": "Name", "value": "Red", "kind": "text"},
+    {"action": "tap", "path": "Wolf"},
+    {"action": "wait-active", "path": "NextButton", "tappable": true, "timeout": 5},
+    {"action": "tap", "path": "NextButton"},
+    {"action": "expect", "event": "BTN_Play_click", "timeout": 2},
+    {"action": "expect", "scene": "Page1", "timeout": 2},
+    {"action": "open-scene", "scene": "Home"},
+    {"action": "expect", "scene": "Home", "timeout": 1},
+    {"action": "open-scene", "scene": 2},
+    {"action": "expect", "scene": "Page1", "timeout": 1},
+    {"action": "quit"}
+  ])");
+  const Outcome o = Run(Deterministic("data", {"--script", script, "--log", Path("log.txt").string()}));
+  EXPECT_EQ(o.status, 0) << o.err << ReadWholeFile(Path("log.txt"));
+}
+
+TEST_F(PlayerProcess, AnExpectThatDoesNotHoldEndsTheRunWithStatus1AndWhatWasFound) {
+  const std::string home = R"({"action": "wait-scene", "scene": "Home", "timeout": 5}, )";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"[" + home + R"({"action": "expect", "active": "Dragon"}])",
+       "step 2 (expect): expected \"Dragon\" active, but no active object is there"},
+      {"[" + home + R"({"action": "expect", "inactive": "Wolf"}])", "expected \"Wolf\" inactive, but it is active"},
+      {"[" + home + R"({"action": "expect", "scene": "Page1", "timeout": 0.5}])",
+       "expected scene \"Page1\" active, but the active scene is \"Home\" after 0.5 s"},
+      {"[" + home + R"({"action": "set-pref", "key": "Vote", "value": 3}, {"action": "expect", "pref": "Vote", "value": 4}])",
+       "expected pref \"Vote\", but it holds int 3"},
+      {"[" + home + R"({"action": "set-pref", "key": "Vote", "value": 3}, {"action": "expect", "pref": "Vote", "kind": "text"}])",
+       "expected pref \"Vote\", but it holds int 3"},
+      {"[" + home + R"({"action": "expect", "pref": "Missing"}])", "expected pref \"Missing\", but it is not set"},
+      // An event counts for the expect steps after it up to the next other step, not for later ones.
+      {"[" + home + R"({"action": "expect", "event": "AppStart"}, {"action": "expect", "event": "AppStart"},
+          {"action": "log", "text": "on"}, {"action": "expect", "event": "AppStart"}])",
+       "step 5 (expect): expected event \"AppStart\", but the events sent since the previous expect were: none"},
+      {"[" + home + R"({"action": "expect", "event": "screen_view", "params": {"screen_name": "Attic"}}])",
+       "expected event \"screen_view\", but the events sent since the start were: "},
+      {"[" + home + R"({"action": "open-scene", "scene": "Attic"}])", "step 2 (open-scene): no scene \"Attic\" in the build list"},
+      {"[" + home + R"({"action": "open-scene", "scene": 99}])", "no scene index 99 in the build list"},
+  };
+  for (const auto& [script, fragment] : cases) {
+    const Outcome o = Run(Deterministic("data", {"--script", Write("fails.json", script)}));
+    EXPECT_EQ(o.status, 1) << script << o.err;
+    EXPECT_NE(o.err.find(fragment), std::string::npos) << fragment << "\n" << o.err;
+  }
+}
+
+TEST_F(PlayerProcess, WaitRealWaitsWallClockTimeWhileTheVirtualClockRuns) {
+  const auto script = Write("real.json", R"([{"action": "wait-real", "seconds": 1}, {"action": "quit"}])");
+  const auto start = std::chrono::steady_clock::now();
+  const Outcome o = Run(Deterministic("data", {"--script", script, "--log", Path("log.txt").string()}));
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_GE(seconds, 1.0);
+  EXPECT_NE(ReadWholeFile(Path("log.txt")).find("waited 1 s of wall-clock time"), std::string::npos);
+}
+
+TEST_F(PlayerProcess, SettingsFilesGivenTwiceApplyInTurn) {
+  const auto first = Write("first.json", R"({"app.versionName": "2.5", "app.market": "Bazaar"})");
+  const auto second = Write("second.json", R"({"app.versionName": "3.5"})");
+  const auto script = Write("q.json", R"([{"action": "quit"}])");
+  const Outcome o = Run(Deterministic("data", {"--settings", first, "--settings", second, "--script", script,
+                                               "--log", Path("log.txt").string()}));
+  EXPECT_EQ(o.status, 0) << o.err;
+  const Outcome bad = Run(Deterministic("data", {"--settings", first, "--settings", Write("typo.json", R"({"x.y": 1})"),
+                                                 "--script", script}));
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("typo.json"), std::string::npos) << bad.err;
+}
+
 TEST_F(PlayerProcess, QuitAfterEndsTheRunAtThatGameTime) {
   const Outcome o = Run(Deterministic("data", {"--quit-after", "1"}));
   EXPECT_EQ(o.status, 0);

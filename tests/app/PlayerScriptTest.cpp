@@ -58,6 +58,50 @@ TEST(PlayerScript, EveryActionReadsWithItsFields) {
   EXPECT_EQ(s[13].when->path, "Popup/Close");
 }
 
+TEST(PlayerScript, ExpectOpenSceneAndWaitRealReadWithTheirFields) {
+  using K = ScriptExpectation::Kind;
+  const auto r = ParseScript(R"([
+    {"action": "expect", "active": "Menu/PlayButton"},
+    {"action": "expect", "inactive": "PauseMenu", "timeout": 2},
+    {"action": "expect", "tappable": "NextButton"},
+    {"action": "expect", "scene": 19},
+    {"action": "expect", "pref": "Vote", "value": 4, "kind": "int"},
+    {"action": "expect", "pref": "Name"},
+    {"action": "expect", "event": "AppStart", "service": "events"},
+    {"action": "expect", "event": ["Tapsell", "Deema"], "params": {"adType": "RewardedVideo"}},
+    {"action": "open-scene", "scene": "Cartoons"},
+    {"action": "open-scene", "scene": 2},
+    {"action": "wait-real", "seconds": 0.5}
+  ])", "s.json");
+  ASSERT_EQ(r.error, "");
+  ASSERT_EQ(r.steps.size(), 11u);
+  const auto& s = r.steps;
+  EXPECT_EQ(s[0].action, A::Expect);
+  EXPECT_EQ(s[0].expect.kind, K::Active);
+  EXPECT_EQ(s[0].expect.path, "Menu/PlayButton");
+  EXPECT_EQ(s[0].timeout, 0.0) << "an expect checks once unless given a timeout";
+  EXPECT_EQ(s[1].expect.kind, K::Inactive);
+  EXPECT_EQ(s[1].timeout, 2.0);
+  EXPECT_EQ(s[2].expect.kind, K::Tappable);
+  EXPECT_EQ(s[3].expect.kind, K::Scene);
+  EXPECT_EQ(s[3].expect.scene.index, 19);
+  EXPECT_EQ(s[4].expect.kind, K::Pref);
+  EXPECT_EQ(s[4].expect.prefKind, ScriptExpectation::PrefKind::Int);
+  ASSERT_TRUE(s[4].expect.value);
+  EXPECT_EQ(s[4].expect.value->as_int64(), 4);
+  EXPECT_FALSE(s[5].expect.value);
+  EXPECT_EQ(s[5].expect.prefKind, ScriptExpectation::PrefKind::Any);
+  EXPECT_EQ(s[6].expect.names, std::vector<std::string>{"AppStart"});
+  EXPECT_EQ(s[6].expect.service, "events");
+  EXPECT_EQ(s[7].expect.names, (std::vector<std::string>{"Tapsell", "Deema"}));
+  EXPECT_EQ(s[7].expect.params.at("adType").as_string(), "RewardedVideo");
+  EXPECT_EQ(s[8].action, A::OpenScene);
+  EXPECT_EQ(s[8].scene.name, std::string("Cartoons"));
+  EXPECT_EQ(s[9].scene.index, 2);
+  EXPECT_EQ(s[10].action, A::WaitReal);
+  EXPECT_EQ(s[10].seconds, 0.5);
+}
+
 TEST(PlayerScript, RefusedScriptsNameTheStepAndTheFault) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {R"({"steps": []})", "a script is a JSON list of steps"},
@@ -85,6 +129,21 @@ TEST(PlayerScript, RefusedScriptsNameTheStepAndTheFault) {
       {R"([{"action": "set-pref", "key": "k", "value": 3000000000}])", "set-pref needs \"value\""},
       {R"([{"action": "back", "if": {"scene": "a", "active": "b"}}])", "\"if\" must be an object"},
       {R"([{"action": "back", "if": {"visible": "b"}}])", "\"if\" must be an object"},
+      {R"([{"action": "expect"}])", "expect needs one of"},
+      {R"([{"action": "expect", "active": "a", "scene": 1}])", "expect needs one of"},
+      {R"([{"action": "expect", "active": "a", "value": 1}])", "belong to an expected \"pref\""},
+      {R"([{"action": "expect", "scene": 1, "params": {}}])", "belong to an expected \"event\""},
+      {R"([{"action": "expect", "pref": "k", "kind": "bool"}])", "\"kind\" must be"},
+      {R"([{"action": "expect", "pref": "k", "value": [1]}])", "\"value\" must be"},
+      {R"([{"action": "expect", "event": "e", "service": "ads"}])", "\"service\" must be"},
+      {R"([{"action": "expect", "event": "e", "params": [1]}])", "\"params\" must be an object"},
+      {R"([{"action": "expect", "event": []}])", "\"event\" must be a name or a list"},
+      {R"([{"action": "expect", "event": ["a", 3]}])", "\"event\" must be a name or a list"},
+      {R"([{"action": "expect", "active": "a", "timeout": -1}])", "\"timeout\" is out of range"},
+      {R"([{"action": "open-scene"}])", "needs \"scene\""},
+      {R"([{"action": "open-scene", "scene": -1}])", "scene name (text) or a build index"},
+      {R"([{"action": "wait-real"}])", "needs \"seconds\""},
+      {R"([{"action": "wait-real", "seconds": "long"}])", "must be a number of seconds"},
   };
   for (const auto& [text, fragment] : cases) {
     const auto r = ParseScript(text, "tour.json");

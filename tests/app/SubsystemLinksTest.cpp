@@ -87,6 +87,29 @@ TEST_F(SubsystemLinks, ThePromotionReachesTheCartoonListTvPanelAndPlayer) {
   EXPECT_FALSE(player->isPlaying());
 }
 
+// As the scenes have it: the screen inside the hidden panel, so its manager has never started.
+TEST_F(SubsystemLinks, TheTvInsideItsHiddenPanelPlaysOnItsFirstShow) {
+  panel = GameObject::Create("TV");
+  GameObject* screen = GameObject::Create("Screen");
+  screen->transform().SetParent(&panel->transform(), false);
+  screen->AddComponent<engine::VideoPlayer>([](engine::VideoPlayer& p) { p.playOnAwake = false; });
+  screen->AddComponent<TvVideoManager>();
+  panel->SetActive(false);
+  cartoons = GameObject::Create("Cartoons")->AddComponent<UniwebviewManager>([&](UniwebviewManager& m) {
+    m.toonsHost = "http://toons.test";
+    m.tvPanel = panel;
+  });
+  h.StepFrames(2);
+  ASSERT_EQ(TvVideoManager::instance.get().get(), nullptr) << "an inactive screen has not started";
+  cartoons->tvtoonslist = {{"http://toons.test/tv/one.webm", "http://toons.test/one", 5}};
+
+  TvCrossAds::tv.get().showVideo();
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_EQ(screen->GetComponent<engine::VideoPlayer>()->url, "http://toons.test/tv/one.webm");
+  h.StepFrames(2);
+  EXPECT_NE(TvVideoManager::instance.get().get(), nullptr) << "once shown, the screen registers as usual";
+}
+
 TEST_F(SubsystemLinks, ThePromotedPageOpensInTheInAppBrowserAndHearsItsScript) {
   std::vector<std::string> heard;
   CrossAd::CrossAds::browser.get()->Open("https://promo.test/game", {.keepLandscape = true, .keepPortrait = false},

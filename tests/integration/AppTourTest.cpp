@@ -22,6 +22,8 @@ using server_tests::ServerProcess;
 using testing_support::ChildProcess;
 
 const std::string kTour = std::string(STORYBOOK_SOURCE_DIR) + "/assets/scripts/tour.json";
+// The tour expects what the sample configuration switches on (ads, own pictures, cross-promotion).
+const std::string kSample = std::string(STORYBOOK_SOURCE_DIR) + "/assets/settings/samples/sample.json";
 constexpr const char* kCategories = "VelmoraMenu/MenuCanvas/GradeUI/Scroll View/Viewport/Content";
 constexpr const char* kRetry = "VelmoraMenu/MenuCanvas/FailUI/popup/Retry";
 
@@ -142,12 +144,13 @@ class AppTour : public ::testing::Test {
     const fs::path events = dir / "events.jsonl";
     // The browser stand-in: the tour's browser steps close its page at a fixed frame.
     std::ofstream(dir / "settings.json") << R"({"browser.standIn": true})";
-    ChildProcess player(STORYBOOK_BINARY,
-                        {"--headless", "--fixed-dt", "0.02", "--seed", "7", "--clock", "2024-03-20T08:00:00Z", "--hosts",
-                         (server.dir() / "roles.json").string(), "--settings", (dir / "settings.json").string(),
-                         "--script", script, "--events", events.string(),
-                         "--data-dir", dataDir.string(), "--log", (dir / "log.txt").string(), "--quit-after", "300"},
-                        dir);
+    std::vector<std::string> args = {"--headless", "--fixed-dt", "0.02", "--seed", "7", "--clock", "2024-03-20T08:00:00Z",
+                                     "--hosts", (server.dir() / "roles.json").string()};
+    if (script == kTour) args.insert(args.end(), {"--settings", kSample});
+    args.insert(args.end(), {"--settings", (dir / "settings.json").string(), "--script", script, "--events",
+                             events.string(), "--data-dir", dataDir.string(), "--log", (dir / "log.txt").string(),
+                             "--quit-after", "300"});
+    ChildProcess player(STORYBOOK_BINARY, args, dir);
     Run run;
     run.status = player.Wait(std::chrono::seconds(120));
     run.err = player.err() + testing_support::ReadWholeFile(dir / "log.txt");
@@ -198,9 +201,11 @@ TEST_F(AppTour, TheTourWalksTheStoryAndTheHubOverTheContentServer) {
     frame = e.frame;
     EXPECT_NEAR(e.time, static_cast<double>(e.frame) * 0.02, 1e-6) << e.name;
   }
-  // Boot, splash, the start menu, two pages, the start menu again (pause menu), the hub, back to the story.
+  // Boot, splash, the start menu, two pages, the start menu again (pause menu), the hub, back to the story,
+  // then the cartoons scene and the page picker opened by the script.
   EXPECT_EQ(ScenesStarted(events),
-            (std::vector<std::string>{"00", "Scene01", "Scene02", "Scene03", "00", "VelmoraScene", "00"}));
+            (std::vector<std::string>{"00", "Scene01", "Scene02", "Scene03", "00", "VelmoraScene", "00", "Cartoons",
+                                      "MainMenuScene"}));
   EXPECT_LT(Find(events, "AppStart"), Find(events, "screen_view"));
   // The link race: both fetches start, both answer, the catalogue is read and the item opened.
   const size_t race = Find(events, "GoogleGet1_start");
