@@ -109,7 +109,9 @@ void CrossAds::callSetAds() {
   SetOurAdsIcon();
   SetOurAdsVertical();
   SetOurAdsHorizontal();
-  if (QuadActive && !QuadShow) {
+  // Built from the list, so not before it has come: a refresh of a scene change before it would leave the
+  // pager empty for the whole run.
+  if (QuadActive && !QuadShow && listRead_) {
     QuadShow = true;
     SetOurAdsQuad();
   }
