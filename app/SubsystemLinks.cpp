@@ -51,6 +51,9 @@ void LinkSubsystems() {
       [] {
         if (TvVideoManager* tv = TvVideoManager::instance.get().get()) tv->ShowVideo();
       },
+      [] {
+        if (UniwebviewManager* cartoons = UniwebviewManager::instance.get().get()) cartoons->FetchTvListAgain();
+      },
   };
   CrossAd::CrossAds::browser = std::make_shared<PromotedPageInAppBrowser>();
 }

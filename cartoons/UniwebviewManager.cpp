@@ -127,9 +127,20 @@ engine::Routine UniwebviewManager::loadToons() {
 }
 
 engine::Routine UniwebviewManager::loadTvToons() {
+  tvListFetching_ = true;
+  struct Done {  // also when the routine ends with its object while it waits
+    bool* fetching;
+    ~Done() { *fetching = false; }
+  } done{&tvListFetching_};
   const std::string url = ListAddress("/tvtoons/");
   engine::HttpResult r = co_await engine::Http::Get(url, ListOptions());
   if (const auto json = ListOf(r, url)) GetTvData(*json);
+}
+
+void UniwebviewManager::FetchTvListAgain() {
+  if (tvListFetching_ || !tvtoonslist.empty()) return;
+  engine::Debug::Log("TV list: fetching it again");
+  StartRoutine(loadTvToons());
 }
 
 bool UniwebviewManager::GetData(const boost::json::value& json) {

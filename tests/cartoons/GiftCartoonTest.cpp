@@ -86,6 +86,20 @@ TEST_F(GiftCartoon, ListsThatAreNotOfTheirFormChangeNothing) {
   EXPECT_EQ(m->tvtoonslist.size(), 4u) << "lists are only ever appended to";
 }
 
+TEST_F(GiftCartoon, TheTvListIsFetchedAgainOnlyAfterAFetchThatBroughtNoneAndOneAtATime) {
+  MakeManager(ToonsJson({kA}), "<html>");
+  ASSERT_EQ(s.Requests(kTvList).size(), 1u);
+  ASSERT_TRUE(m->tvtoonslist.empty());
+  s.net->Answer(kTvList, engine::ScriptedAnswer::Ok(kTvJson).AfterSeconds(1.0));
+  m->FetchTvListAgain();
+  m->FetchTvListAgain();  // one is under way
+  EXPECT_EQ(s.Requests(kTvList).size(), 2u);
+  RunFor(1.5);
+  EXPECT_EQ(m->tvtoonslist.size(), 2u);
+  m->FetchTvListAgain();  // the list is there
+  EXPECT_EQ(s.Requests(kTvList).size(), 2u);
+}
+
 TEST_F(GiftCartoon, WithAnEmptyListOpeningOnlyFetchesTheListAgain) {
   MakeManager(R"({"toons":[]})");
   ASSERT_EQ(s.Requests(kToonsList).size(), 1u);
