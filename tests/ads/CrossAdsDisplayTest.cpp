@@ -2,7 +2,9 @@
 #include <filesystem>
 
 #include "ads/CrossAdsPictureCache.h"
+#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/media/DecodedPictures.h"
 #include "engine/media/Sprite.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
@@ -142,6 +144,33 @@ TEST_F(CrossAdsDisplay, APictureChangedOnTheHostShowsAtTheNextRefreshAndUnchange
   RunFor(30.0);
   EXPECT_EQ(Requests(ImageUrl("")), 3);
   EXPECT_EQ(picture()->width(), 7);
+}
+
+TEST_F(CrossAdsDisplay, APicturePastTheDecodedPictureBoundIsRefusedAndThePlaceKeepsItsPicture) {
+  StartScenes(
+      [](CrossAds& c) {
+        c.IconActive = true;
+        c.IconScenes = "1";
+      },
+      List({Item(1, 1, "ab.png", "com.a", 1)}));
+  net->Answer(ImageUrl("ab.png"), ScriptedAnswer::Ok(PngBytes()));
+  RunFor(0.5);
+  auto picture = [&] {
+    return Place("AdsCanvas/Panel/Icon")->transform().GetChild(0)->gameObject()->GetComponent<engine::Image>()->sprite->texture();
+  };
+  const auto first = picture();
+  ASSERT_TRUE(first);
+  // No room for one more decoded picture.
+  engine::decoded_pictures::SetMaxBytes(engine::decoded_pictures::HeldBytes());
+  const std::vector<std::uint8_t> other = engine::Texture(9, 9).EncodeToPNG();
+  net->Answer(ImageUrl("ab.png"), ScriptedAnswer::Ok(std::string(other.begin(), other.end())));
+  engine::LogCapture log;
+  RunFor(30.0);
+  engine::decoded_pictures::SetMaxBytes(engine::decoded_pictures::kDefaultMaxBytes);
+  EXPECT_TRUE(log.Contains("decoded pictures would pass their bound"));
+  EXPECT_TRUE(log.Contains("Cross-promotion picture not loaded: ab.png"));
+  EXPECT_EQ(picture(), first);
+  EXPECT_TRUE(Shown("AdsCanvas/Panel/Icon"));
 }
 
 TEST_F(CrossAdsDisplay, ASceneNotNamedHidesTheKindAtOnceAndTheRefreshRestarts) {

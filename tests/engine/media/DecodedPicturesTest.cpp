@@ -66,4 +66,18 @@ TEST_F(DecodedPictures, CopiesCountMovesDoNotAndTheAppsOwnPicturesStayOutside) {
   EXPECT_TRUE(Texture::DecodeAppPicture(png));
 }
 
+TEST_F(DecodedPictures, SmallFilesOfHugePicturesStopAtTheDefaultBound) {
+  // Files under a MiB that decode to 64 MiB each.
+  const std::vector<std::uint8_t> bomb = Texture(4096, 4096).EncodeToPNG();
+  ASSERT_LT(bomb.size(), 1024u * 1024);
+  const std::size_t before = decoded::HeldBytes();
+  engine::LogCapture log;
+  std::vector<Texture> held;
+  for (int i = 0; i < 8; ++i)
+    if (std::optional<Texture> t = Texture::Decode(bomb)) held.push_back(std::move(*t));
+  EXPECT_EQ(held.size(), (decoded::kDefaultMaxBytes - before) / (std::size_t{64} << 20));
+  EXPECT_LE(decoded::HeldBytes(), decoded::kDefaultMaxBytes);
+  EXPECT_EQ(log.Count("decoded pictures would pass their bound"), 8 - static_cast<int>(held.size()));
+}
+
 }  // namespace
