@@ -77,6 +77,7 @@ void CrossAds::OnAdsList(const ServerResponse& response) {
     Invoke(kRetrySeconds, [this] { getAds_v2(); });
     return;
   }
+  listAnswered_ = true;
   if (response.Message.empty() && response.DataJson && !listRead_) {
     if (std::optional<CrossPromotionList> list = ReadCrossPromotionList(*response.DataJson)) {
       listRead_ = true;
@@ -109,7 +110,9 @@ void CrossAds::callSetAds() {
   SetOurAdsIcon();
   SetOurAdsVertical();
   SetOurAdsHorizontal();
-  if (QuadActive && !QuadShow) {
+  // Built from the list, so not before its answer has come: a refresh of a scene change before it would
+  // leave the pager empty for the whole run.
+  if (QuadActive && !QuadShow && listAnswered_) {
     QuadShow = true;
     SetOurAdsQuad();
   }

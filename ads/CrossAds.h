@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ads/AdsRecords.h"
@@ -146,7 +147,8 @@ class CrossAds : public engine::Component {
   void OnPress(ads record, Kind kind);
   // The picture of `icon`: from memory, else the data folder, else the host (then kept in both).
   engine::Routine LoadPicture(std::string icon, std::shared_ptr<std::shared_ptr<engine::Texture>> out);
-  void Remember(const std::string& icon, std::shared_ptr<engine::Texture> texture);
+  std::shared_ptr<engine::Texture> HeldPicture(const std::string& icon, std::string_view bytes) const;
+  void Remember(const std::string& icon, std::string_view bytes, std::shared_ptr<engine::Texture> texture);
   engine::Routine LoadListSlot(Kind kind, int32_t index, ads record);
   int ActiveBuildIndex() const;
   void MovePages(float by);
@@ -154,14 +156,20 @@ class CrossAds : public engine::Component {
   engine::TimerHandle refresh_;
   engine::TimerHandle quadPaging_;
   bool listRead_ = false;
+  bool listAnswered_ = false;  // a list answer (possibly without data) has come
   // Rest heights of the list slots, taken when the display starts, so an overlapping load never reads a
   // slot mid-slide as its rest.
   std::vector<float> verticalRest_, horizontalRest_;
-  // Pictures held for the refreshes, by file name; the oldest goes first beyond kMaxHeldPictures.
+  // The last decoded picture of each file name with its bytes' size and hash, so a refresh that downloads
+  // the same bytes again does not decode them again; the oldest goes first beyond kMaxHeldPictures.
+  struct HeldBytes {
+    size_t size = 0;
+    size_t digest = 0;
+    std::shared_ptr<engine::Texture> texture;
+  };
   static constexpr size_t kMaxHeldPictures = 64;
-  std::map<std::string, std::shared_ptr<engine::Texture>> pictures_;
+  std::map<std::string, HeldBytes> pictures_;
   std::deque<std::string> pictureOrder_;
-  std::set<std::string> loading_;
 };
 
 }  // namespace CrossAd

@@ -1,5 +1,5 @@
-// The display's pictures: fetching them (once, then held and cached), putting them in their places with
-// their press actions, and the kinds' visibility.
+// The display's pictures: fetching them at every refresh (the decoded picture of unchanged bytes is kept),
+// putting them in their places with their press actions, and the kinds' visibility.
 #include "ads/CrossAds.h"
 #include "ads/CrossAdsPictureCache.h"
 #include "ads/CrossAdsUi.h"
@@ -20,15 +20,24 @@ using engine::GameObject;
 using TextureSlot = std::shared_ptr<std::shared_ptr<engine::Texture>>;
 
 namespace {
-constexpr std::string_view kCachePrefix = "crossad_";
 constexpr float kVerticalDrop = 650.0f;
 constexpr float kVerticalSlideSeconds = 0.7f;
 constexpr float kHorizontalStartY = -400.0f;
 constexpr float kHorizontalSlideSeconds = 0.5f;
 }  // namespace
 
-void CrossAds::Remember(const std::string& icon, std::shared_ptr<engine::Texture> texture) {
-  if (pictures_.emplace(icon, std::move(texture)).second) pictureOrder_.push_back(icon);
+std::shared_ptr<engine::Texture> CrossAds::HeldPicture(const std::string& icon, std::string_view bytes) const {
+  const auto held = pictures_.find(icon);
+  if (held == pictures_.end() || held->second.size != bytes.size() ||
+      held->second.digest != std::hash<std::string_view>{}(bytes))
+    return nullptr;
+  return held->second.texture;
+}
+
+void CrossAds::Remember(const std::string& icon, std::string_view bytes, std::shared_ptr<engine::Texture> texture) {
+  const auto [it, added] = pictures_.insert_or_assign(
+      icon, HeldBytes{bytes.size(), std::hash<std::string_view>{}(bytes), std::move(texture)});
+  if (added) pictureOrder_.push_back(icon);
   while (pictureOrder_.size() > kMaxHeldPictures) {
     pictures_.erase(pictureOrder_.front());
     pictureOrder_.pop_front();
@@ -36,45 +45,28 @@ void CrossAds::Remember(const std::string& icon, std::shared_ptr<engine::Texture
 }
 
 engine::Routine CrossAds::LoadPicture(std::string icon, TextureSlot out) {
-  // The same picture asked for twice at once is fetched once; the second waits for the first.
-  if (loading_.contains(icon)) {
-    engine::Until wait([self = this, key = icon] { return !self->loading_.contains(key); });
-    co_await wait;
-  }
-  if (auto held = pictures_.find(icon); held != pictures_.end()) {
-    *out = held->second;
-    co_return;
-  }
-  // No file when the name cannot be one: the picture is then downloaded each time.
-  const std::optional<std::filesystem::path> file = ads_cache::CacheFile(kCachePrefix, icon);
-  if (std::shared_ptr<engine::Texture> cached = file ? ads_cache::ReadCachedPicture(*file) : nullptr) {
-    Remember(icon, cached);
-    *out = std::move(cached);
-    co_return;
-  }
-  loading_.insert(icon);
-  struct Unmark {  // also when the routine ends with its owner while it waits
-    std::set<std::string>* set;
-    std::string key;
-    ~Unmark() { set->erase(key); }
-  } unmark{&loading_, icon};
-
+  // Downloaded at every refresh, so a picture changed on the host shows at the next one; only the decoding
+  // of bytes already decoded is saved.
   engine::HttpOptions options;
-  options.download = engine::HttpDownload::Texture;
   options.maxBodyBytes = ads_cache::kMaxPictureDownloadBytes;
   engine::HttpResult result =
       co_await engine::Http::Get(HostUrl + "/storage/images/" + engine::EncodePathSegment(icon), std::move(options));
-  if (!result.ok() || !result.texture) {
+  if (!result.ok()) {
     engine::Debug::LogWarning("Cross-promotion picture not loaded: " + icon + ": " + result.error);
     co_return;
   }
-  // The bytes as they came: they decoded as a PNG or JPEG picture, and keep its transparency.
-  if (file) {
-    const auto* body = reinterpret_cast<const std::uint8_t*>(result.body.data());
-    ads_cache::WriteCachedPicture(*file, std::span<const std::uint8_t>(body, result.body.size()));
+  if (std::shared_ptr<engine::Texture> held = HeldPicture(icon, result.body)) {
+    *out = std::move(held);
+    co_return;
   }
-  Remember(icon, result.texture);
-  *out = std::move(result.texture);
+  std::optional<engine::Texture> decoded = engine::Texture::Decode(std::string_view(result.body));
+  if (!decoded) {
+    engine::Debug::LogWarning("Cross-promotion picture not loaded: " + icon + ": not a picture");
+    co_return;
+  }
+  auto texture = std::make_shared<engine::Texture>(std::move(*decoded));
+  Remember(icon, result.body, texture);
+  *out = std::move(texture);
 }
 
 void CrossAds::SetPressAction(GameObject* target, const ads& record, Kind kind) {

@@ -168,6 +168,9 @@ class KelvanePlugin : public engine::Component {
   void Start() override;
 
  private:
+  // The rewarded video handed to an adapter has not been rewarded yet: a network that reports one finished
+  // video twice (or a fallback that also finishes) gives a single reward.
+  bool rewardOwed_ = false;
   enum class OwnKind { Banner, Icon, FullScreen };
   struct OwnSlot;
   OwnSlot Slot(OwnKind kind);

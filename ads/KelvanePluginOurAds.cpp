@@ -107,6 +107,13 @@ engine::Routine KelvanePlugin::StartSetOurAds(OwnKind kind) {
     engine::Debug::LogWarning(std::string("Own ") + Slot(kind).name + " list is not a list of promotions: " + listUrl);
     co_return;
   }
+  // Pictures of entries the list no longer names are not kept.
+  std::vector<std::string> named;
+  for (const boost::json::value& e : *entries)
+    if (const std::optional<ads::OwnPromotion> listed = ads::ReadOwnPromotionEntry(e))
+      if (auto name = ads::OwnImageCacheName(Slot(kind).cachePrefix, ads::OwnPromotionIconAddress(listUrl, listed->icon)))
+        named.push_back(std::move(*name));
+  ads::DropOwnImageCacheExcept(engine::Engine::Current().dataFolder(), Slot(kind).cachePrefix, named);
   const int i = engine::Random::Range(0, static_cast<int>(entries->size()));
   const std::optional<ads::OwnPromotion> entry = ads::ReadOwnPromotionEntry((*entries)[static_cast<size_t>(i)]);
   if (!entry) {
@@ -117,7 +124,7 @@ engine::Routine KelvanePlugin::StartSetOurAds(OwnKind kind) {
   const std::string address = ads::OwnPromotionIconAddress(listUrl, entry->icon);
   Slot(kind).imageUrl = address;
 
-  // Downloaded once: a picture kept from an earlier run is used as it is.
+  // Downloaded once: a picture kept from an earlier run, under its whole address, is used as it is.
   // No file when the name cannot be one: the picture is then downloaded each time.
   const std::optional<std::filesystem::path> cache =
       ads::OwnImageCachePath(engine::Engine::Current().dataFolder(), Slot(kind).cachePrefix, address);

@@ -30,6 +30,7 @@ void KelvanePlugin::ShowVideo(bool isRewardedVideo) {
 void KelvanePlugin::ShowTapsellVideo(bool isRewardedVideo) {
   if (tapsellUse) {
     hasReward = isRewardedVideo;
+    rewardOwed_ = isRewardedVideo;
     TapsellInit();
     tapsell->ShowAd();
   }
@@ -40,6 +41,7 @@ void KelvanePlugin::ShowTapsellVideo(bool isRewardedVideo) {
 void KelvanePlugin::ShowDeemaVideo(bool isRewardedVideo) {
   if (deemaUse) {
     hasReward = isRewardedVideo;
+    rewardOwed_ = isRewardedVideo;
     DeemaInit();
     deema->PlayVideo();
   }
@@ -49,6 +51,7 @@ void KelvanePlugin::ShowDeemaVideo(bool isRewardedVideo) {
 void KelvanePlugin::ShowAdiveryVideo(bool isRewardedVideo) {
   if (adiveryUse) {
     hasReward = isRewardedVideo;
+    rewardOwed_ = isRewardedVideo;
     AdiveryInit();
     adivery->ShowVideo();
   }
@@ -72,5 +75,7 @@ void KelvanePlugin::AdiveryEndVideo() {
 
 void KelvanePlugin::RewardVideo() {
   KelvanePlugin* live = USE.get().get();
-  if (live && live->hasReward) MakeToast(kThankYou, 1);
+  if (!live || !live->hasReward || !live->rewardOwed_) return;
+  live->rewardOwed_ = false;
+  MakeToast(kThankYou, 1);
 }

@@ -1,5 +1,6 @@
 #include "ads/OwnImageCache.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -30,8 +31,9 @@ std::string Hex(uint64_t v) {
 std::optional<std::string> OwnImageCacheName(std::string_view prefix, std::string_view address) {
   std::string_view name = address.substr(0, address.find_first_of("?#"));
   if (const size_t slash = name.rfind('/'); slash != std::string_view::npos) name.remove_prefix(slash + 1);
-  // No name to go by: the address's hash keeps different pictures apart.
-  const std::string file = name.empty() ? "_" + Hex(Fnv1a(address)) : std::string(name);
+  // The hash tells pictures apart; the file name only helps a reader of the folder.
+  std::string file = Hex(Fnv1a(address));
+  if (!name.empty()) file += "_" + std::string(name);
   return engine::SafeDataFileName(std::string(prefix) + file);
 }
 
@@ -53,6 +55,24 @@ std::optional<std::string> ReadOwnImageCache(const std::filesystem::path& file) 
 
 bool WriteOwnImageCache(const std::filesystem::path& file, std::string_view bytes) {
   return engine::ReplaceDataFile(file, bytes);
+}
+
+}  // namespace ads
+
+namespace ads {
+
+void DropOwnImageCacheExcept(const std::filesystem::path& dataFolder, std::string_view prefix,
+                             const std::vector<std::string>& keep) {
+  std::error_code ec;
+  std::vector<std::filesystem::path> stale;
+  for (std::filesystem::directory_iterator it(dataFolder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix) || !it->is_regular_file(ec)) continue;
+    if (std::find(keep.begin(), keep.end(), name) == keep.end()) stale.push_back(it->path());
+  }
+  for (const std::filesystem::path& file : stale)
+    if (!std::filesystem::remove(file, ec) && ec)
+      engine::Debug::LogWarning("Own promotion picture " + file.string() + " not removed: " + ec.message());
 }
 
 }  // namespace ads

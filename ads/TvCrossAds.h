@@ -1,7 +1,8 @@
 #pragma once
 // Switches the cartoon web view's mini-TV on and off per scene: at every scene change, a scene not named in
 // BannerScenesName stops it at once; a named one shows the TV video, or, while the TV cartoon list has not
-// arrived, checks again every 3 s for that scene until it has.
+// arrived, asks for the list again (if its last fetch failed) and checks again every 3 s until it has. One
+// re-check runs at a time, for the named scene entered last.
 #include <functional>
 #include <string>
 
@@ -24,6 +25,7 @@ class TvCrossAds : public engine::Component {
     std::function<bool()> listEmpty;          // the TV cartoon list has not arrived yet
     std::function<void()> hidePanelAndStop;   // hide the TV panel, stop the TV video
     std::function<void()> showVideo;
+    std::function<void()> fetchListAgain;     // fetch the TV list again if its last fetch brought none
   };
   static engine::AppStatic<Tv> tv;
 
@@ -39,5 +41,9 @@ class TvCrossAds : public engine::Component {
   void Start() override;
 
  private:
-  void Decide(const std::string& scene);
+  // `entered`: the scene has just become active (not a re-check).
+  void Decide(const std::string& scene, bool entered);
+
+  bool recheckPending_ = false;
+  std::string recheckScene_;
 };

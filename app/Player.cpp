@@ -1,6 +1,7 @@
 #include "app/Player.h"
 #include "app/SubsystemLinks.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -26,6 +27,7 @@
 #include "engine/core/Log.h"
 #include "engine/http/CurlTransport.h"
 #include "engine/http/HttpService.h"
+#include "engine/media/DecodedPictures.h"
 #include "engine/media/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -132,6 +134,9 @@ void InstallServices(const PlayerOptions& o, const Settings& settings, const std
       fail ? platform::DependencyStatus::UnavailableOther : platform::DependencyStatus::Available, journal));
   platform::Services::SetProgressionAnalytics(std::make_shared<RecordedProgressionAnalytics>(
       std::make_shared<platform::DesktopProgressionAnalytics>(log), events, journal));
+
+  const int64_t pictureMiB = std::clamp<int64_t>(settings.Int("media.maxDecodedPictureMiB", 256), 0, 65536);
+  engine::decoded_pictures::SetMaxBytes(static_cast<size_t>(pictureMiB) << 20);
 
   std::unique_ptr<engine::HttpTransport> transport = std::make_unique<engine::CurlTransport>();
   if (o.fixedDt) {

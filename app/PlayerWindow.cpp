@@ -102,7 +102,7 @@ window::WindowOverlays DesktopOverlays() {
         const platform::WebViewPicture p = v->picture();
         if (p.jpeg && p.serial != d.serial) {
           d.serial = p.serial;
-          if (std::optional<engine::Texture> t = engine::Texture::Decode(std::span<const uint8_t>(*p.jpeg)))
+          if (std::optional<engine::Texture> t = engine::Texture::DecodeAppPicture(std::span<const uint8_t>(*p.jpeg)))
             d.texture = std::make_shared<const engine::Texture>(std::move(*t));
         }
         cards.push_back({{f.x, screenHeight - f.y - f.height, f.width, f.height}, v->url(), d.texture});

@@ -58,6 +58,9 @@ void LinkSubsystems() {
               if ((tv = panel->GetComponentInChildren<TvVideoManager>(true))) panel->SetActive(true);
         if (tv) tv->ShowVideo();
       },
+      [] {
+        if (UniwebviewManager* cartoons = UniwebviewManager::instance.get().get()) cartoons->FetchTvListAgain();
+      },
   };
   CrossAd::CrossAds::browser = std::make_shared<PromotedPageInAppBrowser>();
 }

@@ -39,11 +39,13 @@ std::optional<float> ParseAppVersion(std::string_view text) {
   return value;
 }
 
-std::optional<size_t> Choose(const std::vector<UserMessage>& messages, float appVersion) {
+std::optional<size_t> Choose(const std::vector<UserMessage>& messages, float appVersion, std::string_view shownIds) {
   for (bool forced : {true, false})
     for (int rule = 0; rule <= 3; ++rule)
       for (size_t i = 0; i < messages.size(); ++i)
-        if (Meets(messages[i], rule, forced, appVersion)) return i;
+        if (Meets(messages[i], rule, forced, appVersion) &&
+            (messages[i].is_repeat || shownIds.empty() || !HoldsId(shownIds, messages[i].id)))
+          return i;
   return std::nullopt;
 }
 

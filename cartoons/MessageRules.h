@@ -16,8 +16,10 @@ std::optional<float> ParseAppVersion(std::string_view text);
 // The first message, in list order, under the first of the eight rules that any message meets: forced
 // before not forced, and within each, version rule 0, then 1 (equal), 2 (app <= message), 3 (app >=
 // message). The app's version is compared with the message's integer version as numbers; a NaN version
-// meets only rule 0, which compares nothing.
-std::optional<size_t> Choose(const std::vector<UserMessage>& messages, float appVersion);
+// meets only rule 0, which compares nothing. A one-time message whose id `shownIds` holds was shown in an
+// earlier run and takes no part, so it never hides another message that matches.
+std::optional<size_t> Choose(const std::vector<UserMessage>& messages, float appVersion,
+                             std::string_view shownIds = {});
 
 // Whether one of the "#"-separated parts of `ids` is exactly `id` in decimal ("3#12" holds 12, "3#120"
 // does not).

@@ -72,8 +72,6 @@ const boost::json::array* EntriesOf(const boost::json::object& o, std::string_vi
   return &v->get_array();
 }
 
-size_t PartsOf(const std::string& text) { return static_cast<size_t>(std::ranges::count(text, '#')) + 1; }
-
 // The fetched list as a JSON object with at least one key; null otherwise (logged unless it was empty).
 std::shared_ptr<const boost::json::value> ListOf(const engine::HttpResult& r, const std::string& url) {
   if (!r.ok()) return nullptr;  // the request logged its failure
@@ -129,9 +127,20 @@ engine::Routine UniwebviewManager::loadToons() {
 }
 
 engine::Routine UniwebviewManager::loadTvToons() {
+  tvListFetching_ = true;
+  struct Done {  // also when the routine ends with its object while it waits
+    bool* fetching;
+    ~Done() { *fetching = false; }
+  } done{&tvListFetching_};
   const std::string url = ListAddress("/tvtoons/");
   engine::HttpResult r = co_await engine::Http::Get(url, ListOptions());
   if (const auto json = ListOf(r, url)) GetTvData(*json);
+}
+
+void UniwebviewManager::FetchTvListAgain() {
+  if (tvListFetching_ || !tvtoonslist.empty()) return;
+  engine::Debug::Log("TV list: fetching it again");
+  StartRoutine(loadTvToons());
 }
 
 bool UniwebviewManager::GetData(const boost::json::value& json) {
@@ -152,7 +161,11 @@ bool UniwebviewManager::GetData(const boost::json::value& json) {
   }
 
   std::string seen = engine::Prefs::GetString(kSeenVideoKey);
-  if (addresses.size() == PartsOf(seen)) {  // every cartoon was seen: start over
+  // Only cartoons the list still names count: a list that lost or gained entries since must not keep
+  // every cartoon seen (or none) for good.
+  const auto seenListed =
+      static_cast<size_t>(std::ranges::count_if(addresses, [&](const std::string& a) { return seen.find(a) != std::string::npos; }));
+  if (!addresses.empty() && seenListed == addresses.size()) {  // every listed cartoon was seen: start over
     seen.clear();
     engine::Prefs::SetString(kSeenVideoKey, seen);
     engine::Prefs::Save();

@@ -71,6 +71,8 @@ class UniwebviewManager : public engine::Component {
   void TvClick();
   engine::Routine loadToons();
   engine::Routine loadTvToons();
+  // Fetches the TV list again when the last fetch brought none and none is under way.
+  void FetchTvListAgain();
   // Read a fetched list into the service; false (and a log line, nothing changed) when it is not of the form
   // the lists have.
   bool GetData(const boost::json::value& json);
@@ -99,4 +101,5 @@ class UniwebviewManager : public engine::Component {
 
   engine::RoutineHandle opening_;  // the gift cartoon being opened, until its web view is up
   bool openingRuns_ = false;
+  bool tvListFetching_ = false;
 };

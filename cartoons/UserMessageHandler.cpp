@@ -131,7 +131,8 @@ bool UserMessageHandler::GetData(const boost::json::value& json) {
 }
 
 void UserMessageHandler::AnalyzeMsg() {
-  if (const auto chosen = message_rules::Choose(UserMessagesList, version)) SetMsg(UserMessagesList[*chosen]);
+  if (const auto chosen = message_rules::Choose(UserMessagesList, version, MessageIds))
+    SetMsg(UserMessagesList[*chosen]);
 }
 
 void UserMessageHandler::SetMsg(UserMessage msg) {

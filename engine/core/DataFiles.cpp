@@ -24,15 +24,20 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The engine's own files in the data folder: the store, its temporary and its kept-aside damaged copies, and
-// the temporary of any file being replaced. A name from server data taking one would replace saved values
-// or another write's half-written file. Compared without case, for data folders on such file systems.
-bool ReservedByEngine(std::string_view name) {
+// The files and folders the app itself keeps in the data folder: the store, its temporary and its
+// kept-aside damaged copies, the temporary of any file being replaced, the game-data cache, the fallback
+// device id, the analytics log and the screenshots folder. A name from server data taking one would replace
+// saved values or another write's half-written file, or make a folder impossible to create. Compared
+// without case, for data folders on such file systems.
+bool ReservedByApp(std::string_view name) {
   constexpr std::string_view kStore = "prefs.json";
   constexpr std::string_view kTemporary = ".tmp";
+  constexpr std::string_view kOwnNames[] = {"GameDataJson.txt", "device-id", "analytics.jsonl", "screenshots"};
   if (name.size() >= kStore.size() && EqualsNoCase(name.substr(0, kStore.size()), kStore) &&
       (name.size() == kStore.size() || name[kStore.size()] == '.'))
     return true;
+  for (std::string_view own : kOwnNames)
+    if (EqualsNoCase(name, own)) return true;
   return name.size() >= kTemporary.size() && EqualsNoCase(name.substr(name.size() - kTemporary.size()), kTemporary);
 }
 
@@ -71,7 +76,7 @@ std::optional<std::string> SafeDataFileName(std::string_view name) {
       else out += static_cast<char>(c);
     }
   }
-  if (out.size() > kMaxFileName || ReservedByEngine(out)) return std::nullopt;
+  if (out.size() > kMaxFileName || ReservedByApp(out)) return std::nullopt;
   return out;
 }
 

@@ -14,8 +14,9 @@ namespace engine {
 // A name from server data as one file name inside the data folder. Names that are already safe come back
 // unchanged, so existing caches keep working; a path separator, NUL, other control characters and names
 // that are only dots become %XX. No name (empty, or longer than a file name may be) when it cannot be one,
-// nor when it is one of the engine's own files: the prefs store ("prefs.json" and names beginning
-// "prefs.json."), and temporaries (names ending ".tmp"), in any case.
+// nor when it is one of the names the app itself uses there, in any case: the prefs store ("prefs.json"
+// and names beginning "prefs.json."), temporaries (names ending ".tmp"), "GameDataJson.txt", "device-id",
+// "analytics.jsonl" and the "screenshots" folder.
 std::optional<std::string> SafeDataFileName(std::string_view name);
 
 // `folder` followed by the safe form of `name`; no path when the name cannot be a file name.

@@ -18,6 +18,9 @@ class PixelBuffer {
   static PixelBuffer Uninitialized(std::size_t size);
   // Takes over `size` bytes at `data`, which `release` frees.
   static PixelBuffer Adopt(std::uint8_t* data, std::size_t size, Release release);
+  // The same for a decoded picture whose `size` is counted in the decoded-picture bound
+  // (DecodedPictures.h): the count goes with the buffer, and copies count too.
+  static PixelBuffer AdoptCounted(std::uint8_t* data, std::size_t size, Release release);
 
   ~PixelBuffer();
   PixelBuffer(const PixelBuffer& other);  // a copy of the bytes
@@ -30,6 +33,7 @@ class PixelBuffer {
   const std::uint8_t* data() const { return data_; }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
+  bool counted() const { return counted_; }
   operator std::span<std::uint8_t>() { return {data_, size_}; }
   operator std::span<const std::uint8_t>() const { return {data_, size_}; }
 
@@ -39,6 +43,7 @@ class PixelBuffer {
   std::uint8_t* data_ = nullptr;
   std::size_t size_ = 0;
   Release release_ = nullptr;
+  bool counted_ = false;
 };
 
 }  // namespace engine

@@ -88,7 +88,8 @@ std::shared_ptr<Texture> Resources::LoadTexture(std::string_view relativePath) {
   if (!file) return nullptr;
   const auto bytes = ReadAll(*file);
   if (!bytes) return nullptr;
-  auto texture = Texture::Decode(*bytes);
+  // The app's own pictures: outside the bound on pictures from outside data.
+  auto texture = Texture::DecodeAppPicture(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
   if (!texture) {
     Debug::LogError("Resources: cannot decode texture " + file->string());
     return nullptr;

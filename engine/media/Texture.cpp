@@ -1,5 +1,7 @@
 #include "engine/media/Texture.h"
 
+#include "engine/media/DecodedPictures.h"
+
 #include <stb_image.h>
 #include <stb_image_write.h>
 #include <zlib.h>
@@ -138,7 +140,7 @@ bool Texture::SwapPixels(PixelBuffer& pixels) {
   return true;
 }
 
-std::optional<Texture> Texture::Decode(std::span<const std::uint8_t> bytes) {
+std::optional<Texture> Texture::DecodeImpl(std::span<const std::uint8_t> bytes, bool counted) {
   if (bytes.empty()) {
     Debug::LogError("Texture: cannot decode an empty buffer");
     return std::nullopt;
@@ -173,17 +175,34 @@ std::optional<Texture> Texture::Decode(std::span<const std::uint8_t> bytes) {
     Debug::LogError("Texture: damaged PNG: " + why);
     return std::nullopt;
   }
+  const std::size_t size = ByteCount(width, height);
+  if (counted && !decoded_pictures::TryReserve(size)) {
+    Debug::LogWarning("Texture: a " + std::to_string(width) + "x" + std::to_string(height) +
+                      " picture is refused: decoded pictures would pass their bound of " +
+                      std::to_string(decoded_pictures::MaxBytes()) + " bytes (" +
+                      std::to_string(decoded_pictures::HeldBytes()) + " held)");
+    return std::nullopt;
+  }
   stbi_uc* data = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, kChannels);
   if (!data) {
+    if (counted) decoded_pictures::Release(size);
     Debug::LogError("Texture: decoding failed (" + FailureReason() + ")");
     return std::nullopt;
   }
   // The texture takes the decoder's buffer as it is.
-  return Texture(width, height, PixelBuffer::Adopt(data, ByteCount(width, height), &stbi_image_free));
+  return Texture(width, height,
+                 counted ? PixelBuffer::AdoptCounted(data, size, &stbi_image_free)
+                         : PixelBuffer::Adopt(data, size, &stbi_image_free));
 }
+
+std::optional<Texture> Texture::Decode(std::span<const std::uint8_t> bytes) { return DecodeImpl(bytes, true); }
 
 std::optional<Texture> Texture::Decode(std::string_view bytes) {
   return Decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+std::optional<Texture> Texture::DecodeAppPicture(std::span<const std::uint8_t> bytes) {
+  return DecodeImpl(bytes, false);
 }
 
 std::vector<std::uint8_t> Texture::EncodeToPNG() const {

@@ -31,9 +31,13 @@ class Texture {
   Texture(int width, int height, PixelBuffer pixels);
 
   // PNG or JPEG only, told by their signatures (other formats the decoder knows are refused). Absent, with
-  // a log line, when the bytes are not a complete image of a supported format or exceed the size limits.
+  // a log line, when the bytes are not a complete image of a supported format or exceed the size limits,
+  // or when the decoded pixels would pass the bound on decoded pictures held (DecodedPictures.h), in
+  // which they count for as long as they live.
   static std::optional<Texture> Decode(std::span<const std::uint8_t> bytes);
   static std::optional<Texture> Decode(std::string_view bytes);
+  // The same for the app's own pictures (its assets, the browser's frames), outside that bound.
+  static std::optional<Texture> DecodeAppPicture(std::span<const std::uint8_t> bytes);
 
   // Empty, with a log line, for a texture without pixels.
   std::vector<std::uint8_t> EncodeToPNG() const;
@@ -63,6 +67,7 @@ class Texture {
 
  private:
   void Touch();
+  static std::optional<Texture> DecodeImpl(std::span<const std::uint8_t> bytes, bool counted);
 
   int width_ = 0;
   int height_ = 0;

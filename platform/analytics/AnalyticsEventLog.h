@@ -1,6 +1,8 @@
 #pragma once
 // An append-only file of analytics events, one compact JSON object per line. Safe to use from any thread;
-// a write that fails is logged (once per run of failures) and the event is lost, never thrown.
+// a write that fails is logged (once per run of failures) and the event is lost, never thrown. A line is
+// written whole or not at all (a short write is cut off again), and a file that ends inside a line (torn
+// by an earlier run) gets its line break before the next event.
 #include <filesystem>
 #include <mutex>
 #include <string>

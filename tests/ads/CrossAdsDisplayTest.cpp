@@ -1,10 +1,13 @@
-// The overlay: refresh, scene flags, pictures (downloaded once), presses, scene changes and the promoted page.
+// The overlay: refresh, scene flags, pictures (downloaded at every refresh), presses, scene changes and the promoted page.
 #include <filesystem>
 
 #include "ads/CrossAdsPictureCache.h"
+#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/media/DecodedPictures.h"
 #include "engine/media/Sprite.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
 #include "tests/ads/CrossAdsFixture.h"
 
 namespace {
@@ -98,7 +101,7 @@ TEST_F(CrossAdsDisplay, APictureShowsByItsSceneFlagAndItsPressReportsAndOpensThe
   EXPECT_TRUE(Shown("AdsCanvas/Panel/Banner"));
 }
 
-TEST_F(CrossAdsDisplay, WeightZeroIsNeverShownAndAPictureIsDownloadedOnce) {
+TEST_F(CrossAdsDisplay, WeightZeroIsNeverShownAndAPictureIsDownloadedAtEveryRefreshButDecodedOnce) {
   StartScenes(
       [](CrossAds& c) {
         c.BannerActive = true;
@@ -110,19 +113,64 @@ TEST_F(CrossAdsDisplay, WeightZeroIsNeverShownAndAPictureIsDownloadedOnce) {
   EXPECT_EQ(Requests(kShow), 5);
   EXPECT_EQ(Requests(kShow + "1/"), 0);
   EXPECT_EQ(Requests(ImageUrl("never.png")), 0);
-  EXPECT_EQ(Requests(ImageUrl("b.png")), 1);
-  EXPECT_TRUE(std::filesystem::exists(harness().dataFolder() / "crossad_b.png"));
+  EXPECT_EQ(Requests(ImageUrl("b.png")), 5);
+  EXPECT_EQ(Requests(ImageUrl("never.png")), 0);
 }
 
-TEST_F(CrossAdsDisplay, ACachedPictureOfAnEarlierRunIsNotDownloadedAgain) {
-  StartScenes([](CrossAds& c) { c.IconActive = true; }, List({Item(1, 1, "a b.png", "com.a", 1)}));
-  const std::string png = PngBytes();
-  ads_cache::WriteCachedPicture(harness().dataFolder() / "crossad_a b.png",
-                                std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(png.data()),
-                                                              png.size()));
+TEST_F(CrossAdsDisplay, APictureChangedOnTheHostShowsAtTheNextRefreshAndUnchangedBytesKeepTheirPicture) {
+  StartScenes(
+      [](CrossAds& c) {
+        c.IconActive = true;
+        c.IconScenes = "1";
+      },
+      List({Item(1, 1, "ab.png", "com.a", 1)}));
+  // A file of an earlier run under the old cache name is not a reason to skip the download.
+  const std::string old = PngBytes();
+  ads_cache::WriteCachedPicture(harness().dataFolder() / "crossad_ab.png",
+                                std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(old.data()),
+                                                              old.size()));
+  const std::vector<std::uint8_t> big = engine::Texture(7, 3).EncodeToPNG();
+  net->Answer(ImageUrl("ab.png"), ScriptedAnswer::Ok(PngBytes()));
   RunFor(0.5);
-  EXPECT_EQ(Requests(ImageUrl("")), 0);
-  EXPECT_TRUE(display->ourAdsIconDownloaded);
+  ASSERT_EQ(Requests(ImageUrl("")), 1);
+  auto picture = [&] {
+    return Place("AdsCanvas/Panel/Icon")->transform().GetChild(0)->gameObject()->GetComponent<engine::Image>()->sprite->texture();
+  };
+  const auto first = picture();
+  RunFor(30.0);
+  EXPECT_EQ(Requests(ImageUrl("")), 2);
+  EXPECT_EQ(picture(), first);  // the same bytes: the picture decoded before
+  net->Answer(ImageUrl("ab.png"), ScriptedAnswer::Ok(std::string(big.begin(), big.end())));
+  RunFor(30.0);
+  EXPECT_EQ(Requests(ImageUrl("")), 3);
+  EXPECT_EQ(picture()->width(), 7);
+}
+
+TEST_F(CrossAdsDisplay, APicturePastTheDecodedPictureBoundIsRefusedAndThePlaceKeepsItsPicture) {
+  StartScenes(
+      [](CrossAds& c) {
+        c.IconActive = true;
+        c.IconScenes = "1";
+      },
+      List({Item(1, 1, "ab.png", "com.a", 1)}));
+  net->Answer(ImageUrl("ab.png"), ScriptedAnswer::Ok(PngBytes()));
+  RunFor(0.5);
+  auto picture = [&] {
+    return Place("AdsCanvas/Panel/Icon")->transform().GetChild(0)->gameObject()->GetComponent<engine::Image>()->sprite->texture();
+  };
+  const auto first = picture();
+  ASSERT_TRUE(first);
+  // No room for one more decoded picture.
+  engine::decoded_pictures::SetMaxBytes(engine::decoded_pictures::HeldBytes());
+  const std::vector<std::uint8_t> other = engine::Texture(9, 9).EncodeToPNG();
+  net->Answer(ImageUrl("ab.png"), ScriptedAnswer::Ok(std::string(other.begin(), other.end())));
+  engine::LogCapture log;
+  RunFor(30.0);
+  engine::decoded_pictures::SetMaxBytes(engine::decoded_pictures::kDefaultMaxBytes);
+  EXPECT_TRUE(log.Contains("decoded pictures would pass their bound"));
+  EXPECT_TRUE(log.Contains("Cross-promotion picture not loaded: ab.png"));
+  EXPECT_EQ(picture(), first);
+  EXPECT_TRUE(Shown("AdsCanvas/Panel/Icon"));
 }
 
 TEST_F(CrossAdsDisplay, ASceneNotNamedHidesTheKindAtOnceAndTheRefreshRestarts) {
@@ -162,7 +210,7 @@ TEST_F(CrossAdsDisplay, ListSlotsSlideUpToTheirRestEvenWhenLoadsOverlap) {
   EXPECT_FLOAT_EQ(Place("AdsCanvas/Panel/vertical/1")->GetComponent<engine::RectTransform>()->anchoredPosition.y,
                   150.0f);
   EXPECT_TRUE(Shown("AdsCanvas/Panel/vertical"));
-  EXPECT_EQ(Requests(ImageUrl("")), 2);  // each picture once, the second fill from memory
+  EXPECT_EQ(Requests(ImageUrl("")), 4);  // each picture for each fill
 }
 
 TEST_F(CrossAdsDisplay, ThePromotedPageTurnsTheScreenAndTurnsItBackOnCloseMe) {

@@ -155,6 +155,23 @@ TEST_F(FallbackChain, AFinishedNonRewardedVideoSendsItsShowEventWithoutAThankYou
   EXPECT_TRUE(Toasts().empty());
 }
 
+TEST_F(FallbackChain, OneShowIsRewardedOnceHoweverOftenItsEndIsReported) {
+  KelvanePlugin& k = BootAll();
+  k.ShowVideo(true);
+  Settle();
+  ASSERT_EQ(Toasts(), std::vector<std::string>{kThankYou});
+  // The network reports the same video again, and another network a late end.
+  k.AdiveryEndVideo();
+  k.DeemaEndVideo();
+  EXPECT_EQ(Toasts(), std::vector<std::string>{kThankYou});
+  EXPECT_EQ(SdkNames(AdAction::Show, AdType::RewardedVideo), (std::vector<std::string>{"Adivery", "Adivery", "Deema"}));
+  // The next rewarded show is rewarded again.
+  adivery->SetLoaded(k.adiveryVideoKey, true);
+  k.ShowVideo(true);
+  Settle();
+  EXPECT_EQ(Toasts(), (std::vector<std::string>{kThankYou, kThankYou}));
+}
+
 TEST_F(FallbackChain, AnAdiveryAdClosedWithoutItsRewardEndsSilently) {
   adivery->showEnds = {{.error = false, .isRewarded = false}};
   KelvanePlugin& k = BootAll();

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -73,20 +74,28 @@ TEST(OwnPromotionLists, EntriesGiveTheirTextsWithoutQuotesAndRefuseWhatIsNotTher
   EXPECT_FALSE(ads::ParseOwnPromotionList(std::string(ads::kMaxOwnPromotionListBytes + 1, ' ') + "[]"));
 }
 
-TEST(OwnImageCacheNames, AreThePictureFileNameUnderTheSharedRuleAndStayOnePlainName) {
+TEST(OwnImageCacheNames, AreTheAddressHashAndThePictureFileNameUnderTheSharedRuleAndStayOnePlainName) {
   struct Case {
     const char* address;
-    const char* name;
+    const char* fileName;  // what follows the prefix and the address's 16-digit hash
   };
   const Case cases[] = {
-      {"http://h/ads/ads_1.png", "ourads_banner_ads_1.png"},
-      {"http://h/ads/My-Pic.v2.jpg?size=2#top", "ourads_banner_My-Pic.v2.jpg"},
-      {"http://h/ads/a b%.png", "ourads_banner_a b%.png"},
-      {"http://h/ads/..", "ourads_banner_.."},
-      {"http://h/ads/x\\..\\y", "ourads_banner_x%5C..%5Cy"},
-      {"http://h/ads/\xd8\xa2.png", "ourads_banner_\xd8\xa2.png"},
+      {"http://h/ads/ads_1.png", "_ads_1.png"},
+      {"http://h/ads/My-Pic.v2.jpg?size=2#top", "_My-Pic.v2.jpg"},
+      {"http://h/ads/a b%.png", "_a b%.png"},
+      {"http://h/ads/..", "_.."},
+      {"http://h/ads/x\\..\\y", "_x%5C..%5Cy"},
+      {"http://h/ads/\xd8\xa2.png", "_\xd8\xa2.png"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ads::OwnImageCacheName("ourads_banner_", c.address), c.name) << c.address;
+  for (const Case& c : cases) {
+    const std::string name = ads::OwnImageCacheName("ourads_banner_", c.address).value_or("");
+    EXPECT_TRUE(name.starts_with("ourads_banner_")) << c.address;
+    EXPECT_EQ(name.size(), std::string("ourads_banner_").size() + 16 + std::string(c.fileName).size()) << c.address;
+    EXPECT_TRUE(name.ends_with(c.fileName)) << c.address;
+  }
+  // One file name under two addresses: two pictures.
+  EXPECT_NE(ads::OwnImageCacheName("p_", "http://cdn1/a/banner.png"), ads::OwnImageCacheName("p_", "http://cdn2/b/banner.png"));
+  EXPECT_EQ(ads::OwnImageCacheName("p_", "http://cdn1/a/banner.png"), ads::OwnImageCacheName("p_", "http://cdn1/a/banner.png"));
   // No file name: still one plain name, told apart by the address.
   const std::optional<std::string> none = ads::OwnImageCacheName("p_", "http://h/ads/");
   const std::optional<std::string> other = ads::OwnImageCacheName("p_", "http://g/ads/");
@@ -197,7 +206,7 @@ TEST_F(OwnAds, AReloadKeepsOnePressActionAndThePictureComesFromTheCache) {
   Settle(6);
   const std::string picture = std::string(kHost) + "/ads/ads_1.png";
   EXPECT_EQ(Fetches(picture), 1);
-  EXPECT_TRUE(std::filesystem::exists(harness().dataFolder() / "ourads_banner_ads_1.png"));
+  EXPECT_TRUE(std::filesystem::exists(*ads::OwnImageCachePath(harness().dataFolder(), "ourads_banner_", picture)));
   k.SetOurAdsBanner();
   EXPECT_FALSE(k.ourAdsBannerDownloaded);
   Settle(6);
@@ -206,6 +215,39 @@ TEST_F(OwnAds, AReloadKeepsOnePressActionAndThePictureComesFromTheCache) {
   EXPECT_EQ(Fetches(picture), 1);  // downloaded once
   Press(3);
   EXPECT_EQ(systemService->openedAddresses.size(), 1u);
+}
+
+TEST_F(OwnAds, APictureOfTheSameFileNameAtAnotherAddressIsFetchedAndTheUnlistedOneDropped) {
+  const std::string list = std::string(kHost) + "/ads/ads.json";
+  const std::string first = "http://cdn1.test/a/banner.png", second = "http://cdn2.test/b/banner.png";
+  net->Answer(list, ScriptedAnswer::Ok(R"([{"url":"com.example.one","icon":"http://cdn1.test/a/banner.png"}])"));
+  net->Answer(first, ScriptedAnswer::Ok(Png(4, 2)));
+  net->Answer(second, ScriptedAnswer::Ok(Png(6, 6)));
+  // A picture file of a promotion no list names any more.
+  const std::filesystem::path unlisted =
+      *ads::OwnImageCachePath(harness().dataFolder(), "ourads_banner_", "http://old.test/gone.png");
+  std::ofstream(unlisted) << Png(1, 1);
+  configure = [](KelvanePlugin& k) {
+    k.ourAdsBannerUse = true;
+    k.ourAdsBannerUrl = std::string(kHost) + "/ads/ads.json";
+    k.ourAdsBannerScenes = "1";
+  };
+  KelvanePlugin& k = Boot();
+  Settle(6);
+  ASSERT_TRUE(k.ourAdsBannerDownloaded);
+  EXPECT_FALSE(std::filesystem::exists(unlisted));
+
+  net->Answer(list, ScriptedAnswer::Ok(R"([{"url":"com.example.two","icon":"http://cdn2.test/b/banner.png"}])"));
+  k.SetOurAdsBanner();
+  Settle(6);
+  ASSERT_TRUE(k.ourAdsBannerDownloaded);
+  EXPECT_EQ(Fetches(second), 1);
+  EXPECT_EQ(Pressable(3)->GetComponent<engine::SpriteRenderer>()->sprite->rect().width, 6);  // the second picture
+  EXPECT_FALSE(std::filesystem::exists(*ads::OwnImageCachePath(harness().dataFolder(), "ourads_banner_", first)));
+  EXPECT_TRUE(std::filesystem::exists(*ads::OwnImageCachePath(harness().dataFolder(), "ourads_banner_", second)));
+  Press(3);
+  ASSERT_EQ(systemService->openedAddresses.size(), 1u);
+  EXPECT_EQ(systemService->openedAddresses[0], "bazaar://details?id=com.example.two");
 }
 
 TEST_F(OwnAds, TheFullScreenPictureShowsOnlyWhenTheFullScreenChoicePicksIt) {

@@ -192,4 +192,23 @@ TEST_F(QuadPager, IsBuiltOncePerRun) {
   EXPECT_EQ(Pages(), 1);
 }
 
+TEST_F(QuadPager, ASceneChangeBeforeTheListLeavesThePagerToBeBuiltWhenTheListComes) {
+  std::vector<std::string> items, icons;
+  for (int i = 0; i < 6; ++i) {
+    icons.push_back("q" + std::to_string(i) + ".png");
+    items.push_back(Item(1, 100 + i, icons.back(), "com.q" + std::to_string(i), 1));
+  }
+  net->Answer(ListUrl(), ScriptedAnswer::Ok(List(items)).AfterSeconds(3.0));
+  AnswerPictures(icons);
+  display = BuildOverlay([](CrossAds& c) { c.QuadActive = true; });
+  RunFor(0.1);
+  engine::SceneManager::LoadScene("second");
+  RunFor(1.0);  // the scene change's refresh finds no list yet
+  EXPECT_TRUE(display->quadList.empty());
+  RunFor(3.0);
+  EXPECT_EQ(display->quadList.size(), 6u);
+  EXPECT_EQ(Pages(), 1);
+  EXPECT_EQ(IconsOn(1).size(), 6u);
+}
+
 }  // namespace

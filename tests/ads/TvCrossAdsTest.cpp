@@ -18,7 +18,7 @@ class TvSwitch : public testing_support::EngineTest {
     o.buildList = {{"home", [] {}}, {"tvA", [] {}}, {"tvB", [] {}}, {"plain", [] {}}};
     Restart(std::move(o));
     TvCrossAds::tv = TvCrossAds::Tv{[this] { ++checks; return listEmpty; }, [this] { log += "stop "; },
-                                    [this] { log += "show "; }};
+                                    [this] { log += "show "; }, [this] { ++fetches; }};
     auto* root = engine::GameObject::Create("Tv");
     engine::DontDestroyOnLoad(root);
     tv = root->AddComponent<TvCrossAds>([](TvCrossAds& t) {
@@ -34,6 +34,7 @@ class TvSwitch : public testing_support::EngineTest {
   TvCrossAds* tv = nullptr;
   bool listEmpty = true;
   int checks = 0;
+  int fetches = 0;
   std::string log;
 };
 
@@ -71,6 +72,24 @@ TEST_F(TvSwitch, AListAlreadyThereShowsAtOnceAndAnInactiveSwitchDoesNothing) {
   Load("plain");
   EXPECT_EQ(log, "show ");
   EXPECT_EQ(TvCrossAds::instance.get().get(), tv);
+}
+
+TEST_F(TvSwitch, VisitsWhileTheListIsMissingKeepOneRecheckAndAskForTheListOncePerVisit) {
+  for (int i = 0; i < 10; ++i) {
+    Load(i % 2 ? "tvA" : "tvB");
+    Load("plain");
+  }
+  Load("tvA");
+  EXPECT_EQ(fetches, 11);  // once per named scene entered while the list is missing
+  const int before = checks;
+  RunFor(3.1);
+  EXPECT_EQ(checks - before, 1);  // one re-check, not one per visit
+  listEmpty = false;
+  RunFor(3.0);
+  EXPECT_EQ(log.find("show "), log.rfind("show "));  // the clip starts once
+  EXPECT_NE(log.find("show "), std::string::npos);
+  Load("tvB");
+  EXPECT_EQ(fetches, 11);  // the list is there: no fetch
 }
 
 }  // namespace

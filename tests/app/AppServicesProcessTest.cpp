@@ -63,7 +63,7 @@ class AppServices : public ::testing::Test {
   server_tests::ServerProcess server;
 };
 
-TEST_F(AppServices, TheServersMessageShowsOnceAndNotOnTheSecondRunOnTheSameData) {
+TEST_F(AppServices, EachOneTimeServerMessageShowsInOneRunAndNotAgainOnTheSameData) {
   const std::string first = Run("first", std::string(R"([
     {"action": "wait-active", "path": ")") + kPopup + R"(", "timeout": 10},
     {"action": "log", "text": "MESSAGE SHOWN"},
@@ -77,16 +77,23 @@ TEST_F(AppServices, TheServersMessageShowsOnceAndNotOnTheSecondRunOnTheSameData)
   const std::string prefs = testing_support::ReadWholeFile(folder.path() / "data" / "prefs.json");
   EXPECT_NE(prefs.find(R"("MessageIds":{"text":"12"})"), std::string::npos) << prefs;
 
-  // Same data folder: the list is asked for again, the message is not shown and its voice not fetched.
-  const std::string second = Run("second", std::string(R"([
+  // Same data folder: the list is asked for again; the message shown before is not, the next matching
+  // one-time message (15, without a voice) is, and a third run has none left.
+  const std::string noMessage = std::string(R"([
     {"action": "wait-active", "path": ")") + kBanner + R"(", "timeout": 10},
     {"after": 2, "action": "log", "text": "MESSAGE SHOWN", "if": {"active": ")" + kPopup + R"("}},
     {"action": "log", "text": "NO MESSAGE", "if": {"inactive": "UserMessageHandler/MessageUI"}},
-    {"action": "quit"}])");
-  EXPECT_EQ(second.find("MESSAGE SHOWN"), std::string::npos) << second;
-  EXPECT_NE(second.find("NO MESSAGE"), std::string::npos) << second;
+    {"action": "quit"}])";
+  const std::string second = Run("second", noMessage);
+  EXPECT_NE(second.find("MESSAGE SHOWN"), std::string::npos) << second;
   EXPECT_EQ(Requests("/manage/varnet/msg/7"), 2);
   EXPECT_EQ(Requests("/storage/sound/"), 1);
+  const std::string prefsAfter = testing_support::ReadWholeFile(folder.path() / "data" / "prefs.json");
+  EXPECT_NE(prefsAfter.find(R"("MessageIds":{"text":"12#15"})"), std::string::npos) << prefsAfter;
+  const std::string third = Run("third", noMessage);
+  EXPECT_EQ(third.find("MESSAGE SHOWN"), std::string::npos) << third;
+  EXPECT_NE(third.find("NO MESSAGE"), std::string::npos) << third;
+  EXPECT_EQ(Requests("/manage/varnet/msg/7"), 3);
 }
 
 TEST_F(AppServices, TheOverlaysBannerReportsToTheServerAndASimulatedVideoEarnsItsReward) {

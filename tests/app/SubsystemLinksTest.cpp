@@ -58,10 +58,11 @@ TEST_F(SubsystemLinks, WithoutTheirTargetsTheLinksDoNothing) {
   ASSERT_TRUE(TvVideoManager::promotion.get().BannerScenesName);
   EXPECT_EQ(TvVideoManager::promotion.get().BannerScenesName(), "");
   const TvCrossAds::Tv& tv = TvCrossAds::tv.get();
-  ASSERT_TRUE(tv.listEmpty && tv.hidePanelAndStop && tv.showVideo);
+  ASSERT_TRUE(tv.listEmpty && tv.hidePanelAndStop && tv.showVideo && tv.fetchListAgain);
   EXPECT_TRUE(tv.listEmpty());  // no cartoon service: nothing to show
   tv.hidePanelAndStop();
   tv.showVideo();
+  tv.fetchListAgain();
   ASSERT_TRUE(CrossAd::CrossAds::browser.get());
 }
 

@@ -22,11 +22,11 @@ using namespace engine;
 
 namespace {
 
-TEST(CartoonsOnTheContentServer, TheServersMessageShowsOnceWithItsVoiceAndNotInTheNextRun) {
+TEST(CartoonsOnTheContentServer, EachOneTimeMessageShowsInOneRunTheVoicedOneFirstThenTheNextThenNone) {
   server_tests::ServerProcess server;
   ASSERT_TRUE(server.Start());
   testing_support::TempFolder data;
-  for (int run = 0; run < 2; ++run) {
+  for (int run = 0; run < 3; ++run) {
     SCOPED_TRACE(testing::Message() << "run " << run);
     testing_support::HarnessOptions options;
     options.buildList = {{"home", [] {}}};
@@ -61,10 +61,16 @@ TEST(CartoonsOnTheContentServer, TheServersMessageShowsOnceWithItsVoiceAndNotInT
     } else {
       ASSERT_TRUE(h.StepUntilRealTime([&] { return !messages->UserMessagesList.empty(); }));
       h.StepFrames(30);
-      EXPECT_FALSE(popup.root->activeSelf());
+      // The next run shows the next matching one-time message (15, silent, with its update button); the
+      // one after that has none left.
+      EXPECT_EQ(popup.root->activeSelf(), run == 1);
+      if (run == 1) {
+        ASSERT_TRUE(messages->userMessage_);
+        EXPECT_EQ(messages->userMessage_->id, 15);
+      }
       EXPECT_FALSE(messages->SoundIsPlayed);
     }
-    EXPECT_EQ(Prefs::GetString("MessageIds"), "12");
+    EXPECT_EQ(Prefs::GetString("MessageIds"), run == 0 ? "12" : "12#15");
   }
   EXPECT_EQ(server.Stop().status, 0);
 }

@@ -19,6 +19,7 @@ namespace {
 const std::string kA = "http://toons.test/play?id=201&c=";
 const std::string kB = "http://toons.test/play?id=202&c=";
 const std::string kC = "http://toons.test/play?id=203&c=";
+const std::string kD = "http://toons.test/play?id=204&c=";
 
 class GiftCartoon : public GiftCartoonTest {};
 
@@ -36,6 +37,12 @@ TEST_F(GiftCartoon, SeenCartoonsAreLeftOutUntilAllWereSeen) {
       {"a substring of a stored address counts as seen", {"http://t/c?id=1", "http://t/c?id=2"}, "http://t/c?id=10",
        {"http://t/c?id=2"}, "http://t/c?id=10"},
       {"nothing seen", {kA, kB}, "", {kA, kB}, ""},
+      // The host's list changed since: only the cartoons it still names count.
+      {"all three listed seen among four stored: start over", {kA, kB, kC}, kA + "#" + kB + "#" + kC + "#" + kD,
+       {kA, kB, kC}, ""},
+      {"as many stored as listed, one no longer listed", {kA, kB, kC}, kA + "#" + kB + "#" + kD, {kC},
+       kA + "#" + kB + "#" + kD},
+      {"one cartoon left, seen", {kA}, kB + "#" + kA, {kA}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -77,6 +84,20 @@ TEST_F(GiftCartoon, ListsThatAreNotOfTheirFormChangeNothing) {
   EXPECT_EQ(m->tvtoonslist[1].id, 168);
   m->GetTvData(*velmora::ParseResponseText(kTvJson));
   EXPECT_EQ(m->tvtoonslist.size(), 4u) << "lists are only ever appended to";
+}
+
+TEST_F(GiftCartoon, TheTvListIsFetchedAgainOnlyAfterAFetchThatBroughtNoneAndOneAtATime) {
+  MakeManager(ToonsJson({kA}), "<html>");
+  ASSERT_EQ(s.Requests(kTvList).size(), 1u);
+  ASSERT_TRUE(m->tvtoonslist.empty());
+  s.net->Answer(kTvList, engine::ScriptedAnswer::Ok(kTvJson).AfterSeconds(1.0));
+  m->FetchTvListAgain();
+  m->FetchTvListAgain();  // one is under way
+  EXPECT_EQ(s.Requests(kTvList).size(), 2u);
+  RunFor(1.5);
+  EXPECT_EQ(m->tvtoonslist.size(), 2u);
+  m->FetchTvListAgain();  // the list is there
+  EXPECT_EQ(s.Requests(kTvList).size(), 2u);
 }
 
 TEST_F(GiftCartoon, WithAnEmptyListOpeningOnlyFetchesTheListAgain) {

@@ -77,4 +77,25 @@ TEST(MessageIds, OnlyAWholePartCountsAsHandled) {
   EXPECT_EQ(message_rules::WithId("3#120", 12), "3#120#12");
 }
 
+TEST(MessageChoice, AOneTimeMessageShownBeforeGivesWayToTheNextMatchAndARepeatableOneStays) {
+  UserMessage repeatable = Msg(5, false, 0, 0);
+  repeatable.is_repeat = true;
+  struct Case {
+    const char* shown;
+    std::vector<UserMessage> list;
+    std::optional<int> chosenId;
+  };
+  const std::vector<Case> cases = {
+      {"12", {Msg(12, true, 0, 0), Msg(15, false, 0, 0)}, 15},      // a forced one shown before hides nothing
+      {"3#12", {Msg(12, false, 0, 0), Msg(15, false, 3, 1)}, 15},   // nor one of an earlier rule
+      {"12#15", {Msg(12, false, 0, 0), Msg(15, false, 0, 0)}, std::nullopt},
+      {"120", {Msg(12, false, 0, 0), Msg(15, false, 0, 0)}, 12},    // only a whole id counts
+      {"5", {repeatable, Msg(15, false, 0, 0)}, 5},                  // repeatable ones are never recorded
+  };
+  for (const Case& c : cases) {
+    const auto chosen = message_rules::Choose(c.list, 2.0f, c.shown);
+    EXPECT_EQ(chosen ? std::optional<int>(c.list[*chosen].id) : std::nullopt, c.chosenId) << c.shown;
+  }
+}
+
 }  // namespace

@@ -86,6 +86,16 @@ TEST_F(Messages, AOneTimeMessageAlreadyHandledShowsAndPlaysNothingAndOnlyAWholeI
   }
 }
 
+TEST_F(Messages, AOneTimeMessageShownInAnEarlierRunLetsTheNextMatchingMessageShow) {
+  Prefs::SetString("MessageIds", "12");
+  Enter("home");
+  StartHandler(ListJson({{.id = 12, .force = 1, .title = "Old"}, {.id = 15, .title = "New"}}));
+  RunFor(0.1);
+  EXPECT_TRUE(popup.root->activeSelf());
+  EXPECT_EQ(popup.title->text, "New");
+  EXPECT_EQ(Prefs::GetString("MessageIds"), "12#15");
+}
+
 TEST_F(Messages, AVoiceOnlyMessageArrivingOutsideTheSceneIsFetchedButNeverPlayed) {
   struct Case {
     const char* scene;

@@ -59,6 +59,16 @@ TEST(SafeNamesLimits, EmptyAndOverlongNamesCannotBeFileNames) {
   EXPECT_FALSE(SafeDataFileName(std::string(100, '/')));  // 300 characters once encoded
 }
 
+TEST(SafeNamesReserved, EveryNameTheAppUsesInItsDataFolderIsRefusedInAnyCase) {
+  for (const char* own : {"prefs.json", "PREFS.JSON", "prefs.json.damaged-1", "x.tmp", "X.TMP", "GameDataJson.txt",
+                          "gamedatajson.TXT", "device-id", "Device-ID", "analytics.jsonl", "Analytics.JSONL",
+                          "screenshots", "SCREENSHOTS"})
+    EXPECT_FALSE(SafeDataFileName(own)) << own;
+  // Names that only begin or end like one are names of their own.
+  for (const char* other : {"screenshots.mp3", "my-screenshots", "device-id.png", "analytics.jsonl.mp3", "prefs.jsonx"})
+    EXPECT_EQ(SafeDataFileName(other), other) << other;
+}
+
 class DataFiles : public testing_support::EngineTest {
  protected:
   std::filesystem::path Folder() const { return engine::Application::persistentDataPath(); }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 
+#include "ads/KelvanePlugin.h"
 #include "app/BuildListSource.h"
 #include "engine/media/Resources.h"
 #include "engine/media/Sprite.h"
@@ -89,6 +90,34 @@ TEST_F(Pages, TheStartMenuFromTheSceneFilesIsDrawnWithItsButtons) {
   const Rgba32 play = frame->GetPixel(frame->width() / 2 - 40, frame->height() / 2);
   EXPECT_GT(play.g, play.r + 40) << Describe(play);
   EXPECT_GT(play.g, play.b + 40) << Describe(play);
+}
+
+TEST_F(Pages, TheOwnFullScreenPromotionDrawsItsCloseControlOverThePictureAndAClickClosesIt) {
+  SceneManager::LoadScene("Splash");
+  harness().StepFrames(2);
+  KelvanePlugin* ads = KelvanePlugin::USE.get().get();
+  ASSERT_NE(ads, nullptr);
+  GameObject* panel = ads->transform()->GetChild(4)->gameObject();
+  Image* picture = panel->transform().Find("Holder/Frame/Picture")->gameObject()->GetComponent<Image>();
+  picture->sprite = render_testing::SolidSprite({30, 90, 200, 255}, 16, 16);
+  ads->ourAdsFullScreenDownloaded = true;  // as after its picture has loaded
+  ads->OurAdsShowFullScreen();
+  for (int i = 0; i < 3; ++i) {
+    harness().Step();
+    host->Present();
+  }
+  const auto frame = host->ReadFrame();
+  ASSERT_TRUE(frame);
+  const Rgba32 middle = frame->GetPixel(frame->width() / 2, frame->height() / 2);
+  EXPECT_TRUE(render_testing::Near(middle, {30, 90, 200, 255}, 8)) << Describe(middle);
+  // The close control sits at the picture's upper right corner, drawn over it.
+  GameObject* close = panel->transform().Find("BtnClose")->gameObject();
+  const Vector2 at = harness().ScreenPointOf(*close);
+  const Rgba32 onClose = frame->GetPixel(static_cast<int>(at.x), frame->height() - 1 - static_cast<int>(at.y));
+  EXPECT_GT(onClose.r, 150) << "the red and white close picture, not the promotion nor the black around it: "
+                            << Describe(onClose);
+  harness().Tap(*close);
+  EXPECT_FALSE(panel->activeSelf());
 }
 
 // Shaping and upload calls during `frames` drawn frames.

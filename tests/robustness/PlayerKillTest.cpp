@@ -99,7 +99,7 @@ TEST_F(PlayerKill, EveryFileStaysWholeAndTheNextStartReachesTheCatalogue) {
     ASSERT_EQ(first.Wait(std::chrono::seconds(120)), 0) << first.err();
   }
   const auto whole = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
-  const std::string saved = CheckFiles();
+  std::string saved = CheckFiles();
   ASSERT_EQ(saved, "20240320/12") << "what the first run saved";
   // Each later start must rewrite the game data and the icons, so clear them before some of the runs.
   std::mt19937 random(20240320);
@@ -117,7 +117,10 @@ TEST_F(PlayerKill, EveryFileStaysWholeAndTheNextStartReachesTheCatalogue) {
     std::this_thread::sleep_for(std::chrono::microseconds(at(random)));
     player.Signal(SIGKILL);
     killed += !player.Wait(std::chrono::seconds(30)).has_value();
-    EXPECT_EQ(CheckFiles(), saved) << "a value saved before was lost";
+    // The ids of shown messages only grow (a later run shows the next one-time message).
+    const std::string now = CheckFiles();
+    EXPECT_TRUE(now.starts_with(saved)) << "a value saved before was lost: " << saved << " then " << now;
+    saved = now;
     if (::testing::Test::HasFailure()) return;
   }
   // The next start reads all of it and walks to the catalogue.

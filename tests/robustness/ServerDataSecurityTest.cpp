@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,6 +115,9 @@ std::vector<HostileName> HostileNames(const fs::path& outside) {
       {"the game-data cache in other case", "gamedatajson.TXT"},
       {"the device id", "device-id"},
       {"another file's temporary", "category_3_art.png.tmp"},
+      {"the analytics log", "analytics.jsonl"},
+      {"the screenshots folder", "screenshots"},
+      {"the screenshots folder in capitals", "Screenshots"},
   };
 }
 
@@ -128,6 +132,7 @@ class ServerFileNames : public ::testing::Test {
     ASSERT_TRUE(engine::Prefs::Save());
     std::ofstream(data / "GameDataJson.txt") << "game data";
     std::ofstream(data / "device-id") << "device";
+    std::ofstream(data / "analytics.jsonl") << "events\n";
   }
   std::vector<std::string> Listing(const fs::path& folder) {
     std::vector<std::string> names;
@@ -151,6 +156,9 @@ TEST_F(ServerFileNames, NeverLeaveTheDataFolderNorTakeTheAppsOwnFiles) {
       if (!file) continue;
       EXPECT_EQ(file->parent_path(), data) << *file;
       EXPECT_TRUE(fs::is_regular_file(*file)) << *file;
+      std::string lower = file->filename().string();
+      std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+      EXPECT_NE(lower, "screenshots") << "the screenshots folder could no longer be made";
       fs::remove(*file);
     }
   }
@@ -158,6 +166,7 @@ TEST_F(ServerFileNames, NeverLeaveTheDataFolderNorTakeTheAppsOwnFiles) {
   EXPECT_EQ(Slurp(outside / "sentinel.txt"), "outside");
   EXPECT_EQ(Slurp(data / "GameDataJson.txt"), "game data");
   EXPECT_EQ(Slurp(data / "device-id"), "device");
+  EXPECT_EQ(Slurp(data / "analytics.jsonl"), "events\n");
   harness.reset();
   testing_support::EngineHarness next(data, {});
   EXPECT_EQ(engine::Prefs::GetInt("kept"), 41) << "the prefs file was replaced";

@@ -1,6 +1,10 @@
 #include <boost/json/value.hpp>
 
+#include <sys/resource.h>
+
 #include <atomic>
+#include <csignal>
+#include <iterator>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -294,6 +298,36 @@ TEST_F(DesktopAnalyticsTest, AnUnwritableFileIsLoggedOnceAndNeverThrows) {
   std::filesystem::create_directories(harness().engine().dataFolder() / "missing");
   events.LogEvent("three");
   EXPECT_EQ(ReadLines(log->file()).size(), 1u) << "writing did not resume once the folder existed";
+}
+
+std::string FileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(DesktopAnalyticsTest, AFullDiskLeavesNoTornLineAndAFileEndingInsideALineGetsItsBreakFirst) {
+  // A run that died inside a line.
+  std::ofstream(File(), std::ios::binary) << "{\"service\":\"a\"}\n{";
+  auto log = std::make_shared<platform::AnalyticsEventLog>(File());
+  log->Append(R"({"service":"b"})");
+  EXPECT_EQ(FileText(File()), "{\"service\":\"a\"}\n{\n{\"service\":\"b\"}\n");
+
+  // Room for a few bytes only, as on a full disk: the line is not half written.
+  const std::string before = FileText(File());
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tight = old;
+  tight.rlim_cur = before.size() + 5;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+  engine::LogCapture capture;
+  log->Append(R"({"service":"c","long":"more than five bytes"})");
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_EQ(FileText(File()), before);
+  EXPECT_EQ(capture.Count("Analytics: cannot write the event log"), 1);
+  log->Append(R"({"service":"d"})");
+  EXPECT_EQ(FileText(File()), before + "{\"service\":\"d\"}\n");
 }
 
 }  // namespace

@@ -49,9 +49,8 @@ TEST_F(CrossAdsLoopback, TheOverlayShowsItsBannerAndReportsShowingsAndPresses) {
   ASSERT_EQ(system->openedAddresses.size(), 1u);
   const std::string& opened = system->openedAddresses[0];
   EXPECT_TRUE(opened == "bazaar://details?id=com.example.banner" || opened == "https://example.com/banner") << opened;
-  // The banner shown was cached before it was put in place.
-  EXPECT_TRUE(std::filesystem::exists(harness().dataFolder() / "crossad_cross_banner_1.png") ||
-              std::filesystem::exists(harness().dataFolder() / "crossad_cross_banner_2.png"));
+  // The banner's picture came from the host's picture folder.
+  EXPECT_GE(Logged("/storage/images/cross_banner_"), 1);
 }
 
 TEST_F(CrossAdsLoopback, TheMenuBannerReadsItsListAndCachesItsPicture) {
