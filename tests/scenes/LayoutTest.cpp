@@ -354,9 +354,11 @@ TEST_P(Layout, EveryLabelReadsAgainstWhatLiesBehindIt) {
 }
 
 std::vector<std::string> SceneNames() {
+  scenes_test::ResourcesRoot root{AssetsFolder()};  // the loader checks that every asset is there
   const auto list = scenefile::LoadBuildList(AssetsFolder() / "scenes", AppRegistry());
   std::vector<std::string> names;
   for (const auto& s : list.scenes) names.push_back(s.name);
+  if (names.empty()) names.push_back("BuildListDoesNotLoad");  // fails in SetUp, not silently
   return names;
 }
 
