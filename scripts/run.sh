@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the release player and content server, starts the content server on loopback
-# (free ports, announced in its roles file) and runs the app on it. With a display (DISPLAY or WAYLAND_DISPLAY
-# set) the app opens its window: the mouse is the finger, Escape the back key; close the window to end. Without
-# one it walks the tour in assets/scripts/tour.json headless (the start menu, two story pages with their taps and
+# (on the last run's ports while they are free, announced in its roles file) and runs the app on it. With a
+# display (DISPLAY or WAYLAND_DISPLAY set) the app opens its window: the mouse is the finger, Escape the back
+# key; close the window to end. Without one it walks the tour in assets/scripts/tour.json headless (the start menu, two story pages with their taps and
 # next buttons, the pause menu, the hub with its link race, a category, an item opened in the in-app browser
 # (Chromium when found) and closed, and back), then takes the README's pictures (docs/screenshots.json) offscreen into
 # build/screenshots/. Everything a run leaves goes to build/run/ (or $STORYBOOK_RUN_DIR): the app's data folder
@@ -19,29 +19,60 @@ run_dir=$(cd "$run_dir" && pwd)
 roles="$run_dir/roles.json"
 rm -f "$roles"
 
-./build/release/bin/content-server --port-base 0 --roles-out "$roles" --requests "$run_dir/requests.jsonl" \
-  2> "$run_dir/content-server.log" &
-server=$!
+server=
 stop_server() {
-  if kill -0 "$server" 2> /dev/null; then
+  if [[ -n $server ]] && kill -0 "$server" 2> /dev/null; then
     kill -TERM "$server" 2> /dev/null || true
     wait "$server" 2> /dev/null || true
   fi
 }
 trap stop_server EXIT
 
-# The roles file is written once every role listens.
-for _ in $(seq 100); do
-  [[ -s "$roles" ]] && break
-  if ! kill -0 "$server" 2> /dev/null; then
-    echo "run: the content server did not start:" >&2
-    cat "$run_dir/content-server.log" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
-if [[ ! -s "$roles" ]]; then
+# Starts the content server with its roles on ports BASE, BASE+1, ... (0: free ones) and waits until its roles
+# file is written once every role listens. Status 1 when a port cannot be bound, 2 when it did not start.
+start_server() {
+  rm -f "$roles"
+  ./build/release/bin/content-server --port-base "$1" --roles-out "$roles" --requests "$run_dir/requests.jsonl" \
+    2>> "$run_dir/content-server.log" &
+  server=$!
+  for _ in $(seq 100); do
+    [[ -s "$roles" ]] && return 0
+    if ! kill -0 "$server" 2> /dev/null; then
+      local status=0
+      wait "$server" || status=$?
+      server=
+      ((status == 1)) && return 1
+      return 2
+    fi
+    sleep 0.1
+  done
   echo "run: the content server wrote no roles file within 10 s" >&2
+  exit 1
+}
+
+# The server keeps its ports from run to run (the cached catalogue names them): the run folder remembers the
+# first port, reused while it is free; otherwise a new free range is taken and remembered.
+: > "$run_dir/content-server.log"
+port_file="$run_dir/port-base"
+started=
+if [[ -s "$port_file" ]] && start_server "$(cat "$port_file")"; then
+  started=1
+else
+  for _ in 1 2 3 4 5; do
+    base=$((20000 + RANDOM % 40000))
+    status=0
+    start_server "$base" || status=$?
+    if ((status == 0)); then
+      echo "$base" > "$port_file"
+      started=1
+      break
+    fi
+    ((status == 1)) || break
+  done
+fi
+if [[ -z $started ]]; then
+  echo "run: the content server did not start:" >&2
+  cat "$run_dir/content-server.log" >&2
   exit 1
 fi
 echo "run: content server listening on loopback: $(cat "$roles")"
@@ -63,6 +94,8 @@ else
   ./build/release/bin/storybook --headless --hosts "$roles" --script assets/scripts/tour.json --quit-after 300 \
     --data-dir "$run_dir/data" --events "$run_dir/events.jsonl" "$@" || status=$?
   if ((status == 0)); then
+    # A fresh data folder each time: the server's message and the first-run screens show on every run.
+    rm -rf "$run_dir/screens-data"
     ./build/release/bin/storybook --offscreen --hosts "$roles" --script docs/screenshots.json \
       --settings assets/scripts/browser-stand-in.json \
       --data-dir "$run_dir/screens-data" --screenshots build/screenshots --quit-after 120 "$@" || status=$?

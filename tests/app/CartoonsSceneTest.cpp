@@ -104,9 +104,10 @@ TEST_F(CartoonsScene, TheMiniTvPlaysThereAndItsListOpensEachCartoonInTheHub) {
 
   GameObject& list = Object("CartoonCanvas/CartoonList");
   ASSERT_EQ(list.transform().childCount(), 3);
+  const char* const numbers[] = {"۱", "۲", "۳"};
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(Object("CartoonCanvas/CartoonList/" + std::to_string(i) + "/Label").GetComponent<engine::Text>()->text,
-              std::to_string(i + 1));
+              numbers[i]);
   harness_->Tap(Object("CartoonCanvas/CartoonList/1"));
   harness_->StepFrames(2);
   EXPECT_EQ(SceneManager::GetActiveScene().name, "VelmoraScene");
