@@ -30,6 +30,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "hub/MainMenuController.h"
 #include "story/ObjectBehaviourScript.h"
@@ -335,11 +336,29 @@ TEST_P(Layout, EveryTappableControlLiesInsideTheScreenAndIsLargeEnough) {
   }
 }
 
+// The page's pictures on its canvases (its caption) are drawn over the props and the page's controls.
+void ExpectCanvasPicturesLeaveTheControlsFree(const char* when) {
+  const auto controls = PageControls();
+  ForEachComponent<Image>([&](Image& image) {
+    auto* rt = image.gameObject()->GetComponent<RectTransform>();
+    if (!image.enabled() || !image.gameObject()->activeInHierarchy() || image.color.a <= 0 || !rt || !rt->canvas()) return;
+    const Box box = UiBox(*rt);
+    for (const Control& c : controls)
+      EXPECT_FALSE(box.Overlaps(c.box)) << when << ": " << PathOf(*image.gameObject()) << " " << box << " covers "
+                                        << c.path << " " << c.box;
+  });
+}
+
 TEST_P(Layout, NoPropAtRestCoversAControlOfThePage) {
   if (!StoryPage()) GTEST_SKIP() << "not a story page";
   ExpectPropsLeaveTheControlsFree("when the page opens");
+  ExpectCanvasPicturesLeaveTheControlsFree("when the page opens");
   DoWhatThePageAsks();
   ExpectPropsLeaveTheControlsFree("after the page's touches");
+  harness_->Tap(*GameObject::Find("PauseMenu/PauseButton"));
+  harness_->RunFor(0.5);
+  ExpectPropsLeaveTheControlsFree("with the pause panel open");
+  ExpectCanvasPicturesLeaveTheControlsFree("with the pause panel open");
 }
 
 TEST_P(Layout, EveryLabelReadsAgainstWhatLiesBehindIt) {
