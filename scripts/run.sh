@@ -58,8 +58,11 @@ started=
 if [[ -s "$port_file" ]] && start_server "$(cat "$port_file")"; then
   started=1
 else
+  # Below the range the system hands out to outgoing connections, so no client takes one of them meanwhile.
+  low=$(cut -f1 /proc/sys/net/ipv4/ip_local_port_range 2> /dev/null || echo 32768)
+  ((low > 11040)) || low=32768
   for _ in 1 2 3 4 5; do
-    base=$((20000 + RANDOM % 40000))
+    base=$((10000 + RANDOM % (low - 11020)))
     status=0
     start_server "$base" || status=$?
     if ((status == 0)); then
@@ -89,15 +92,15 @@ if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
     "$@" || status=$?
 else
   echo "run: no display; walking the tour headless"
-  # The tour opens its item in the real browser when Chromium is found; the pictures use the browser stand-in,
-  # so every run takes the same frames.
+  # The tour opens its item in the real browser when Chromium is found; the pictures use the browser stand-in
+  # and a virtual clock with a fixed seed and date (the network in lockstep), so every run takes the same frames.
   ./build/release/bin/storybook --headless --hosts "$roles" --script assets/scripts/tour.json --quit-after 300 \
     --data-dir "$run_dir/data" --events "$run_dir/events.jsonl" "$@" || status=$?
   if ((status == 0)); then
     # A fresh data folder each time: the server's message and the first-run screens show on every run.
     rm -rf "$run_dir/screens-data"
     ./build/release/bin/storybook --offscreen --hosts "$roles" --script docs/screenshots.json \
-      --settings assets/scripts/browser-stand-in.json \
+      --settings assets/scripts/browser-stand-in.json --fixed-dt 0.02 --seed 1 --clock 2027-01-01 \
       --data-dir "$run_dir/screens-data" --screenshots build/screenshots --quit-after 120 "$@" || status=$?
     echo "run: screenshots in $(pwd)/build/screenshots/"
   fi
