@@ -28,52 +28,9 @@ stop_server() {
 }
 trap stop_server EXIT
 
-# Starts the content server with its roles on ports BASE, BASE+1, ... (0: free ones) and waits until its roles
-# file is written once every role listens. Status 1 when a port cannot be bound, 2 when it did not start.
-start_server() {
-  rm -f "$roles"
-  ./build/release/bin/content-server --port-base "$1" --roles-out "$roles" --requests "$run_dir/requests.jsonl" \
-    2>> "$run_dir/content-server.log" &
-  server=$!
-  for _ in $(seq 100); do
-    [[ -s "$roles" ]] && return 0
-    if ! kill -0 "$server" 2> /dev/null; then
-      local status=0
-      wait "$server" || status=$?
-      server=
-      ((status == 1)) && return 1
-      return 2
-    fi
-    sleep 0.1
-  done
-  echo "run: the content server wrote no roles file within 10 s" >&2
-  exit 1
-}
-
-# The server keeps its ports from run to run (the cached catalogue names them): the run folder remembers the
-# first port, reused while it is free; otherwise a new free range is taken and remembered.
-: > "$run_dir/content-server.log"
-port_file="$run_dir/port-base"
-started=
-if [[ -s "$port_file" ]] && start_server "$(cat "$port_file")"; then
-  started=1
-else
-  # Below the range the system hands out to outgoing connections, so no client takes one of them meanwhile.
-  low=$(cut -f1 /proc/sys/net/ipv4/ip_local_port_range 2> /dev/null || echo 32768)
-  ((low > 11040)) || low=32768
-  for _ in 1 2 3 4 5; do
-    base=$((10000 + RANDOM % (low - 11020)))
-    status=0
-    start_server "$base" || status=$?
-    if ((status == 0)); then
-      echo "$base" > "$port_file"
-      started=1
-      break
-    fi
-    ((status == 1)) || break
-  done
-fi
-if [[ -z $started ]]; then
+# The server keeps its ports from run to run while they are free (the cached catalogue names them).
+source scripts/content-server-ports.sh
+if ! start_content_server ./build/release/bin/content-server "$run_dir"; then
   echo "run: the content server did not start:" >&2
   cat "$run_dir/content-server.log" >&2
   exit 1
