@@ -8,17 +8,15 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "cartoons/UniwebviewManager.h"
 #include "engine/Engine.h"
 #include "engine/core/Screen.h"
-#include "engine/input/InputSystem.h"
-#include "engine/media/AudioClip.h"
-#include "engine/media/AudioSource.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/Texture.h"
 #include "engine/object/GameObject.h"
@@ -34,6 +32,7 @@
 #include "engine/ui/RectTransform.h"
 #include "hub/MainMenuController.h"
 #include "story/ObjectBehaviourScript.h"
+#include "tests/scenes/PageTouches.h"
 #include "tests/scenes/SceneTestSupport.h"
 #include "tests/scenes/StoryText.h"
 #include "tests/support/EngineTest.h"
@@ -216,28 +215,6 @@ double LabelContrast(const DrawList& list, size_t index) {
   return ratios[ratios.size() / 10];
 }
 
-struct ParsedTouch {
-  std::string target, dropOn;
-  int taps = 1;
-};
-
-std::vector<ParsedTouch> Needs(const std::string& needs) {
-  std::vector<ParsedTouch> out;
-  std::istringstream words(needs);
-  for (std::string w; words >> w;) {
-    if (w == "-") continue;
-    ParsedTouch t;
-    if (const auto d = w.find('>'); d != std::string::npos) {
-      t.target = w.substr(0, d), t.dropOn = w.substr(d + 1);
-    } else {
-      if (const auto s = w.find('*'); s != std::string::npos) t.taps = std::stoi(w.substr(s + 1)), w.resize(s);
-      t.target = w;
-    }
-    out.push_back(t);
-  }
-  return out;
-}
-
 class Layout : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
@@ -259,22 +236,8 @@ class Layout : public ::testing::TestWithParam<std::string> {
     const auto lines = story_text::ReadNarration(AssetsFolder() / "tools" / "narration.tsv");
     const auto line = lines.find("page" + GetParam().substr(5));
     ASSERT_NE(line, lines.end());
-    for (const ParsedTouch& t : Needs(line->second.needs))
-      for (int i = 0; i < t.taps; ++i) {
-        GameObject* target = GameObject::Find(t.target);
-        ASSERT_NE(target, nullptr) << t.target;
-        if (t.dropOn.empty()) {
-          harness_->Tap(*target);
-        } else {
-          const Vector2 to = testing_support::EngineHarness::ScreenPointOf(*GameObject::Find(t.dropOn));
-          harness_->Press(*target);
-          harness_->engine().input().PointerMove(to);
-          harness_->Step();
-          harness_->engine().input().PointerUp(to);
-          harness_->Step();
-        }
-        harness_->RunFor(2.5);
-      }
+    for (const auto& step : page_touches::Steps(page_touches::ParseNeeds(line->second.needs)))
+      page_touches::Do(*harness_, step);
     harness_->RunFor(5);
   }
 

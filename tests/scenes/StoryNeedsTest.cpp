@@ -9,12 +9,9 @@
 #include <map>
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/input/InputSystem.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
 #include "engine/object/GameObject.h"
@@ -24,6 +21,7 @@
 #include "engine/scenefile/ScenePlan.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Text.h"
+#include "tests/scenes/PageTouches.h"
 #include "tests/scenes/SceneTestSupport.h"
 #include "tests/scenes/StoryText.h"
 #include "tests/support/EngineTest.h"
@@ -34,36 +32,7 @@ using scenes_test::AssetsFolder;
 
 namespace {
 
-// One event the next button counts, and what the child does for it: `taps` taps on `target`, or a drag of
-// `target` onto `dropOn`.
-struct Touch {
-  std::string target;
-  int taps = 1;
-  std::string dropOn;
-};
-
-// "Rabbit", "Wolf*3" (three taps for one event), "Cake>Basket" (a drag), several separated by spaces; "-" for
-// none.
-std::vector<Touch> ParseNeeds(const std::string& needs) {
-  std::vector<Touch> touches;
-  std::istringstream words(needs);
-  for (std::string word; words >> word;) {
-    if (word == "-") continue;
-    Touch t;
-    if (const auto drop = word.find('>'); drop != std::string::npos) {
-      t.target = word.substr(0, drop);
-      t.dropOn = word.substr(drop + 1);
-    } else {
-      if (const auto star = word.find('*'); star != std::string::npos) {
-        t.taps = std::stoi(word.substr(star + 1));
-        word.resize(star);
-      }
-      t.target = word;
-    }
-    touches.push_back(t);
-  }
-  return touches;
-}
+using page_touches::Touch;
 
 std::string PageName(int page) { return (page < 10 ? "page0" : "page") + std::to_string(page); }
 std::string SceneName(int page) { return (page < 10 ? "Scene0" : "Scene") + std::to_string(page); }
@@ -122,7 +91,7 @@ class StoryPage : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(StoryPage, ItsWiringCountsExactlyTheTouchesItsLineNames) {
-  const std::vector<Touch> touches = ParseNeeds(Line().needs);
+  const std::vector<Touch> touches = page_touches::ParseNeeds(Line().needs);
   const Wiring wiring = ReadWiring(SceneName(GetParam()));
   EXPECT_EQ(wiring.eventNeededCount, 1 + static_cast<int>(touches.size()))
       << "the next button counts the narration and one event per touch the line names (" << Line().needs << ")";
@@ -160,6 +129,10 @@ TEST_P(StoryPage, ItsCaptionIsItsNarrationLineInPersian) {
   auto* narration = GameObject::Find("NextButton")->GetComponent<AudioSource>();
   ASSERT_TRUE(narration && narration->clip);
   EXPECT_EQ(narration->clip->name(), PageName(GetParam())) << "the narration speaks the same line";
+  // The generator speaks 7 to 10 characters a second: a clip left from another line is too long or too short.
+  const double perSecond = static_cast<double>(story_text::CodePoints(Line().text).size()) / narration->clip->length();
+  EXPECT_GT(perSecond, 6.0) << "the clip is long for its line: regenerate it (tools/make_sound.sh)";
+  EXPECT_LT(perSecond, 11.0) << "the clip is short for its line: regenerate it (tools/make_sound.sh)";
 }
 
 class StoryPageFlow : public StoryPage {
@@ -175,11 +148,6 @@ class StoryPageFlow : public StoryPage {
     ASSERT_EQ(SceneManager::GetActiveScene().name, SceneName(GetParam()));
   }
 
-  GameObject& Object(const std::string& path) {
-    GameObject* go = GameObject::Find(path);
-    if (!go) throw std::runtime_error("no " + path);
-    return *go;
-  }
   bool NextShown() {
     GameObject& next = Object("NextButton");
     return next.GetComponent<CircleCollider2D>()->enabled() && next.GetComponent<SpriteRenderer>()->enabled();
@@ -188,38 +156,22 @@ class StoryPageFlow : public StoryPage {
     auto* source = Object("NextButton").GetComponent<AudioSource>();
     return source && source->clip ? source->clip->length() : 0;
   }
-  // Each touch settles before the next: the slowest routine a touch starts (the girl's moment) takes 2 s.
-  void Do(const Touch& touch) {
-    if (!touch.dropOn.empty()) {
-      GameObject& item = Object(touch.target);
-      const Vector2 to = testing_support::EngineHarness::ScreenPointOf(Object(touch.dropOn));
-      harness_->Press(item);
-      harness_->engine().input().PointerMove(to);
-      harness_->Step();
-      harness_->engine().input().PointerUp(to);
-      harness_->Step();
-    } else {
-      harness_->Tap(Object(touch.target));
-    }
-    harness_->RunFor(2.5);
-  }
+  GameObject& Object(const std::string& path) { return page_touches::Object(path); }
 
   std::unique_ptr<testing_support::EngineHarness> harness_;
 };
 
 TEST_P(StoryPageFlow, DoingWhatItsLineSaysShowsTheNextButtonAndOneTouchLessDoesNot) {
-  std::vector<Touch> steps;  // one tap or drag each
-  for (const Touch& t : ParseNeeds(Line().needs))
-    for (int i = 0; i < t.taps; ++i) steps.push_back(t);
+  const std::vector<Touch> steps = page_touches::Steps(page_touches::ParseNeeds(Line().needs));
   ASSERT_GT(Narration(), 1.0);
-  for (size_t i = 0; i + 1 < steps.size(); ++i) Do(steps[i]);
+  for (size_t i = 0; i + 1 < steps.size(); ++i) page_touches::Do(*harness_, steps[i]);
   harness_->RunFor(Narration() + 1.5);
   if (steps.empty()) {
     EXPECT_TRUE(NextShown()) << "a page that asks for nothing opens after its narration";
     return;
   }
   EXPECT_FALSE(NextShown()) << "the next button came without the line's last touch";
-  Do(steps.back());
+  page_touches::Do(*harness_, steps.back());
   EXPECT_TRUE(NextShown()) << "the touches the line names (" << Line().needs << ") leave the child on the page";
 }
 
