@@ -5,4 +5,5 @@ void RegisterCartoonsComponents(engine::scenefile::Registry& r) {
   RegisterUniwebviewManager(r);
   RegisterCartoonWebView(r);
   RegisterTvVideoManager(r);
+  RegisterTvCartoonList(r);
 }

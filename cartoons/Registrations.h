@@ -8,6 +8,7 @@ void RegisterUserMessageHandler(engine::scenefile::Registry& r);
 void RegisterUniwebviewManager(engine::scenefile::Registry& r);
 void RegisterCartoonWebView(engine::scenefile::Registry& r);
 void RegisterTvVideoManager(engine::scenefile::Registry& r);
+void RegisterTvCartoonList(engine::scenefile::Registry& r);
 
 // Every one of the above.
 void RegisterCartoonsComponents(engine::scenefile::Registry& r);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds the release player and content server, starts the content server on loopback
-# (free ports, announced in its roles file) and runs the app on it. With a display (DISPLAY or WAYLAND_DISPLAY
-# set) the app opens its window: the mouse is the finger, Escape the back key; close the window to end. Without
-# one it walks the tour in assets/scripts/tour.json headless (the start menu, two story pages with their taps and
+# (on the last run's ports while they are free, announced in its roles file) and runs the app on it. With a
+# display (DISPLAY or WAYLAND_DISPLAY set) the app opens its window: the mouse is the finger, Escape the back
+# key; close the window to end. Without one it walks the tour in assets/scripts/tour.json headless (the start menu, two story pages with their taps and
 # next buttons, the pause menu, the hub with its link race, a category, an item opened in the in-app browser
 # (Chromium when found) and closed, and back), then takes the README's pictures (docs/screenshots.json) offscreen into
 # build/screenshots/. Everything a run leaves goes to build/run/ (or $STORYBOOK_RUN_DIR): the app's data folder
@@ -19,29 +19,20 @@ run_dir=$(cd "$run_dir" && pwd)
 roles="$run_dir/roles.json"
 rm -f "$roles"
 
-./build/release/bin/content-server --port-base 0 --roles-out "$roles" --requests "$run_dir/requests.jsonl" \
-  2> "$run_dir/content-server.log" &
-server=$!
+server=
 stop_server() {
-  if kill -0 "$server" 2> /dev/null; then
+  if [[ -n $server ]] && kill -0 "$server" 2> /dev/null; then
     kill -TERM "$server" 2> /dev/null || true
     wait "$server" 2> /dev/null || true
   fi
 }
 trap stop_server EXIT
 
-# The roles file is written once every role listens.
-for _ in $(seq 100); do
-  [[ -s "$roles" ]] && break
-  if ! kill -0 "$server" 2> /dev/null; then
-    echo "run: the content server did not start:" >&2
-    cat "$run_dir/content-server.log" >&2
-    exit 1
-  fi
-  sleep 0.1
-done
-if [[ ! -s "$roles" ]]; then
-  echo "run: the content server wrote no roles file within 10 s" >&2
+# The server keeps its ports from run to run while they are free (the cached catalogue names them).
+source scripts/content-server-ports.sh
+if ! start_content_server ./build/release/bin/content-server "$run_dir"; then
+  echo "run: the content server did not start:" >&2
+  cat "$run_dir/content-server.log" >&2
   exit 1
 fi
 echo "run: content server listening on loopback: $(cat "$roles")"
@@ -60,13 +51,15 @@ if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
     "$@" || status=$?
 else
   echo "run: no display; walking the tour headless"
-  # The tour opens its item in the real browser when Chromium is found; the pictures use the browser stand-in,
-  # so every run takes the same frames.
+  # The tour opens its item in the real browser when Chromium is found; the pictures use the browser stand-in
+  # and a virtual clock with a fixed seed and date (the network in lockstep), so every run takes the same frames.
   ./build/release/bin/storybook --headless --hosts "$roles" --settings "$sample" --script assets/scripts/tour.json --quit-after 300 \
     --data-dir "$run_dir/data" --events "$run_dir/events.jsonl" "$@" || status=$?
   if ((status == 0)); then
+    # A fresh data folder each time: the server's message and the first-run screens show on every run.
+    rm -rf "$run_dir/screens-data"
     ./build/release/bin/storybook --offscreen --hosts "$roles" --script docs/screenshots.json \
-      --settings "$sample" --settings assets/scripts/browser-stand-in.json \
+      --settings "$sample" --settings assets/scripts/browser-stand-in.json --fixed-dt 0.02 --seed 1 --clock 2027-01-01 \
       --data-dir "$run_dir/screens-data" --screenshots build/screenshots --quit-after 120 "$@" || status=$?
     echo "run: screenshots in $(pwd)/build/screenshots/"
   fi

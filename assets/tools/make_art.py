@@ -204,7 +204,9 @@ def bird():
 
 
 def rabbit():
-    p = Picture(120, 160)
+    # The rabbit rests at the bottom edge of its page, so it is drawn in the top of a taller picture: its feet
+    # end 0.3 units below the picture's centre and stay on screen (the page's collider is raised to match).
+    p = Picture(120, 260)
     p.ellipse(42, 35, 12, 35, WHITE)                           # ears
     p.ellipse(78, 35, 12, 35, WHITE)
     p.ellipse(42, 38, 6, 26, PINK)
@@ -403,15 +405,18 @@ def ui():
         p.circle(66, 42, 12, RED)
         p.circle(94, 42, 12, RED)
     round_button("ui/gift", PINK, gift)
+    round_button("ui/page", rgba("#fff3e0"), lambda p: p.circle(80, 78, 56, rgba("#ffe0b2")))  # a page picker's number sits on it
     round_button("ui/story", RED, lambda p: (p.rect(40, 44, 78, 112, WHITE, 6), p.rect(82, 44, 120, 112, WHITE, 6)))
     round_button("ui/cartoons", BLUE, lambda p: (p.rect(36, 48, 124, 110, WHITE, 10), p.poly([(68, 60), (100, 79), (68, 98)], BLUE)))
     round_button("ui/rate", YELLOW, lambda p: p.star(80, 80, 50, 20, WHITE))
     round_button("ui/close", RED, lambda p: (p.line(54, 52, 106, 104, 14, WHITE), p.line(106, 52, 54, 104, 14, WHITE)))
     round_button("ui/instant", ORANGE, lambda p: p.poly([(92, 24), (52, 88), (80, 88), (68, 134), (110, 66), (82, 66)], WHITE))
 
-    panel = Picture(400, 240)                                  # the pause menu's sliding panel
-    panel.rect(0, 0, 400, 240, rgba("#5d4037"), 30)
-    panel.rect(12, 12, 388, 228, rgba("#8d6e63"), 22)
+    # The pause menu's sliding panel. Open, its centre sits on the screen's left edge, so only its right half
+    # shows, against the top and left edges (rounded at the bottom right); closed, that half just leaves the screen.
+    panel = Picture(450, 200)
+    panel.rect(0, -40, 450, 200, rgba("#5d4037"), 30)
+    panel.rect(0, -40, 438, 188, rgba("#8d6e63"), 22)
     panel.save("ui/pause_panel")
     send = Picture(260, 100)
     send.rect(0, 0, 260, 100, GREEN, 40)

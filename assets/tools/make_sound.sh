@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Speaks each line of narration.tsv (clip name, tab, Persian text) with espeak-ng's Persian voice and encodes
+# Speaks each line of narration.tsv (clip name, tab, Persian text, and for a page a tab and what its next
+# button needs, which only the scene tests read) with espeak-ng's Persian voice and encodes
 # it as MPEG audio with lame into assets/Sound/story/<name>.mp3; the menu hub's voices (hub_sounds.tsv) and
 # button tones (make_tones.py) go to assets/Sound/hub/. Needs espeak-ng and lame, which only this generator
 # uses (the build reads the committed clips): apt-get install espeak-ng lame
@@ -9,7 +10,7 @@ out="$here/../Sound/story"
 mkdir -p "$out"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-while IFS=$'\t' read -r name text; do
+while IFS=$'\t' read -r name text _needs; do
   [[ -z "$name" ]] && continue
   espeak-ng -v fa -s 150 -w "$tmp/$name.wav" -- "$text"
   # Mono at 32 kbit/s keeps each clip a few kilobytes; lame writes the header that gives exact lengths.

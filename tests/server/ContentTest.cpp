@@ -2,6 +2,8 @@
 // role the app would ask, with the kind of file the app expects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <boost/json.hpp>
 #include <set>
 
@@ -102,9 +104,11 @@ TEST_F(ContentTest, GameDataIsACompleteCatalogueWhosePicturesAndPagesAnswer) {
     titles.insert(Text(c, "title"));
     EXPECT_TRUE(IsPng(Body("hub_a", "/storage/images/" + Text(c, "img")))) << Text(c, "img");
   }
-  for (const char* t : {"Art", "Music", "Math", "Language Art", "Science", "Social Studies", "Geography",
-                        "Skill Game", "Mind Games"})
-    EXPECT_TRUE(titles.count(t)) << t;
+  // A child reads them: Persian, with no Latin letters.
+  for (const std::string& t : titles) {
+    EXPECT_TRUE(HasPersian(t)) << t;
+    EXPECT_TRUE(std::none_of(t.begin(), t.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); })) << t;
+  }
   EXPECT_GT(titles.size(), 9u);
 
   const auto& items = doc.at("animations").as_array();
