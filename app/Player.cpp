@@ -15,6 +15,7 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessSystem.h"
 #include "app/LockstepTransport.h"
+#include "engine/video/VideoPlayer.h"
 #include "app/PlayerScript.h"
 #include "app/PlayerWindow.h"
 #include "app/RecordedAnalytics.h"
@@ -236,6 +237,8 @@ int RunPlayer(int argc, const char* const* argv) {
   int status = kExitOk;
   {
     engine::Engine engine(std::move(options));
+    if (o.fixedDt)
+      engine::VideoPlayer::PlayInLockstep(std::chrono::milliseconds(settings.Int("player.lockstepMaxWaitMs", 30000)));
     // Made after the engine and gone before it: the window draws and plays at the engine's render point.
     std::unique_ptr<window::WindowHost> host = OpenPlayerWindow(o);
     if (host) {

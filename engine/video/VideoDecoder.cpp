@@ -149,18 +149,35 @@ bool VideoDecoder::finished() const {
 }
 
 bool VideoDecoder::Push(Frame frame) {
-  std::lock_guard lock(mutex_);
-  if (stop_) return false;
-  bytesAhead_ += frame.rgba.size();
-  peakBytesAhead_ = std::max(peakBytesAhead_, bytesAhead_);
-  frames_.push_back(std::move(frame));
+  {
+    std::lock_guard lock(mutex_);
+    if (stop_) return false;
+    bytesAhead_ += frame.rgba.size();
+    peakBytesAhead_ = std::max(peakBytesAhead_, bytesAhead_);
+    frames_.push_back(std::move(frame));
+  }
+  progress_.notify_all();
   return true;
+}
+
+bool VideoDecoder::WaitForFrameAt(double seconds, std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  return progress_.wait_for(lock, limit, [&] {
+    if (error_ || endOfStream_) return true;
+    if (frames_.empty() || !info_) return false;
+    // Every frame ahead in use: the decoder waits for playback, so the due one is among them.
+    const bool full = frames_.size() >= kAheadFrames || bytesAhead_ + frames_.back().rgba.size() > aheadBytes_;
+    return full || frames_.back().seconds > seconds;
+  });
 }
 
 void VideoDecoder::Run() {
   auto fail = [&](std::string text) {
-    std::lock_guard lock(mutex_);
-    error_ = std::move(text);
+    {
+      std::lock_guard lock(mutex_);
+      error_ = std::move(text);
+    }
+    progress_.notify_all();
   };
 
   const VideoSource source = ResolveVideoAddress(address_, assetsRoot_);
@@ -204,6 +221,7 @@ void VideoDecoder::Run() {
     else if (format->duration > 0) length = static_cast<double>(format->duration) / AV_TIME_BASE;
     info_ = Info{w, h, length};
   }
+  progress_.notify_all();
 
   std::unique_ptr<SwsContext, ScaleCloser> scaler;
   std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());
@@ -257,8 +275,11 @@ void VideoDecoder::Run() {
   }
   avcodec_send_packet(decoder.get(), nullptr);  // drain what the decoder still holds
   if (!emit()) return;
-  std::lock_guard lock(mutex_);
-  endOfStream_ = true;
+  {
+    std::lock_guard lock(mutex_);
+    endOfStream_ = true;
+  }
+  progress_.notify_all();
 }
 
 }  // namespace engine

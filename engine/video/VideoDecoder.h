@@ -2,6 +2,7 @@
 // Decodes a video (a file in the assets folder, or an http/https address; see VideoAddress.h) on its own
 // thread into RGBA frames, a few ahead of playback and within a memory budget. The main thread polls it;
 // nothing here calls back.
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +52,11 @@ class VideoDecoder {
   bool finished() const;
   // Every frame has been decoded; some may still wait to be taken.
   bool decodedAll() const;
+  // Waits at most `limit` of wall time until what is due at `seconds` of playback is known: a frame later than
+  // that, the end of the stream, every frame ahead in use, or an error; a negative `seconds` waits for the
+  // first picture. For playback on a virtual clock, where what shows must not hang on the decoder's speed.
+  // False when the limit passed first.
+  bool WaitForFrameAt(double seconds, std::chrono::milliseconds limit);
   // Hands back a taken frame's buffer (e.g. the one a texture gave up) for the next frame to reuse.
   void Recycle(PixelBuffer buffer);
 
@@ -71,6 +77,7 @@ class VideoDecoder {
   const size_t aheadBytes_;
   mutable std::mutex mutex_;
   std::condition_variable space_;
+  std::condition_variable progress_;  // a frame, the size, the end or an error arrived
   std::deque<Frame> frames_;
   size_t bytesAhead_ = 0;
   size_t peakBytesAhead_ = 0;

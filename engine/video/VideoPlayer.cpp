@@ -12,6 +12,8 @@
 
 namespace engine {
 
+AppStatic<std::optional<std::chrono::milliseconds>> VideoPlayer::lockstep_;
+
 VideoPlayer::VideoPlayer() = default;
 VideoPlayer::~VideoPlayer() = default;
 
@@ -28,6 +30,7 @@ void VideoPlayer::Play() {
 void VideoPlayer::Open() {
   prepared_ = false;
   framesShown_ = 0;
+  lockstepGivenUp_ = false;
   if (url.empty()) return Fail("no address to play");
   decoder_ = std::make_unique<VideoDecoder>(url);
 }
@@ -54,6 +57,10 @@ void VideoPlayer::Fail(const std::string& text) {
 
 void VideoPlayer::Update() {
   if (!playing_ || !decoder_) return;
+  if (lockstep_.get() && !lockstepGivenUp_ && !decoder_->WaitForFrameAt(prepared_ ? time() : -1.0, *lockstep_.get())) {
+    lockstepGivenUp_ = true;
+    Debug::LogWarning("VideoPlayer on '" + name() + "' (" + url + "): the decoder is too slow to keep in step; its pictures come as they come");
+  }
   if (auto error = decoder_->error(); error && !decoder_->HasFrame()) return Fail(*error);
 
   if (!prepared_) {

@@ -89,6 +89,35 @@ TEST_F(Video, LoopingStartsAgainWithoutASecondPreparedNotice) {
   EXPECT_TRUE(player->isPlaying());
 }
 
+// On a virtual clock in lockstep the run cannot depend on the decoder's speed: the picture is ready in the
+// first frame after Play, every frame shows the picture due at its time, and the end comes at one frame.
+TEST_F(Video, InLockstepEveryFrameShowsThePictureDueAtItsTime) {
+  const auto clip = WriteGreyClip(folder.path(), 10, 10);
+  VideoPlayer::PlayInLockstep(std::chrono::seconds(20));
+  std::vector<int> endFrames;
+  for (int run = 0; run < 2; ++run) {
+    prepared = ended = 0;
+    MakePlayer(clip.string());
+    player->Play();
+    Step();
+    ASSERT_EQ(prepared, 1) << "run " << run;
+    int frames = 1;
+    while (ended == 0 && frames < 600) {
+      const int due = std::min(9, static_cast<int>(player->time() * 10 + 1e-9));
+      EXPECT_NEAR(player->targetTexture->GetPixel(3, 3).r, GreyOf(40 + 20 * due), 3) << "run " << run << " frame " << frames;
+      Step();
+      ++frames;
+    }
+    endFrames.push_back(frames);
+    DestroyImmediate(player->gameObject());
+    Step();
+  }
+  VideoPlayer::PlayInLockstep(std::nullopt);
+  EXPECT_EQ(endFrames[0], endFrames[1]);
+  EXPECT_EQ(endFrames[0], 55) << "the last picture is due at 0.9 s, in the 55th frame at 60 per second";
+  EXPECT_EQ(errors, 0);
+}
+
 TEST_F(Video, AMissingClipReportsAnErrorAndNeverPrepares) {
   LogCapture log;
   MakePlayer((folder.path() / "nope.mp4").string());
