@@ -19,7 +19,8 @@ Box FitFrame(int outW, int outH, double aspect) {
   int w = outW, h = outH;
   if (static_cast<double>(outW) > aspect * outH) w = std::clamp(static_cast<int>(std::lround(outH * aspect)), 1, outW);
   else h = std::clamp(static_cast<int>(std::lround(outW / aspect)), 1, outH);
-  return {(outW - w) / 2, (outH - h) / 2, w, h};
+  // Rounded as the renderer places its viewport.
+  return {(outW - w + 1) / 2, (outH - h + 1) / 2, w, h};
 }
 
 Box PlaceFirstWindow(const Box& usable, const Borders& b, int preferredW, int preferredH, int minW, int minH,

@@ -35,6 +35,21 @@ bool Fail(std::string* error, const std::string& text) {
 // Bounded to what a renderer can hold and what the screen reads as a size.
 int Side(int value, int least) { return std::clamp(value, least, WindowHost::kMaxSide); }
 
+// An OpenGL renderer whose driver rasterises on the CPU (Mesa's llvmpipe, softpipe, swrast).
+bool DrawsGlInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || SDL_strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString(kGlRenderer);
+  if (!name) return false;
+  const std::string text(reinterpret_cast<const char*>(name));
+  return text.find("llvmpipe") != std::string::npos || text.find("softpipe") != std::string::npos ||
+         text.find("Software Rasterizer") != std::string::npos || text.find("swrast") != std::string::npos;
+}
+
 // The remembered place is a line of JSON.
 constexpr std::size_t kMaxPlacementBytes = 4096;
 
@@ -199,6 +214,13 @@ bool WindowHost::MakeRenderer() {
     if (!options_.renderDriver.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, options_.renderDriver.c_str());
     const Uint32 flags = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     sdl_ = SDL_CreateRenderer(window_, -1, flags);
+    if (sdl_ && options_.renderDriver.empty() && DrawsGlInSoftware(sdl_)) {
+      // Mesa's software GL (a virtual display, no GPU) takes several times the CPU of SDL's own software
+      // renderer for the same frame.
+      engine::Debug::Log("Window: the GL driver draws on the CPU; using SDL's software renderer");
+      SDL_DestroyRenderer(sdl_);
+      sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!sdl_) {
       engine::Debug::LogWarning(std::string("Window: no renderer (") + SDL_GetError() + "); trying software");
       sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
