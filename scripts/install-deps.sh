@@ -22,6 +22,8 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   # the window: drawing, sound, Persian text (shaping comes with SDL_ttf's HarfBuzz), a Persian and Latin font
   libsdl2-dev libsdl2-ttf-dev libfribidi-dev fonts-freefarsi
+  # the window: ALSA's own messages, caught while SDL looks for a sound card
+  libasound2-dev
   # the in-app browser and the web views (driven over the DevTools pipe)
   chromium
   # the window tests: a virtual X display, a window manager, window lists and synthetic input
