@@ -27,7 +27,7 @@ PACKAGES=(
   # the in-app browser and the web views (driven over the DevTools pipe)
   chromium
   # the window tests: a virtual X display, a window manager, window lists and synthetic input
-  xvfb openbox x11-utils xdotool
+  xvfb openbox x11-utils xdotool libx11-dev
 )
 
 missing=()
