@@ -219,6 +219,8 @@ bool WindowHost::MakeRenderer() {
       // renderer for the same frame.
       engine::Debug::Log("Window: the GL driver draws on the CPU; using SDL's software renderer");
       SDL_DestroyRenderer(sdl_);
+      // Shown through X's own shared-memory pictures, not through a GL texture (GL on the CPU again).
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
       sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!sdl_) {
