@@ -131,7 +131,8 @@ void WindowHost::PlaceWindow() {
       remembered = ReadRememberedWindow(*text, &why);
     else
       why = "unreadable or larger than " + std::to_string(kMaxPlacementBytes) + " bytes";
-    if (!remembered)
+    if (remembered) remembered_ = *remembered;
+    else
       engine::Debug::LogWarning("Window: ignoring the remembered place in " + options_.placementFile.string() + " (" + why + ")");
   }
   // The screen the remembered window was on, else the first.
