@@ -10,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "tests/support/XServer.h"
 #include "window/Placement.h"
@@ -61,10 +62,12 @@ class PlayerWindow : public ::testing::Test {
     fs::remove_all(scratch, ec);
   }
 
-  void Start(const std::string& log) {
+  void Start(const std::string& log, std::vector<std::string> more = {}) {
+    std::vector<std::string> args = {STORYBOOK_BINARY, "--assets", STORYBOOK_ASSETS, "--data-dir", (scratch / "data").string(),
+                                     "--settings", (scratch / "settings.json").string(), "--log", (scratch / log).string()};
+    args.insert(args.end(), more.begin(), more.end());
     player = testing_support::SpawnChild(
-        {STORYBOOK_BINARY, "--assets", STORYBOOK_ASSETS, "--data-dir", (scratch / "data").string(), "--settings",
-         (scratch / "settings.json").string(), "--log", (scratch / log).string()},
+        args,
         // SDL's X11 start-up leaks in D-Bus and in modules it unloads, outside this code: the leak check of
         // the player's own code is in its headless and offscreen tests.
         {"DISPLAY=" + x->display(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
@@ -99,6 +102,23 @@ class PlayerWindow : public ::testing::Test {
   fs::path scratch;
   int player = -1;
 };
+
+// A virtual display's renderer claims vsync without waiting for anything: the frames still follow the frame
+// rate instead of running back to back on a whole core.
+TEST_F(PlayerWindow, FramesFollowTheFrameRateSettingWhereVsyncDoesNotWait) {
+  std::ofstream(scratch / "settings.json", std::ios::trunc) << R"({"browser.standIn": true, "player.frameRate": 20})";
+  Start("rate.log", {"--quit-after", "3"});
+  EXPECT_EQ(testing_support::WaitChild(player, 60000), 0);
+  player = -1;
+  const std::string log = Slurp(scratch / "rate.log");
+  int frames = -1;
+  const auto at = log.find("Ended at frame ");
+  ASSERT_NE(at, std::string::npos) << log;
+  std::sscanf(log.c_str() + at, "Ended at frame %d", &frames);
+  // 3 s of game time at 20 frames per second (the first frames' long steps are cut short by the engine).
+  EXPECT_GE(frames, 30) << log;
+  EXPECT_LE(frames, 75) << log;
+}
 
 TEST_F(PlayerWindow, TheFirstWindowFitsTheScreenAndComesBackWhereItWasLeft) {
   Start("first.log");
