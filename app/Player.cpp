@@ -252,7 +252,11 @@ int RunPlayer(int argc, const char* const* argv) {
     LinkSubsystems();
     engine::SceneManager::LoadScene(startIndex);
 
-    const auto frame = std::chrono::nanoseconds(static_cast<int64_t>(1e9 / settings.Number("player.frameRate", 60.0)));
+    // Frames follow the frame clock; with player.frameRate 0, the display's vsync alone when the renderer has it.
+    // A renderer that claims vsync without waiting (a virtual display) would otherwise spin a core.
+    const double rate = settings.Number("player.frameRate", 60.0);
+    const bool paceByVsync = rate <= 0 && host && host->vsync();
+    const auto frame = std::chrono::nanoseconds(static_cast<int64_t>(1e9 / (rate > 0 ? std::min(rate, 1000.0) : 60.0)));
     auto next = std::chrono::steady_clock::now();
     while (true) {
       if (const int signal = StopSignalReceived()) {
@@ -280,7 +284,7 @@ int RunPlayer(int argc, const char* const* argv) {
         break;
       }
       if (host) host->Present();  // after the script's screenshots of this frame
-      if (!o.fixedDt && !(host && host->vsync())) {  // vsync paces a window by itself
+      if (!o.fixedDt && !paceByVsync) {
         next += frame;
         const auto now = std::chrono::steady_clock::now();
         if (next < now) next = now;  // after a stall, no burst of catch-up frames

@@ -19,6 +19,7 @@ std::unique_ptr<window::WindowHost> OpenPlayerWindow(const PlayerOptions& o) {
   if (o.headless) return nullptr;
   window::WindowOptions options;
   options.mode = o.offscreen ? window::WindowOptions::Mode::Offscreen : window::WindowOptions::Mode::Auto;
+  options.placementFile = o.dataDir / "window.json";
   std::string error;
   auto host = window::WindowHost::Create(options, &error);
   if (!host) engine::Debug::LogError("Player: running without a window: " + error);

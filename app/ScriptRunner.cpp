@@ -36,6 +36,17 @@ std::string Stamp() {
   return text;
 }
 
+// Why a step's condition does not hold, in plain words.
+std::string Unmet(const ScriptCondition& c) {
+  switch (c.kind) {
+    case ScriptCondition::Kind::Scene: return "the scene is not " + c.scene.Describe();
+    case ScriptCondition::Kind::Active: return c.path + " is not there";
+    case ScriptCondition::Kind::Inactive: return c.path + " is there";
+    case ScriptCondition::Kind::Tappable: return c.path + " is not there to tap (absent, hidden or covered)";
+  }
+  return "its condition does not hold";
+}
+
 // The centre of the object's UI rectangle, else of its 2D collider (or its position) through the main camera.
 std::optional<engine::Vector2> ScreenPoint(engine::GameObject& object, std::string& why) {
   if (auto* rt = object.GetComponent<engine::RectTransform>(); rt && rt->canvas()) return rt->GetScreenRect().center();
@@ -76,7 +87,7 @@ ScriptRunner::State ScriptRunner::Advance() {
       dragFrame_ = 0;
       if (step.when && !Holds(*step.when)) {
         engine::Debug::Log(Stamp() + "step " + std::to_string(step.number) + " (" + std::string(ActionName(step.action)) +
-                           ") skipped: its condition does not hold");
+                           (step.path.empty() ? "" : " " + step.path) + ") skipped: " + Unmet(*step.when));
         started_ = false;
         base_ = now;
         lastWasExpect_ = false;

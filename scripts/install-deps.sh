@@ -22,12 +22,16 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   # the window: drawing, sound, Persian text (shaping comes with SDL_ttf's HarfBuzz), a Persian and Latin font
   libsdl2-dev libsdl2-ttf-dev libfribidi-dev fonts-freefarsi
+  # the window: ALSA's own messages, caught while SDL looks for a sound card
+  libasound2-dev
   # the in-app browser and the web views (driven over the DevTools pipe)
   chromium
   # the package: man pages from --help, the validators of the desktop files and of the package
   help2man desktop-file-utils appstream lintian
   # the content on a production web server (the export's integration test)
   nginx
+  # the window tests: a virtual X display, a window manager, window lists and synthetic input
+  xvfb openbox x11-utils xdotool libx11-dev
 )
 
 missing=()

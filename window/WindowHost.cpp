@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/Engine.h"
+#include "engine/core/DataFiles.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputSystem.h"
@@ -34,6 +35,24 @@ bool Fail(std::string* error, const std::string& text) {
 // Bounded to what a renderer can hold and what the screen reads as a size.
 int Side(int value, int least) { return std::clamp(value, least, WindowHost::kMaxSide); }
 
+// An OpenGL renderer whose driver rasterises on the CPU (Mesa's llvmpipe, softpipe, swrast).
+bool DrawsGlInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || SDL_strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!getString) return false;
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString(kGlRenderer);
+  if (!name) return false;
+  const std::string text(reinterpret_cast<const char*>(name));
+  return text.find("llvmpipe") != std::string::npos || text.find("softpipe") != std::string::npos ||
+         text.find("Software Rasterizer") != std::string::npos || text.find("swrast") != std::string::npos;
+}
+
+// The remembered place is a line of JSON.
+constexpr std::size_t kMaxPlacementBytes = 4096;
+
 }  // namespace
 
 std::unique_ptr<WindowHost> WindowHost::Create(WindowOptions options, std::string* error) {
@@ -47,12 +66,15 @@ std::unique_ptr<WindowHost> WindowHost::Create(WindowOptions options, std::strin
     return nullptr;
   }
   host->subsystems_ = true;
+  host->frameAspect_ = static_cast<double>(options.width) / options.height;
   if (options.mode != WindowOptions::Mode::Offscreen) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      // Hidden until placed: its size and place depend on the screen and on what the window manager adds.
       host->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       options.width, options.height, SDL_WINDOW_RESIZABLE);
+                                       options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
       if (host->window_) {
         SDL_SetWindowMinimumSize(host->window_, kMinWidth, kMinHeight);
+        host->PlaceWindow();
       } else {
         engine::Debug::LogWarning(std::string("Window: cannot open a window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -67,7 +89,9 @@ std::unique_ptr<WindowHost> WindowHost::Create(WindowOptions options, std::strin
     if (!host->window_) engine::Debug::Log("Window: drawing offscreen instead");
   }
   if (!host->window_) {
-    host->surface_ = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    const int w = options.outputWidth > 0 ? Side(options.outputWidth, 1) : options.width;
+    const int h = options.outputHeight > 0 ? Side(options.outputHeight, 1) : options.height;
+    host->surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!host->surface_) {
       Fail(error, std::string("cannot make an offscreen picture: ") + SDL_GetError());
       return nullptr;
@@ -99,6 +123,91 @@ std::unique_ptr<WindowHost> WindowHost::Create(WindowOptions options, std::strin
   return host;
 }
 
+void WindowHost::PlaceWindow() {
+  std::optional<Box> remembered;
+  if (!options_.placementFile.empty() && std::filesystem::exists(options_.placementFile)) {
+    std::string why;
+    if (const std::optional<std::string> text = engine::ReadDataFile(options_.placementFile, kMaxPlacementBytes))
+      remembered = ReadRememberedWindow(*text, &why);
+    else
+      why = "unreadable or larger than " + std::to_string(kMaxPlacementBytes) + " bytes";
+    if (remembered) remembered_ = *remembered;
+    else
+      engine::Debug::LogWarning("Window: ignoring the remembered place in " + options_.placementFile.string() + " (" + why + ")");
+  }
+  // The screen the remembered window was on, else the first.
+  int display = 0;
+  Box usable;
+  for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(i, &r) != 0 && SDL_GetDisplayBounds(i, &r) != 0) continue;
+    const Box b{r.x, r.y, r.w, r.h};
+    if (i == 0 || (remembered && b.Contains({remembered->x + remembered->width / 2, remembered->y + remembered->height / 2, 0, 0}))) {
+      display = i;
+      usable = b;
+    }
+  }
+  if (usable.width <= 0 || usable.height <= 0) {
+    engine::Debug::LogWarning(std::string("Window: the screen's size is unknown (") + SDL_GetError() + ")");
+    SDL_ShowWindow(window_);
+    return;
+  }
+  // Sized before it is shown, so that it is framed at its size; placed once its borders are known.
+  Box placed = PlaceFirstWindow(usable, {}, options_.width, options_.height, kMinWidth, kMinHeight, remembered);
+  SDL_SetWindowSize(window_, placed.width, placed.height);
+  SDL_ShowWindow(window_);
+  // What the window manager adds is known once it has framed the window: a moment after it is shown, or never
+  // without a window manager (half a second at most).
+  Borders borders;
+  bool framed = false;
+  for (int i = 0; i < 50 && !framed; ++i) {
+    SDL_PumpEvents();
+    framed = SDL_GetWindowBordersSize(window_, &borders.top, &borders.left, &borders.bottom, &borders.right) == 0 &&
+             (borders.top | borders.left | borders.bottom | borders.right) != 0;
+    if (!framed) SDL_Delay(10);
+  }
+  if (framed) placed = PlaceFirstWindow(usable, borders, options_.width, options_.height, kMinWidth, kMinHeight, remembered);
+  SDL_SetWindowSize(window_, placed.width, placed.height);
+  SDL_SetWindowPosition(window_, placed.x, placed.y);
+  // A window manager may place a new window itself, ignoring a place asked for while it frames the window:
+  // where it landed is looked at a moment later (PumpEvents), and the place asked for again.
+  placing_ = placed;
+  placingCheck_ = SDL_GetTicks64() + 700;
+  engine::Debug::Log("Window: " + std::to_string(placed.width) + "x" + std::to_string(placed.height) + " at " +
+                     std::to_string(placed.x) + "," + std::to_string(placed.y) + (remembered && placed == *remembered ? " (remembered)" : "") +
+                     " on screen " + std::to_string(display) + ", usable " + std::to_string(usable.width) + "x" +
+                     std::to_string(usable.height) + ", borders " + std::to_string(borders.top) + "/" +
+                     std::to_string(borders.left) + "/" + std::to_string(borders.bottom) + "/" + std::to_string(borders.right));
+  placementChanged_ = false;
+}
+
+void WindowHost::CheckPlacement() {
+  const Box wanted = *placing_;
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  placementChanged_ = true;  // moving it ourselves brings no event
+  if ((x == wanted.x && y == wanted.y) || ++placingTries_ > 3) {
+    placing_.reset();
+    return;
+  }
+  engine::Debug::Log("Window: placed at " + std::to_string(x) + "," + std::to_string(y) + " by the window manager; moved to " +
+                     std::to_string(wanted.x) + "," + std::to_string(wanted.y));
+  SDL_SetWindowPosition(window_, wanted.x, wanted.y);
+  placingCheck_ = SDL_GetTicks64() + 500;
+}
+
+void WindowHost::RememberPlacement() {
+  placementChanged_ = false;
+  if (!window_ || options_.placementFile.empty()) return;
+  // A full-screen, maximised or minimised window is not the size to come back to.
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return;
+  Box b;
+  SDL_GetWindowPosition(window_, &b.x, &b.y);
+  SDL_GetWindowSize(window_, &b.width, &b.height);
+  if (b == remembered_) return;
+  if (engine::ReplaceDataFile(options_.placementFile, WriteRememberedWindow(b))) remembered_ = b;
+}
+
 bool WindowHost::MakeRenderer() {
   // Smooth scaling for pictures drawn at another size than their own.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -106,6 +215,15 @@ bool WindowHost::MakeRenderer() {
     if (!options_.renderDriver.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, options_.renderDriver.c_str());
     const Uint32 flags = options_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     sdl_ = SDL_CreateRenderer(window_, -1, flags);
+    if (sdl_ && options_.renderDriver.empty() && DrawsGlInSoftware(sdl_)) {
+      // Mesa's software GL (a virtual display, no GPU) takes several times the CPU of SDL's own software
+      // renderer for the same frame.
+      engine::Debug::Log("Window: the GL driver draws on the CPU; using SDL's software renderer");
+      SDL_DestroyRenderer(sdl_);
+      // Shown through X's own shared-memory pictures, not through a GL texture (GL on the CPU again).
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!sdl_) {
       engine::Debug::LogWarning(std::string("Window: no renderer (") + SDL_GetError() + "); trying software");
       sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -176,14 +294,21 @@ int WindowHost::height() const {
   return h;
 }
 
+Box WindowHost::frame() const { return FitFrame(width(), height(), frameAspect_); }
+
+void WindowHost::SetScreen(int width, int height) {
+  screenW_ = width;
+  screenH_ = height;
+  engine::Screen::SetResolution(width, height);
+}
+
 std::uint64_t WindowHost::shapingCalls() const { return renderer_->text().shapingCalls(); }
 
 void WindowHost::Attach(engine::Engine& engine) {
   Detach();
   engine_ = &engine;
-  screenW_ = width();
-  screenH_ = height();
-  engine::Screen::SetResolution(screenW_, screenH_);
+  const Box f = frame();
+  SetScreen(f.width, f.height);
   renderHook_ = engine.AddFrameHook(engine::FrameHook::Render, [this] { DrawFrame(); });
 }
 
@@ -284,8 +409,15 @@ bool WindowHost::SaveScreenshot(const std::filesystem::path& file) {
 void WindowHost::Pointer(int kind, int windowX, int windowY) {
   // Into the last frame's pixels (a frame fitted into the output has an offset and a scale).
   const SdlRenderer::Fit fit = renderer_->fit();
-  const int x = static_cast<int>(std::lround((static_cast<float>(windowX) - fit.x) / fit.scale));
-  const int y = static_cast<int>(std::lround((static_cast<float>(windowY) - fit.y) / fit.scale));
+  int x = static_cast<int>(std::lround((static_cast<float>(windowX) - fit.x) / fit.scale));
+  int y = static_cast<int>(std::lround((static_cast<float>(windowY) - fit.y) / fit.scale));
+  if (list_.width > 0 && list_.height > 0) {
+    // Nothing is drawn on the bars, so nothing there takes a press; a drag that leaves the frame ends at its edge.
+    const bool outside = x < 0 || y < 0 || x >= list_.width || y >= list_.height;
+    if (outside && kind == kDown) return;
+    x = std::clamp(x, 0, list_.width - 1);
+    y = std::clamp(y, 0, list_.height - 1);
+  }
   if (ad_) {
     // The placeholder covers everything: presses go to its close control only.
     const AdLayout l = AdLayout::For(list_.width, list_.height);
@@ -352,6 +484,10 @@ bool WindowHost::PumpEvents() {
       case SDL_RENDER_DEVICE_RESET:
         RecreateRenderer();
         break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          placementChanged_ = true;
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) Pointer(kDown, e.button.x, e.button.y);
         break;
@@ -373,6 +509,8 @@ bool WindowHost::PumpEvents() {
         break;
     }
   }
+  if (placing_ && SDL_GetTicks64() >= placingCheck_) CheckPlacement();
+  if (placementChanged_) RememberPlacement();  // on disk within the frame it changed in
   SyncScreen();
   return !closed_;
 }
@@ -380,10 +518,12 @@ bool WindowHost::PumpEvents() {
 void WindowHost::SyncScreen() {
   if (!engine_ || engine::Engine::TryCurrent() != engine_) return;
   const int engineW = engine::Screen::width(), engineH = engine::Screen::height();
-  if (engineW != screenW_ || engineH != screenH_) {
-    // The app turned or sized the screen: the output follows, as far as the display allows.
-    int w = engineW, h = engineH;
+  if ((engineW != screenW_ || engineH != screenH_) && engineW > 0 && engineH > 0) {
+    // The app turned or sized the screen: the frame takes that shape at once, and the output follows as far as
+    // the display allows.
+    frameAspect_ = static_cast<double>(engineW) / engineH;
     if (window_) {
+      int w = engineW, h = engineH;
       SDL_Rect usable{};
       if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable) == 0 && usable.w > 0 &&
           usable.h > 0) {
@@ -391,25 +531,18 @@ void WindowHost::SyncScreen() {
         w = static_cast<int>(w * fit);
         h = static_cast<int>(h * fit);
       }
+      // The window manager may grant another size; the resize event brings it.
       SDL_SetWindowSize(window_, w, h);
     } else {
-      ResizeOffscreen(w, h);
+      ResizeOffscreen(engineW, engineH);
     }
-    screenW_ = width();
-    screenH_ = height();
-    if (!window_) {
-      screenW_ = w;
-      screenH_ = h;
-    }
-    // The window manager may grant another size; the resize event brings it.
-    if (screenW_ != engineW || screenH_ != engineH) engine::Screen::SetResolution(screenW_, screenH_);
-    return;
   }
-  const int outW = width(), outH = height();
-  if (outW > 0 && outH > 0 && (outW != screenW_ || outH != screenH_)) {
-    screenW_ = outW;
-    screenH_ = outH;
-    engine::Screen::SetResolution(outW, outH);
+  // The engine's screen is the frame: every camera and canvas lays out inside it, the bars stay empty.
+  const Box f = frame();
+  if (f.width > 0 && f.height > 0 && (f.width != engineW || f.height != engineH)) SetScreen(f.width, f.height);
+  else {
+    screenW_ = engineW;
+    screenH_ = engineH;
   }
 }
 

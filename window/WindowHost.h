@@ -13,6 +13,7 @@
 #include "engine/media/Texture.h"
 #include "engine/render/DrawList.h"
 #include "window/Overlays.h"
+#include "window/Placement.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -36,8 +37,15 @@ struct WindowOptions {
     Offscreen,  // never a window: SDL's software renderer on a picture in memory
   };
   Mode mode = Mode::Auto;
+  // The app's frame: its shape is kept in any window (black bars beside or above it); a window's first size
+  // is this, shrunk to fit the screen's usable area. Offscreen, the picture's size.
   int width = 1280;
   int height = 800;
+  // Offscreen only: the picture's size when it differs from the frame's (0: the frame's size).
+  int outputWidth = 0;
+  int outputHeight = 0;
+  // Where the window's inside (position and size) is remembered between runs; empty: not remembered.
+  std::filesystem::path placementFile;
   std::string title = "Storybook";
   bool vsync = true;
   // An SDL render driver for the window ("software", "opengl", "opengles2"); empty: SDL's choice.
@@ -87,6 +95,8 @@ class WindowHost {
   // The output's size in pixels.
   int width() const;
   int height() const;
+  // Where the app's frame lies in the output (the engine's screen); bars around it stay black.
+  Box frame() const;
   const engine::DrawList& lastFrame() const { return list_; }
   SdlRenderer& renderer() { return *renderer_; }
   AudioOutput* audio() { return audio_.get(); }
@@ -100,6 +110,10 @@ class WindowHost {
   bool MakeRenderer();
   void DestroyRenderer();
   bool ResizeOffscreen(int width, int height);
+  void PlaceWindow();
+  void RememberPlacement();
+  void CheckPlacement();
+  void SetScreen(int width, int height);
   void DrawFrame();
   void SyncScreen();
   void Pointer(int kind, int windowX, int windowY);
@@ -124,6 +138,12 @@ class WindowHost {
   bool drawing_ = true;
   bool closed_ = false;
   int screenW_ = 0, screenH_ = 0;  // what the host last set the engine's screen to
+  double frameAspect_ = 1.6;       // the frame's shape: the options' at first, then as the app turns it
+  bool placementChanged_ = false;  // moved or resized since last remembered
+  Box remembered_;                 // what the placement file holds
+  std::optional<Box> placing_;     // where the first window was asked to go, until it is seen where it went
+  std::uint64_t placingCheck_ = 0;
+  int placingTries_ = 0;
   WindowOverlays overlays_;
   std::optional<PageCard> page_;  // the card drawn last
   std::vector<WebViewCard> webViews_;  // the web views drawn last

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -35,6 +36,7 @@
 #include "bench/support/Catalogue.h"
 #include "bench/support/Floor.h"
 #include "bench/support/TextFiles.h"
+#include "tests/support/XServer.h"
 #include "engine/Engine.h"
 #include "engine/http/CurlTransport.h"
 #include "engine/http/Http.h"
@@ -469,5 +471,71 @@ void BM_LaunchToInteractiveStartMenuHeadless(benchmark::State& state) { LaunchTo
 void BM_LaunchToInteractiveStartMenuWindowed(benchmark::State& state) { LaunchToInteractiveStartMenu(state, true); }
 BENCHMARK(BM_LaunchToInteractiveStartMenuHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_LaunchToInteractiveStartMenuWindowed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// An idle start menu (the cartoon promotion closed by no one, its decorations pulsing) costs the CPU time of
+// its frames: two launches alternate, one quitting as soon as the menu takes a tap and one idling there
+// `kIdleSeconds` longer, and the difference of their CPU time is the idle seconds' share. The floor is the
+// same difference for the headless player (frames without drawing).
+constexpr double kIdleSeconds = 5;
+
+double IdleCpuPerSecond(benchmark::State& state, const std::string& mode, const fs::path& dir) {
+  fs::create_directories(dir);
+  const fs::path quick = dir / "quick.json", idle = dir / "idle.json";
+  const std::string menu = R"({"action": "wait-active", "path": "VelmoraAds/Panel/Close", "tappable": true, "timeout": 10})";
+  std::ofstream(quick) << "[" << menu << R"(, {"action": "quit"}])";
+  std::ofstream(idle) << "[" << menu << R"(, {"after": )" << kIdleSeconds << R"(, "action": "quit"}])";
+  const auto args = [&](const fs::path& script) {
+    return std::vector<std::string>{STORYBOOK_BINARY, mode, "--script", script.string(), "--data-dir",
+                                    (dir / "data").string(), "--log", (dir / "log.txt").string(),
+                                    "--assets", kAssets.string(), "--seed", "1"};
+  };
+  double quickCpu = 0, idleCpu = 0, seconds = 0;
+  fs::remove_all(dir / "data");
+  if (!Launch(args(quick), seconds, &quickCpu)) return -1;
+  fs::remove_all(dir / "data");
+  if (!Launch(args(idle), seconds, &idleCpu)) return -1;
+  (void)state;
+  return std::max(0.0, idleCpu - quickCpu) / kIdleSeconds;
+}
+
+// Offscreen (arg 0), or in a window on a 1366 x 768 Xvfb with a window manager (arg 1; skipped without Xvfb).
+void BM_IdleStartMenuCpuPerSecond(benchmark::State& state) {
+  setenv("XDG_RUNTIME_DIR", "/tmp", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  const bool onX = state.range(0) == 1;
+  std::unique_ptr<testing_support::XServer> x;
+  if (onX) {
+    x = testing_support::XServer::Start(1366, 768);
+    if (!x) {
+      state.SkipWithError("no Xvfb or window manager");
+      return;
+    }
+    setenv("DISPLAY", x->display().c_str(), 1);
+  }
+  struct Unset {
+    bool on;
+    ~Unset() {
+      if (on) unsetenv("DISPLAY");
+    }
+  } unset{onX};
+  const std::string mode = onX ? "--settings=" + (kAssets / "scripts" / "browser-stand-in.json").string() : "--offscreen";
+  const fs::path dir = fs::temp_directory_path() / "storybook-bench-idle";
+  double windowed = 0, headless = 0;
+  for (auto _ : state) {
+    const double w = IdleCpuPerSecond(state, mode, dir / (onX ? "xvfb" : "offscreen"));
+    const double h = IdleCpuPerSecond(state, "--headless", dir / "headless");
+    if (w < 0 || h < 0) {
+      state.SkipWithError("storybook did not reach an interactive start menu (see its log)");
+      return;
+    }
+    windowed += w;
+    headless += h;
+    state.SetIterationTime(w);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["cpu_s_per_s"] = windowed / n;
+  state.counters["floor_headless_cpu_s_per_s"] = headless / n;
+}
+BENCHMARK(BM_IdleStartMenuCpuPerSecond)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/media/AudioClip.h"
+#include "window/audio/AlsaMessages.h"
 
 namespace window {
 
@@ -20,9 +21,17 @@ bool StartSilentDriver() {
   return started;
 }
 
+// What ALSA said while a device was sought, for the line that says what came of it.
+std::string AlsaSaid() {
+  const AlsaMessages::Caught caught = AlsaMessages::Take();
+  if (caught.count == 0) return {};
+  return "; ALSA said " + std::to_string(caught.count) + (caught.count == 1 ? " line" : " lines") + ", the last: " + caught.last;
+}
+
 }  // namespace
 
 std::unique_ptr<AudioOutput> AudioOutput::Open(Options options) {
+  AlsaMessages::Catch();
   std::unique_ptr<AudioOutput> out(new AudioOutput());
   SDL_AudioSpec want{};
   want.freq = options.rate;
@@ -38,13 +47,13 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(Options options) {
     out->subsystem_ = true;
     out->device_ = open();
     if (out->device_ == 0) {
-      engine::Debug::LogWarning(std::string("Audio: cannot open a sound device (") + SDL_GetError() +
+      engine::Debug::LogWarning(std::string("Audio: cannot open a sound device (") + SDL_GetError() + AlsaSaid() +
                                 "); using the silent driver");
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       out->subsystem_ = false;
     }
   } else {
-    engine::Debug::LogWarning(std::string("Audio: no sound device (") + SDL_GetError() + "); using the silent driver");
+    engine::Debug::LogWarning(std::string("Audio: no sound device (") + SDL_GetError() + AlsaSaid() + "); using the silent driver");
   }
   if (out->device_ == 0) {
     if (!StartSilentDriver()) {
@@ -67,7 +76,9 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(Options options) {
     out->mixer_ = std::make_unique<Mixer>(have.freq, 2);
   }
   SDL_PauseAudioDevice(out->device_, 0);
-  engine::Debug::Log("Audio: " + out->driver_ + " at " + std::to_string(have.freq) + " Hz");
+  // With the silent driver, what ALSA said is in the line above.
+  const std::string said = AlsaSaid();
+  engine::Debug::Log("Audio: " + out->driver_ + " at " + std::to_string(have.freq) + " Hz" + (out->driver_ == "dummy" ? "" : said));
   return out;
 }
 
@@ -75,6 +86,7 @@ AudioOutput::~AudioOutput() {
   // Closing waits for a callback in progress, so nothing runs on the sound thread after this.
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (const std::string said = AlsaSaid(); !said.empty()) engine::Debug::LogWarning("Audio: while playing" + said);
 }
 
 void AudioOutput::Submit(MixCommand command) {
