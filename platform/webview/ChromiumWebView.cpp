@@ -107,6 +107,7 @@ struct ChromiumWebView::State : std::enable_shared_from_this<State> {
   std::string targetId, sessionId, failure;
   std::vector<std::function<void()>> waiting;  // run once the target is ready or has failed
   int subscription = 0, closedListener = 0;
+  int generation = 0;  // the browser start the target and subscriptions belong to
   // The load under way.
   uint64_t loads = 0;
   std::string documentRequest;
@@ -163,7 +164,9 @@ struct ChromiumWebView::State : std::enable_shared_from_this<State> {
 
   void Open() {
     target = Target::Creating;
-    devtools::DevToolsClient& c = client();
+    // A browser that closed since (crashed, killed) is started again for a new view.
+    devtools::DevToolsClient& c = browser->running();
+    generation = browser->generation();
     std::weak_ptr<State> weak = weak_from_this();
     subscription = c.Subscribe([weak](const devtools::Event& e) {
       if (auto s = weak.lock(); s && s->alive) s->OnEvent(e);
@@ -350,7 +353,7 @@ ChromiumWebView::~ChromiumWebView() {
   }
   s.owed.clear();
   s.waiting.clear();
-  if (!s.browser->started()) return;
+  if (!s.browser->started() || s.generation != s.browser->generation()) return;
   devtools::DevToolsClient& c = s.browser->client();
   if (s.subscription) c.Unsubscribe(s.subscription);
   if (s.closedListener) c.Unsubscribe(s.closedListener);
