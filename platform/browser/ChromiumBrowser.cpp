@@ -217,8 +217,9 @@ void ChromiumBrowser::OnRequest(const std::shared_ptr<Page>& page, const json::o
     c.Call("Fetch.continueRequest", {{"requestId", *requestId}}, page->sessionId, {});
     return;
   }
-  // Off the content hosts: refused in the page, and offered to the system's own way out of the app.
-  c.Call("Fetch.failRequest", {{"requestId", *requestId}, {"errorReason", "BlockedByClient"}}, page->sessionId, {});
+  // Off the content hosts: refused in the page (aborted, so it stays where it was and shows no error page),
+  // and offered to the system's own way out of the app.
+  c.Call("Fetch.failRequest", {{"requestId", *requestId}, {"errorReason", "Aborted"}}, page->sessionId, {});
   if (url.size() > 8192) url.clear();
   engine::Debug::Log("In-app browser: " + (url.empty() ? std::string("an address") : url) +
                      " is off the page's host; handed to the system");
