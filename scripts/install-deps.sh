@@ -24,6 +24,8 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libfribidi-dev fonts-freefarsi
   # the in-app browser and the web views (driven over the DevTools pipe)
   chromium
+  # the window tests: a private X display, a window manager, the window list, keys and clicks, screenshots
+  xvfb openbox x11-utils xdotool imagemagick libx11-dev
 )
 
 missing=()

@@ -30,10 +30,11 @@ pid_t SpawnTied(const std::vector<std::string>& argv, const std::vector<std::str
   for (std::string& e : env) cenv.push_back(e.data());
   cenv.push_back(nullptr);
   const int out = open(output.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int err = output.stderrPath.empty() ? -1 : open(output.stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   const int null = open("/dev/null", O_RDONLY | O_CLOEXEC);
-  if (out < 0 || null < 0) {
-    if (out >= 0) close(out);
-    if (null >= 0) close(null);
+  if (out < 0 || null < 0 || (!output.stderrPath.empty() && err < 0)) {
+    for (int fd : {out, err, null})
+      if (fd >= 0) close(fd);
     return -1;
   }
   const pid_t parent = getpid();
@@ -47,7 +48,7 @@ pid_t SpawnTied(const std::vector<std::string>& argv, const std::vector<std::str
     sigprocmask(SIG_SETMASK, &none, nullptr);
     dup2(null, 0);
     dup2(out, 1);
-    dup2(out, 2);
+    dup2(err >= 0 ? err : out, 2);
     if (output.passFd >= 0) {
       if (output.passFd == 3) fcntl(3, F_SETFD, 0);
       else dup2(output.passFd, 3);
@@ -55,8 +56,8 @@ pid_t SpawnTied(const std::vector<std::string>& argv, const std::vector<std::str
     execvpe(cargv[0], cargv.data(), cenv.data());
     _exit(127);
   }
-  close(out);
-  close(null);
+  for (int fd : {out, err, null})
+    if (fd >= 0) close(fd);
   if (pid > 0) setpgid(pid, pid);  // also from this side, so a kill of the group never misses
   return pid;
 }

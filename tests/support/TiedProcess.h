@@ -9,7 +9,8 @@
 namespace testing_support {
 
 struct TiedOutput {
-  std::string stdoutPath = "/dev/null";  // stderr goes to the same file
+  std::string stdoutPath = "/dev/null";
+  std::string stderrPath;                 // empty: the same file as stdout
   int passFd = -1;                        // kept open in the child as fd 3 (-1: none)
 };
 
