@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
@@ -136,7 +137,19 @@ std::filesystem::path DevToolsClient::Find(const std::string& setting) {
 DevToolsClient::DevToolsClient(LaunchOptions options)
     : options_(std::move(options)), shared_(std::make_shared<Shared>()) {
   Spawn();
-  if (pid_ > 0) io_ = std::thread([this] { IoLoop(); });
+  if (pid_ <= 0) return;
+  try {
+    io_ = std::thread([this] { IoLoop(); });
+  } catch (const std::system_error& e) {
+    // No thread to be had (a loaded machine): the browser goes at once, and the start shows as failed.
+    kill(-pid_, SIGKILL);
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    std::lock_guard lock(shared_->mutex);
+    shared_->exited = true;
+    shared_->End(std::string("the browser did not start: no thread for its pipe: ") + e.what());
+  }
 }
 
 void DevToolsClient::Spawn() {
