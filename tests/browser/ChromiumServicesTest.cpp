@@ -187,7 +187,11 @@ TEST_F(InAppBrowserOnChromium, AFloodOfMessagesIsBoundedWithOneLogLine) {
   StepUntilRealTime([] { return false; }, 3.0);  // real time passing
   EXPECT_GT(messages.size(), 0u);
   EXPECT_LT(messages.size(), 50000u) << "past the bound, messages are dropped";
-  EXPECT_EQ(log.Count("faster than the app reads them"), 1) << "one line for the flood, not one per message";
+  // One line for the flood, not one per message: from the page's bound, the pipe's, or one of each.
+  const int pageLines = log.Count("the page sends messages faster"), pipeLines = log.Count("sent events faster");
+  EXPECT_LE(pageLines, 1);
+  EXPECT_LE(pipeLines, 1);
+  EXPECT_GE(pageLines + pipeLines, 1);
   EXPECT_TRUE(chromium->isOpen());
 }
 
