@@ -2,6 +2,8 @@
 // mouse as the finger, keys pressed in the focused window, and the X server's list of windows as what is on
 // the screen. Without Xvfb or Chromium the tests skip.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -69,6 +71,9 @@ class PlayerOnDisplay : public testing::Test {
     ASSERT_GT(player_, 0);
   }
   void TearDown() override {
+    // Asked to end first, so it ends as a person closing it would (its browser and run folders go with it).
+    if (player_ > 0 && kill(player_, SIGTERM) == 0)
+      Until([&] { return waitpid(player_, nullptr, WNOHANG) == player_ && (player_ = -1, true); }, 15);
     testing_support::EndTied(player_);
     x_.reset();
   }
