@@ -175,6 +175,15 @@ TEST_F(InAppBrowserOnChromium, ThePageStaysOnItsHostPopupsAreClosedAndOtherAddre
       [&] { return Evaluate(harness(), *shared, session, "document.readyState + location.pathname") == "complete/games/colors.html"; },
       browser_test::kRealSeconds));
   EXPECT_EQ(system->openedAddresses.size(), 1u);
+  // A download the page starts is refused: nothing lands in the browser's folders.
+  Evaluate(harness(), *shared, session,
+           "const a = document.createElement('a'); a.href = URL.createObjectURL(new Blob(['x'])); "
+           "a.download = 'fetched.txt'; document.body.appendChild(a); a.click(); 'clicked'");
+  StepUntilRealTime([] { return false; }, 1.5);  // real time passing
+  int downloaded = 0;
+  for (const auto& f : std::filesystem::recursive_directory_iterator(shared->client().runFolder()))
+    downloaded += f.path().filename().string().starts_with("fetched");
+  EXPECT_EQ(downloaded, 0);
   EXPECT_TRUE(chromium->isOpen());
   platform::Services::SetSystem(nullptr);
 }
