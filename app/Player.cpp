@@ -85,8 +85,8 @@ std::optional<platform::SimulatedAdSettings> SimulatedAds(const Settings& settin
   return ads;
 }
 
-// Pages open in a real Chromium when one is found (one process for the in-app browser and the web views, started
-// on first use); otherwise, or when the settings ask for them, in the stand-ins, which log the address and let
+// Pages open in a real Chromium when one is found (headless: one process for the in-app browser and the web views;
+// on a display: one per page in a locked window, and a headless one for the web views; started on first use); otherwise, or when the settings ask for them, in the stand-ins, which log the address and let
 // the script's browser steps close the page as a user would.
 void InstallBrowser(const Settings& settings, bool onScreen) {
   std::filesystem::path chromium;
@@ -105,8 +105,15 @@ void InstallBrowser(const Settings& settings, bool onScreen) {
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   options.headless = !onScreen || !((display && *display) || (wayland && *wayland));
-  auto browser = std::make_shared<platform::devtools::SharedBrowser>(std::move(options));
+  auto browser = std::make_shared<platform::devtools::SharedBrowser>(options);
   platform::Services::SetBrowser(std::make_shared<platform::ChromiumBrowser>(browser));
+  // The web views are drawn by the app from their pictures: on a display they have a headless browser of
+  // their own (with sound), so no window of theirs ever shows.
+  if (!options.headless) {
+    options.headless = true;
+    options.muted = false;
+    browser = std::make_shared<platform::devtools::SharedBrowser>(std::move(options));
+  }
   platform::Services::SetWebView(std::make_shared<platform::ChromiumWebViewService>(browser));
 }
 

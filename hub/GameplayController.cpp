@@ -140,6 +140,11 @@ engine::Routine GameplayController::OpenPage(std::string url) {
   listener.backKey = [self] {
     if (self && !MenuLeaving()) self->OnAndroidBackButton();
   };
+  // The page's own close control and a won game send "close_me": the page closes, and the runner brings the
+  // menu back as for any close.
+  listener.message = [](const std::string& text) {
+    if (text.find("close_me") != std::string::npos) platform::Services::browser().Close();
+  };
   pageOpen_ = true;
   platform::Services::browser().OpenFullScreen(url, PageOptions(), std::move(listener));
 }

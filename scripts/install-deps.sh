@@ -30,8 +30,8 @@ PACKAGES=(
   help2man desktop-file-utils appstream lintian
   # the content on a production web server (the export's integration test)
   nginx
-  # the window tests: a virtual X display, a window manager, window lists and synthetic input
-  xvfb openbox x11-utils xdotool libx11-dev
+  # the window tests: a private X display, a window manager, the window list, keys and clicks, screenshots
+  xvfb openbox x11-utils xdotool imagemagick libx11-dev
 )
 
 missing=()

@@ -40,8 +40,9 @@ PageCardLayout PageCardLayout::For(int width, int height) {
   const float bar = std::clamp(h * 0.08f, 48.0f, 96.0f);
   PageCardLayout l;
   l.bar = {0, 0, w, bar};
-  l.close = {w - bar, 0, bar, bar};
-  l.title = {bar * 0.4f, 0, std::max(0.0f, w - bar * 1.8f), bar};
+  // Wide enough for its word.
+  l.close = {w - bar * 1.8f, 0, bar * 1.8f, bar};
+  l.title = {bar * 0.4f, 0, std::max(0.0f, w - bar * 2.6f), bar};
   l.address = {w * 0.1f, h * 0.35f, w * 0.8f, h * 0.3f};
   return l;
 }
@@ -69,22 +70,19 @@ engine::Rect BannerRect(const BannerStrip& banner, int width, int height) {
 
 namespace {
 
-void AppendPageCard(engine::DrawList& list, const PageCard& card) {
+void AppendPageCard(engine::DrawList& list, const PageCard&) {
+  // The page's own title and address are not shown: they are the app's placeholders and raw addresses.
   const float w = static_cast<float>(list.width), h = static_cast<float>(list.height);
-  const PageCard* page = &card;
-  {
-    const PageCardLayout l = PageCardLayout::For(list.width, list.height);
-    Fill(list, {0, 0, w, h}, {250, 250, 250, 255});
-    Fill(list, l.bar, {32, 33, 36, 255});
-    const int barText = static_cast<int>(std::lround(l.bar.height * 0.42f));
-    Label(list, l.title, page->title.empty() ? page->address : page->title, barText, engine::TextAnchor::MiddleLeft,
-          {255, 255, 255, 255});
-    Fill(list, {l.close.x + 6, l.close.y + 6, l.close.width - 12, l.close.height - 12}, {200, 60, 60, 255});
-    Label(list, l.close, "×", static_cast<int>(std::lround(l.close.height * 0.6f)), engine::TextAnchor::MiddleCenter,
-          {255, 255, 255, 255});
-    Label(list, l.address, page->address, std::max(14, static_cast<int>(std::lround(h * 0.03f))),
-          engine::TextAnchor::MiddleCenter, {60, 64, 67, 255});
-  }
+  const PageCardLayout l = PageCardLayout::For(list.width, list.height);
+  Fill(list, {0, 0, w, h}, {250, 250, 250, 255});
+  Fill(list, l.bar, {32, 33, 36, 255});
+  const int barText = static_cast<int>(std::lround(l.bar.height * 0.42f));
+  Label(list, l.title, kPageCardTitle, barText, engine::TextAnchor::MiddleLeft, {255, 255, 255, 255});
+  Fill(list, {l.close.x + 6, l.close.y + 6, l.close.width - 12, l.close.height - 12}, {200, 60, 60, 255});
+  Label(list, l.close, kPageCardClose, static_cast<int>(std::lround(l.close.height * 0.4f)),
+        engine::TextAnchor::MiddleCenter, {255, 255, 255, 255});
+  Label(list, l.address, kPageCardHint, std::max(14, static_cast<int>(std::lround(h * 0.04f))),
+        engine::TextAnchor::MiddleCenter, {60, 64, 67, 255});
 }
 
 void AppendToast(engine::DrawList& list, const std::optional<std::string>& toast) {
@@ -109,13 +107,10 @@ void AppendWebView(engine::DrawList& list, const WebViewCard& card) {
     list.commands.emplace_back(std::move(q));
     return;
   }
+  // Until its first picture: a plain card that says the page is on its way (never its address).
   Fill(list, r, {236, 239, 241, 255});
-  const float bar = std::clamp(r.height * 0.12f, 20.0f, 64.0f);
-  Fill(list, {r.x, r.y, r.width, bar}, {84, 110, 122, 255});
-  Label(list, {r.x + 8, r.y, std::max(0.0f, r.width - 16), bar}, "Web view", static_cast<int>(std::lround(bar * 0.5f)),
-        engine::TextAnchor::MiddleLeft, {255, 255, 255, 255});
-  Label(list, {r.x + r.width * 0.05f, r.y + bar, r.width * 0.9f, std::max(0.0f, r.height - bar)}, card.address,
-        std::clamp(static_cast<int>(std::lround(r.height * 0.05f)), 12, 40), engine::TextAnchor::MiddleCenter,
+  Label(list, {r.x + r.width * 0.05f, r.y, r.width * 0.9f, r.height}, kWebViewLoading,
+        std::clamp(static_cast<int>(std::lround(r.height * 0.06f)), 12, 40), engine::TextAnchor::MiddleCenter,
         {55, 71, 79, 255});
 }
 

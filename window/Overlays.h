@@ -83,6 +83,13 @@ engine::Rect BannerRect(const BannerStrip& banner, int width, int height);
 inline constexpr std::size_t kMaxOverlayItems = 16;
 
 // Where the card's parts sit on a screen of the given size (window pixels, origin top left).
+// What the page card and a web view's card say. A child reads them: Persian only, no addresses, and every
+// letter one the window's font has (it has no "×").
+inline constexpr const char* kPageCardTitle = "صفحه باز است";
+inline constexpr const char* kPageCardHint = "برای برگشتن «بستن» را بزن";
+inline constexpr const char* kPageCardClose = "بستن";
+inline constexpr const char* kWebViewLoading = "در حال آماده شدن…";
+
 struct PageCardLayout {
   engine::Rect bar, title, close, address;
   static PageCardLayout For(int width, int height);

@@ -338,7 +338,20 @@ CurlTransport::CurlTransport() : impl_(std::make_unique<Impl>()) {
   InitCurlOnce();
   impl_->multi = curl_multi_init();
   impl_->thread = std::thread([impl = impl_.get()] { impl->Run(); });
-  impl_->decodeThread = std::thread([impl = impl_.get()] { impl->RunDecoding(); });
+  try {
+    impl_->decodeThread = std::thread([impl = impl_.get()] { impl->RunDecoding(); });
+  } catch (...) {
+    // A thread that cannot start (a loaded machine) must not leave the first one joinable: that would end
+    // the program with std::terminate while the error unwinds.
+    {
+      std::lock_guard lock(impl_->mutex);
+      impl_->quit = true;
+    }
+    curl_multi_wakeup(impl_->multi);
+    impl_->thread.join();
+    curl_multi_cleanup(impl_->multi);
+    throw;
+  }
 }
 
 CurlTransport::~CurlTransport() {

@@ -1,6 +1,9 @@
 #include "platform/browser/ChromiumBrowser.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "platform/Services.h"
+#include "platform/browser/PageHosts.h"
 
 namespace platform {
 namespace {
@@ -30,6 +33,7 @@ std::string Text(const json::object& o, const char* key) {
 
 struct ChromiumBrowser::Page {
   std::string address;
+  std::string host;  // the only host its main frame may go to ("" when the address has none: not locked)
   BrowserOptions options;
   std::string targetId;
   std::string sessionId;
@@ -37,15 +41,21 @@ struct ChromiumBrowser::Page {
   bool targetGone = false;  // the browser says the target no longer exists
 };
 
+const json::object* Info(const json::object& params) {
+  const json::value* v = params.if_contains("targetInfo");
+  return v && v->is_object() ? &v->as_object() : nullptr;
+}
+
 ChromiumBrowser::ChromiumBrowser(std::shared_ptr<devtools::SharedBrowser> browser) : browser_(std::move(browser)) {}
 
 ChromiumBrowser::~ChromiumBrowser() {
   *self_ = nullptr;
-  if (!browser_->started()) return;
+  if (!browser_->started() || generation_ != browser_->generation()) return;
   devtools::DevToolsClient& c = browser_->client();
   if (subscription_) c.Unsubscribe(subscription_);
   if (closedListener_) c.Unsubscribe(closedListener_);
-  if (page_ && !page_->targetId.empty() && !page_->targetGone)
+  if (!browser_->headless()) browser_->Retire();
+  else if (page_ && !page_->targetId.empty() && !page_->targetGone)
     c.Call("Target.closeTarget", {{"targetId", page_->targetId}}, "", {});
 }
 
@@ -62,33 +72,45 @@ const std::string& ChromiumBrowser::sessionId() const {
 void ChromiumBrowser::ShowPage(const std::string& address, const BrowserOptions& options) {
   auto page = std::make_shared<Page>();
   page->address = address;
+  page->host = WebHost(address);
   page->options = options;
   page_ = page;
   engine::Debug::Log("In-app browser opens " + address);
-  devtools::DevToolsClient& c = browser_->client();
+  const bool headless = browser_->headless();
+  // On a display each page has a browser of its own, whose one locked window is the page: it starts with
+  // the page and ends with it. Headless, pages are targets of one browser, started again when it closed.
+  if (!headless) browser_->Retire();
+  devtools::DevToolsClient& c = browser_->running();
   std::weak_ptr<ChromiumBrowser*> self = self_;
-  if (!subscription_) {
-    subscription_ = c.Subscribe([self](const devtools::Event& e) {
-      if (auto s = self.lock(); s && *s) (*s)->OnEvent(e);
+  if (generation_ != browser_->generation()) {
+    generation_ = browser_->generation();
+    const int generation = generation_;
+    subscription_ = c.Subscribe([self, generation](const devtools::Event& e) {
+      if (auto s = self.lock(); s && *s && (*s)->generation_ == generation) (*s)->OnEvent(e);
     });
-    closedListener_ = c.OnClosed([self](const std::string& why) {
-      if (auto s = self.lock(); s && *s && (*s)->page_) (*s)->Ended((*s)->page_, "the browser closed: " + why);
+    closedListener_ = c.OnClosed([self, generation](const std::string& why) {
+      auto s = self.lock();
+      if (!s || !*s || (*s)->generation_ != generation || !(*s)->page_) return;
+      std::shared_ptr<Page> open = (*s)->page_;
+      (*s)->Ended(std::move(open), "the browser closed: " + why);
     });
     c.Call("Target.setDiscoverTargets", {{"discover", true}}, "", {});
+    c.Call("Browser.setDownloadBehavior", {{"behavior", "deny"}}, "", {});
   }
-  c.Call("Target.createTarget", {{"url", "about:blank"}, {"newWindow", !browser_->headless()}}, "",
-         [self, page, &c](const devtools::Reply& r) {
-           auto s = self.lock();
-           const std::string targetId = r.ok ? Text(r.result, "targetId") : std::string();
-           if (!s || !*s || page->ended) {
-             // Closed while it was being made.
-             if (!targetId.empty()) c.Call("Target.closeTarget", {{"targetId", targetId}}, "", {});
-             return;
-           }
-           if (targetId.empty()) return (*s)->Ended(page, "cannot open a page: " + (r.ok ? "no target" : r.error));
-           page->targetId = targetId;
-           (*s)->Attach(page);
-         });
+  // Windowed, the page is the locked window the browser starts with (Target.targetCreated adopts it).
+  if (!headless) return;
+  c.Call("Target.createTarget", {{"url", "about:blank"}}, "", [self, page, &c](const devtools::Reply& r) {
+    auto s = self.lock();
+    const std::string targetId = r.ok ? Text(r.result, "targetId") : std::string();
+    if (!s || !*s || page->ended) {
+      // Closed while it was being made.
+      if (!targetId.empty()) c.Call("Target.closeTarget", {{"targetId", targetId}}, "", {});
+      return;
+    }
+    if (targetId.empty()) return (*s)->Ended(page, "cannot open a page: " + (r.ok ? "no target" : r.error));
+    page->targetId = targetId;
+    (*s)->Attach(page);
+  });
 }
 
 void ChromiumBrowser::Attach(std::shared_ptr<Page> page) {
@@ -120,12 +142,10 @@ void ChromiumBrowser::Attach(std::shared_ptr<Page> page) {
            // The page is the one in front and takes the keys; headless, no window gives it focus.
            step("Page.bringToFront", {});
            if (headless) step("Emulation.setFocusEmulationEnabled", {{"enabled", true}});
-           if (!headless)
-             c.Call("Browser.getWindowForTarget", {{"targetId", page->targetId}}, "", [&c](const devtools::Reply& w) {
-               if (const json::value* id = w.ok ? w.result.if_contains("windowId") : nullptr)
-                 c.Call("Browser.setWindowBounds", {{"windowId", *id}, {"bounds", {{"windowState", "fullscreen"}}}}, "",
-                        {});
-             });
+           // Every document request is shown to the app first: the main frame stays on the page's host.
+           if (!page->host.empty())
+             step("Fetch.enable",
+                  {{"patterns", json::array{json::object{{"urlPattern", "*"}, {"resourceType", "Document"}, {"requestStage", "Request"}}}}});
          });
 }
 
@@ -141,8 +161,12 @@ void ChromiumBrowser::Navigate(const std::shared_ptr<Page>& page) {
 }
 
 void ChromiumBrowser::OnEvent(const devtools::Event& e) {
+  if (e.method == "Target.targetCreated") return OnTargetCreated(e);
   std::shared_ptr<Page> page = page_;
   if (!page || page->ended) return;
+  if (e.method == "Fetch.requestPaused" && !page->sessionId.empty() && e.sessionId == page->sessionId) {
+    return OnRequest(page, e.params);
+  }
   if (e.method == "Target.targetDestroyed" || e.method == "Target.targetCrashed") {
     if (!page->targetId.empty() && Text(e.params, "targetId") == page->targetId) {
       page->targetGone = true;
@@ -158,6 +182,48 @@ void ChromiumBrowser::OnEvent(const devtools::Event& e) {
     if (name == kMessageBinding) ScriptMessage(Text(e.params, "payload"));
     else if (name == kBackBinding) Back(page);
   }
+}
+
+void ChromiumBrowser::OnTargetCreated(const devtools::Event& e) {
+  const json::object* info = Info(e.params);
+  if (!info || Text(*info, "type") != "page") return;
+  const std::string id = Text(*info, "targetId");
+  std::shared_ptr<Page> page = page_;
+  if (id.empty() || (page && id == page->targetId)) return;
+  const bool headless = browser_->headless();
+  // Windowed, the first page target is the locked window the browser started with: it shows the page.
+  if (!headless && page && !page->ended && page->targetId.empty()) {
+    page->targetId = id;
+    return Attach(page);
+  }
+  // Any other window (a popup, a new window or tab from a shortcut) is closed at once. Headless, the web
+  // views may share the browser: there only the page's own popups are closed.
+  const bool popup = page && !page->targetId.empty() && Text(*info, "openerId") == page->targetId;
+  if (!headless || popup) {
+    engine::Debug::LogWarning("In-app browser: closed a window the app did not open: " + Text(*info, "url").substr(0, 200));
+    browser_->client().Call("Target.closeTarget", {{"targetId", id}}, "", {});
+  }
+}
+
+void ChromiumBrowser::OnRequest(const std::shared_ptr<Page>& page, const json::object& params) {
+  devtools::DevToolsClient& c = browser_->client();
+  const json::value* requestId = params.if_contains("requestId");
+  if (!requestId || !requestId->is_string()) return;
+  std::string url;
+  if (const json::value* request = params.if_contains("request"); request && request->is_object())
+    url = Text(request->as_object(), "url");
+  const bool mainFrame = Text(params, "frameId") == page->targetId;
+  if (!mainFrame || WebHost(url) == page->host) {
+    c.Call("Fetch.continueRequest", {{"requestId", *requestId}}, page->sessionId, {});
+    return;
+  }
+  // Off the content hosts: refused in the page (aborted, so it stays where it was and shows no error page),
+  // and offered to the system's own way out of the app.
+  c.Call("Fetch.failRequest", {{"requestId", *requestId}, {"errorReason", "Aborted"}}, page->sessionId, {});
+  if (url.size() > 8192) url.clear();
+  engine::Debug::Log("In-app browser: " + (url.empty() ? std::string("an address") : url) +
+                     " is off the page's host; handed to the system");
+  if (!url.empty()) engine::MainThread::Post([url] { platform::Services::system().OpenURL(url); });
 }
 
 void ChromiumBrowser::Back(const std::shared_ptr<Page>& page) {
@@ -182,7 +248,7 @@ void ChromiumBrowser::Back(const std::shared_ptr<Page>& page) {
   });
 }
 
-void ChromiumBrowser::Ended(const std::shared_ptr<Page>& page, const std::string& why) {
+void ChromiumBrowser::Ended(std::shared_ptr<Page> page, const std::string& why) {
   if (page->ended) return;
   engine::Debug::Log("In-app browser: " + page->address + " ended: " + why);
   if (page == page_) PageClosed();  // takes it off through HidePage and tells the listener
@@ -195,6 +261,7 @@ void ChromiumBrowser::HidePage() {
   if (!page) return;
   page->ended = true;
   engine::Debug::Log("In-app browser closed");
+  if (!browser_->headless()) return browser_->Retire();  // its window goes with it
   if (!page->targetId.empty() && !page->targetGone)
     browser_->client().Call("Target.closeTarget", {{"targetId", page->targetId}}, "", {});
 }

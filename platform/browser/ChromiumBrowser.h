@@ -1,6 +1,9 @@
 #pragma once
-// The in-app browser on a real Chromium (over its DevTools pipe): each page is its own target, in a full
-// screen window when the browser has a display, headless otherwise. The page's window closing, whoever
+// The in-app browser on a real Chromium (over its DevTools pipe). Headless, each page is a target of one
+// browser. On a display, each page has a browser of its own in kiosk mode, whose one window is the page:
+// locked full screen, no tabs, address bar or menus. Either way the app keeps the page in bounds: every
+// other window is closed as it appears, downloads are refused, and the main frame stays on the host of the
+// address the app opened (anything else is refused and handed to the system service's OpenURL). The page's window closing, whoever
 // closes it, the browser dying or failing to start: all end the page (`closed`). Escape, the browser's back
 // key and the mouse's back button reach the app as the back key when the options say so, else go back in
 // the page's history (closing the page when there is none). A page sends messages with
@@ -41,13 +44,17 @@ class ChromiumBrowser final : public InAppBrowser {
   void Attach(std::shared_ptr<Page> page);
   void Navigate(const std::shared_ptr<Page>& page);
   void OnEvent(const devtools::Event& e);
+  void OnTargetCreated(const devtools::Event& e);
+  void OnRequest(const std::shared_ptr<Page>& page, const boost::json::object& params);
   void Back(const std::shared_ptr<Page>& page);
-  void Ended(const std::shared_ptr<Page>& page, const std::string& why);
+  // By value: ending the page resets `page_`, which a caller may have passed in.
+  void Ended(std::shared_ptr<Page> page, const std::string& why);
 
   std::shared_ptr<devtools::SharedBrowser> browser_;
   std::shared_ptr<Page> page_;
   int subscription_ = 0;
   int closedListener_ = 0;
+  int generation_ = 0;  // the browser start the subscriptions were made on
   // Cleared when this goes: callbacks still owed by the client then do nothing.
   std::shared_ptr<ChromiumBrowser*> self_ = std::make_shared<ChromiumBrowser*>(this);
 };

@@ -51,8 +51,16 @@ void InAppBrowser::ScriptMessage(const std::string& text) {
                               " bytes was dropped");
     return;
   }
+  if (*open_->pendingMessages >= kMaxPendingMessages) {
+    if (!open_->floodLogged)
+      engine::Debug::LogWarning("In-app browser: the page sends messages faster than the app reads them; more are dropped");
+    open_->floodLogged = true;
+    return;
+  }
+  ++*open_->pendingMessages;
   std::shared_ptr<BrowserListener> listener = open_->listener;
-  Deliver([listener, text] {
+  Deliver([listener, text, pending = open_->pendingMessages] {
+    --*pending;
     if (listener->message) listener->message(text);
   });
 }

@@ -24,6 +24,8 @@ class InAppBrowser {
  public:
   // Longer messages from a page are dropped with a log line.
   static constexpr size_t kMaxMessageBytes = 64 * 1024;
+  // Messages of a page not yet delivered: past this many, more are dropped (one log line for the page).
+  static constexpr int kMaxPendingMessages = 256;
 
   virtual ~InAppBrowser();
 
@@ -51,6 +53,8 @@ class InAppBrowser {
     std::string address;
     BrowserOptions options;
     std::shared_ptr<BrowserListener> listener;
+    std::shared_ptr<int> pendingMessages = std::make_shared<int>(0);
+    bool floodLogged = false;
   };
   static void Deliver(std::function<void()> notice);
   void EndPage();

@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/eventfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,10 +16,13 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
+#include "platform/devtools/MessageFraming.h"
+#include "platform/devtools/RunFolders.h"
 
 extern char** environ;
 
@@ -51,33 +54,9 @@ bool IsScript(const std::filesystem::path& p) {
 }
 
 // The browser's processes that still run, its helpers outside its process group included (its crash handlers
-// detach themselves): each has the run folder on its command line or as its home. Zombies count as gone.
-// Told by the run folder, not the group id, which a new process may take once the group is empty.
-std::vector<pid_t> Leftovers(const std::filesystem::path& runFolder) {
-  std::vector<pid_t> found;
-  const std::string needle = runFolder.string() + "/";
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream statFile(it->path() / "stat");
-    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos || close + 2 >= stat.size()) continue;
-    char state = 'Z';
-    long ppid = 0, pgrp = 0;
-    if (std::sscanf(stat.c_str() + close + 2, "%c %ld %ld", &state, &ppid, &pgrp) != 3 || state == 'Z' || state == 'X')
-      continue;
-    bool ours = false;
-    for (const char* file : {"cmdline", "environ"}) {
-      std::ifstream in(it->path() / file, std::ios::binary);
-      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      ours = ours || text.find(needle) != std::string::npos;
-    }
-    if (ours) found.push_back(static_cast<pid_t>(std::stol(name)));
-  }
-  return found;
-}
+// detach themselves): each has the run folder on its command line or as its home. Told by the run folder, not
+// the group id, which a new process may take once the group is empty.
+std::vector<pid_t> Leftovers(const std::filesystem::path& runFolder) { return ProcessesUsing(runFolder); }
 
 // Waits a little for the leftovers to go by themselves, then ends them, and waits for that.
 void EndLeftovers(const std::filesystem::path& runFolder) {
@@ -119,6 +98,9 @@ struct DevToolsClient::Shared {
   bool stop = false;
   bool closeInput = false;
   long badMessages = 0;
+  std::size_t backlog = 0;      // messages the main thread holds, not yet handed out
+  long droppedEvents = 0;       // in the flood under way
+  bool flooding = false;
   Clock::time_point spawnedAt = Clock::now();
   Clock::time_point firstMessageAt{};
   bool gotFirst = false;
@@ -155,7 +137,19 @@ std::filesystem::path DevToolsClient::Find(const std::string& setting) {
 DevToolsClient::DevToolsClient(LaunchOptions options)
     : options_(std::move(options)), shared_(std::make_shared<Shared>()) {
   Spawn();
-  if (pid_ > 0) io_ = std::thread([this] { IoLoop(); });
+  if (pid_ <= 0) return;
+  try {
+    io_ = std::thread([this] { IoLoop(); });
+  } catch (const std::system_error& e) {
+    // No thread to be had (a loaded machine): the browser goes at once, and the start shows as failed.
+    kill(-pid_, SIGKILL);
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    std::lock_guard lock(shared_->mutex);
+    shared_->exited = true;
+    shared_->End(std::string("the browser did not start: no thread for its pipe: ") + e.what());
+  }
 }
 
 void DevToolsClient::Spawn() {
@@ -167,9 +161,13 @@ void DevToolsClient::Spawn() {
   if (!Executable(options_.executable)) return fail(options_.executable.string() + " is not an executable file");
 
   std::error_code ec;
-  std::string pattern = (std::filesystem::temp_directory_path(ec) / "storybook-browser-XXXXXX").string();
-  if (ec || !mkdtemp(pattern.data())) return fail(Errno("cannot make a temporary folder"));
-  runFolder_ = pattern;
+  const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
+  if (ec) return fail("no temporary folder: " + ec.message());
+  static std::once_flag cleaned;
+  std::call_once(cleaned, [&] { RemoveStaleRunFolders(temp); });
+  std::string folderError;
+  runFolder_ = MakeRunFolder(temp, &folderError);
+  if (runFolder_.empty()) return fail(folderError);
   const std::filesystem::path home = runFolder_ / "home", profile = runFolder_ / "profile";
   std::filesystem::create_directories(home, ec);
   std::filesystem::create_directories(profile, ec);
@@ -202,7 +200,12 @@ void DevToolsClient::Spawn() {
                                    "--autoplay-policy=no-user-gesture-required"};
   if (options_.headless) {
     args.push_back("--headless");
-    args.push_back("--mute-audio");
+    if (options_.muted) args.push_back("--mute-audio");
+  } else {
+    // On a display the browser's one window is locked: full screen, no tabs, address bar or menus, and F11
+    // cannot leave it. The bar that warns of testing flags (--no-sandbox) is not shown either.
+    args.push_back("--kiosk");
+    args.push_back("--test-type");
   }
   // The sandbox needs an unprivileged user; as root Chromium refuses to start with it.
   if (geteuid() == 0) args.push_back("--no-sandbox");
@@ -230,38 +233,42 @@ void DevToolsClient::Spawn() {
   envp.push_back(nullptr);
 
   const std::string log = (runFolder_ / "browser.log").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  posix_spawn_file_actions_adddup2(&actions, in[0], 3);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 4);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  // Its own process group, so shutdown can reach helpers it leaves behind.
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  posix_spawnattr_setpgroup(&attr, 0);
-  sigset_t none, defaults;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attr, &none);
-  sigemptyset(&defaults);
-  for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD}) sigaddset(&defaults, s);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, argv[0], &actions, &attr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
+  const int logFd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int nullFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  // Everything the child needs is made before fork: after it, only async-signal-safe calls.
+  const pid_t parent = getpid();
+  const pid_t pid = (logFd >= 0 && nullFd >= 0) ? fork() : -1;
+  const int forkErrno = errno;
+  if (pid == 0) {
+    // Its own process group, so shutdown reaches the helpers it leaves behind; and it dies with the thread
+    // that started it, so a player that crashes or is killed takes it along.
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int sig : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGCHLD}) signal(sig, SIG_DFL);
+    dup2(nullFd, 0);
+    dup2(logFd, 1);
+    dup2(logFd, 2);
+    dup2(in[0], 3);
+    dup2(out[1], 4);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  if (pid > 0) setpgid(pid, pid);
+  for (int fd : {logFd, nullFd})
+    if (fd >= 0) close(fd);
   close(in[0]);
   close(out[1]);
-  if (rc != 0) {
+  if (pid < 0) {
     close(in[1]);
     close(out[0]);
     std::filesystem::remove_all(runFolder_, ec);
     runFolder_.clear();
-    errno = rc;
-    return fail(Errno(("posix_spawn " + options_.executable.string()).c_str()));
+    errno = forkErrno;
+    return fail(Errno(("starting " + options_.executable.string()).c_str()));
   }
   pid_ = pid;
   toChild_ = in[1];
@@ -281,7 +288,8 @@ void DevToolsClient::IoLoop() {
   pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
 
   Shared& s = *shared_;
-  std::string buffer, writing;
+  MessageFraming framing(options_.maxMessageBytes);
+  std::string writing;
   std::array<char, 64 * 1024> chunk{};
   bool reading = true;
   auto endWith = [&](const std::string& why) {
@@ -317,43 +325,49 @@ void DevToolsClient::IoLoop() {
       [[maybe_unused]] ssize_t r = read(wake_, &count, sizeof count);
     }
     if (ready > 0 && reading && fds[readIndex].revents) {
-      for (;;) {
+      // Each chunk is split into messages at once, so what is buffered never passes one message's limit.
+      for (int chunks = 0; reading && chunks < 64; ++chunks) {
         const ssize_t got = read(fromChild_, chunk.data(), chunk.size());
-        if (got > 0) {
-          buffer.append(chunk.data(), static_cast<size_t>(got));
-          continue;
-        }
         if (got < 0 && (errno == EAGAIN || errno == EINTR)) break;
-        reading = false;
-        endWith(got == 0 ? "the browser closed its pipe" : Errno("reading the browser's pipe"));
-        break;
-      }
-      size_t start = 0;
-      std::vector<boost::json::object> parsed;
-      long bad = 0;
-      for (size_t nul; (nul = buffer.find('\0', start)) != std::string::npos; start = nul + 1) {
-        std::optional<boost::json::value> v = engine::json::Parse(std::string_view(buffer).substr(start, nul - start));
-        if (v && v->is_object()) parsed.push_back(std::move(v->as_object()));
-        else ++bad;
-      }
-      buffer.erase(0, start);
-      const bool tooLong = buffer.size() > options_.maxMessageBytes;
-      {
-        std::lock_guard lock(s.mutex);
-        if (!parsed.empty() && !s.gotFirst) {
-          s.gotFirst = true;
-          s.firstMessageAt = Clock::now();
+        if (got <= 0) {
+          reading = false;
+          endWith(got == 0 ? "the browser closed its pipe" : Errno("reading the browser's pipe"));
+          break;
         }
-        for (auto& m : parsed) s.incoming.push_back(std::move(m));
-        s.badMessages += bad;
-        if (tooLong) s.End("a message from the browser is over " + std::to_string(options_.maxMessageBytes) + " bytes");
-      }
-      if (tooLong) {
-        // Closing its input makes the browser quit; nothing more is read from it.
-        reading = false;
-        buffer.clear();
-        std::lock_guard lock(s.mutex);
-        s.closeInput = true;
+        std::vector<boost::json::object> parsed;
+        const bool fits = framing.Append(std::string_view(chunk.data(), static_cast<size_t>(got)),
+                                         [&](boost::json::object m, size_t) { parsed.push_back(std::move(m)); });
+        bool overflow = false;
+        {
+          std::lock_guard lock(s.mutex);
+          if (!parsed.empty() && !s.gotFirst) {
+            s.gotFirst = true;
+            s.firstMessageAt = Clock::now();
+          }
+          for (auto& m : parsed) {
+            const size_t queued = s.incoming.size() + s.backlog;
+            const bool reply = m.contains("id");
+            if (queued >= options_.maxQueuedMessages && !reply) {
+              ++s.droppedEvents;
+              s.flooding = true;
+              continue;
+            }
+            if (queued >= 4 * options_.maxQueuedMessages) {
+              overflow = true;
+              break;
+            }
+            s.incoming.push_back(std::move(m));
+          }
+          s.badMessages += framing.TakeBad();
+          if (!fits) s.End("a message from the browser is over " + std::to_string(options_.maxMessageBytes) + " bytes");
+          else if (overflow) s.End("the browser sends more than " + std::to_string(4 * options_.maxQueuedMessages) + " unread replies");
+        }
+        if (!fits || overflow) {
+          // Closing its input makes the browser quit; nothing more is read from it.
+          reading = false;
+          std::lock_guard lock(s.mutex);
+          s.closeInput = true;
+        }
       }
     }
     if (ready > 0 && wantWrite && fds[writeIndex].revents) {
@@ -500,19 +514,28 @@ void DevToolsClient::FailAll(const std::string& why) {
 void DevToolsClient::Pump() {
   if (pumping_) return;
   pumping_ = true;
-  std::vector<boost::json::object> messages;
   bool ended;
   std::string why;
-  long bad;
+  long bad, dropped = 0;
   {
     std::lock_guard lock(shared_->mutex);
-    messages.swap(shared_->incoming);
+    for (auto& m : shared_->incoming) backlog_.push_back(std::move(m));
+    shared_->incoming.clear();
     ended = shared_->ended;
     why = shared_->endWhy;
     bad = shared_->badMessages;
     shared_->badMessages = 0;
+    // A flood is over once the queue has room again: one line for the whole of it.
+    if (shared_->flooding && backlog_.size() < options_.maxQueuedMessages / 2) {
+      dropped = shared_->droppedEvents;
+      shared_->droppedEvents = 0;
+      shared_->flooding = false;
+    }
   }
   if (bad > 0) engine::Debug::LogWarning("Browser: " + std::to_string(bad) + " messages that are not JSON objects were dropped");
+  if (dropped > 0)
+    engine::Debug::LogWarning("Browser: sent events faster than the app reads them; " + std::to_string(dropped) +
+                              " were dropped");
 
   // Only what was owed before this pump: what its callbacks add waits for the next one.
   std::vector<std::pair<ReplyFn, Reply>> deferred = std::move(deferred_);
@@ -520,32 +543,27 @@ void DevToolsClient::Pump() {
   for (auto& owedReply : deferred)
     if (owedReply.first) engine::RunGuarded("a browser reply", [&] { owedReply.first(owedReply.second); });
 
-  for (boost::json::object& m : messages) {
-    if (const boost::json::value* id = m.if_contains("id"); id && id->is_int64()) {
-      auto it = pending_.find(static_cast<int>(id->as_int64()));
+  const auto deadline = Clock::now() + std::chrono::milliseconds(options_.pumpBudgetMs);
+  for (size_t handled = 0; !backlog_.empty() && handled < options_.maxMessagesPerPump; ++handled) {
+    if (handled > 0 && handled % 16 == 0 && Clock::now() > deadline) break;
+    boost::json::object m = std::move(backlog_.front());
+    backlog_.pop_front();
+    auto message = ReadMessage(std::move(m));
+    if (auto* reply = std::get_if<IncomingReply>(&message)) {
+      auto it = pending_.find(reply->id);
       if (it == pending_.end()) continue;
       ReplyFn fn = std::move(it->second);
       pending_.erase(it);
       Reply r;
-      if (const boost::json::value* error = m.if_contains("error")) {
-        const boost::json::value* text = error->is_object() ? error->as_object().if_contains("message") : nullptr;
-        r.error = text && text->is_string() ? std::string(text->as_string()) : "error";
-      } else {
-        r.ok = true;
-        if (boost::json::value* result = m.if_contains("result"); result && result->is_object())
-          r.result = std::move(result->as_object());
-      }
+      r.ok = reply->ok;
+      r.result = std::move(reply->result);
+      r.error = std::move(reply->error);
       if (fn) engine::RunGuarded("a browser reply", [&] { fn(r); });
       continue;
     }
-    const boost::json::value* method = m.if_contains("method");
-    if (!method || !method->is_string()) continue;
-    Event e;
-    e.method = std::string(method->as_string());
-    if (const boost::json::value* session = m.if_contains("sessionId"); session && session->is_string())
-      e.sessionId = std::string(session->as_string());
-    if (boost::json::value* params = m.if_contains("params"); params && params->is_object())
-      e.params = std::move(params->as_object());
+    auto* event = std::get_if<IncomingEvent>(&message);
+    if (!event) continue;
+    Event e{std::move(event->method), std::move(event->sessionId), std::move(event->params)};
     std::vector<int> ids;
     for (const auto& [sid, fn] : subscribers_) ids.push_back(sid);
     for (int sid : ids) {
@@ -555,8 +573,13 @@ void DevToolsClient::Pump() {
       engine::RunGuarded("a browser event", [&] { fn(e); });
     }
   }
+  {
+    std::lock_guard lock(shared_->mutex);
+    shared_->backlog = backlog_.size();
+  }
 
-  if (ended && !closed_) {
+  // Closed once everything it sent before has been handed out.
+  if (ended && !closed_ && backlog_.empty()) {
     closed_ = true;
     closedWhy_ = why;
     engine::Debug::LogWarning("Browser: closed: " + why);

@@ -3,11 +3,14 @@
 // message is JSON text ended by a NUL byte). A background thread does the pipe I/O; the main thread calls
 // Pump() once a frame, which hands out replies and events. Every reply callback runs exactly once, from
 // Pump() or from the destructor, never inside Call(), never under a lock. A browser that fails to start,
-// crashes or sends garbage ends up closed: pending calls fail and the closed listeners run once.
+// crashes or sends garbage ends up closed: pending calls fail and the closed listeners run once. What the
+// browser sends is bounded: each message, the queue of unread ones, and what one Pump() hands out. The
+// browser is tied to this process (its own process group, killed when the thread that started it ends).
 #include <sys/types.h>
 
 #include <boost/json.hpp>
 #include <condition_variable>
+#include <deque>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -23,12 +26,19 @@ namespace platform::devtools {
 struct LaunchOptions {
   std::filesystem::path executable;
   bool headless = true;
+  bool muted = true;  // headless only
   std::vector<std::string> extraArguments;
   // A message longer than this (a screencast frame is some hundred kilobytes) ends the connection.
   std::size_t maxMessageBytes = 32u << 20;
   // Shutdown: how long Browser.close may take before the pipe is closed, and then before SIGKILL.
   int closeWaitMs = 3000;
   int pipeWaitMs = 1000;
+  // Messages read but not yet handed out: past this many, events are dropped (one log line for each flood);
+  // replies, which answer our own calls, are kept up to four times as many before the connection ends.
+  std::size_t maxQueuedMessages = 4096;
+  // What one Pump() hands out at most; the rest waits for the next frames.
+  std::size_t maxMessagesPerPump = 512;
+  int pumpBudgetMs = 8;
 };
 
 struct Reply {
@@ -65,6 +75,7 @@ class DevToolsClient {
   int OnClosed(ClosedFn fn);
   void Pump();
   bool closed() const { return closed_; }
+  bool pumping() const { return pumping_; }
   pid_t pid() const { return pid_; }
   // The per-run folder (home, profile, the browser's log); gone after the destructor.
   const std::filesystem::path& runFolder() const { return runFolder_; }
@@ -92,6 +103,7 @@ class DevToolsClient {
   int nextId_ = 1;
   std::map<int, ReplyFn> pending_;
   std::vector<std::pair<ReplyFn, Reply>> deferred_;
+  std::deque<boost::json::object> backlog_;  // read, waiting for a later Pump's budget
   std::map<int, EventFn> subscribers_;
   std::map<int, ClosedFn> closedListeners_;
   int nextSubscriber_ = 1;

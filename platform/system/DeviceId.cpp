@@ -32,12 +32,17 @@ std::string Trim(std::string s) {
   return s.substr(first, last - first + 1);
 }
 
+// An id file is short; anything longer is not one (and is never read whole).
+constexpr std::size_t kMaxIdFileBytes = 4096;
+
 std::optional<std::string> ReadId(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string id = Trim(text.str());
+  std::string raw(kMaxIdFileBytes + 1, '\0');
+  in.read(raw.data(), static_cast<std::streamsize>(raw.size()));
+  raw.resize(static_cast<size_t>(in.gcount()));
+  if (raw.size() > kMaxIdFileBytes) return std::nullopt;
+  std::string id = Trim(std::move(raw));
   // systemd writes this placeholder before the first boot has finished setting the id.
   if (id.empty() || id == "uninitialized") return std::nullopt;
   return id;

@@ -7,14 +7,12 @@
 #include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
+#include "platform/webview/ScreencastFrame.h"
 
 namespace platform {
 namespace {
 
 namespace json = boost::json;
-
-// A screencast frame bigger than this is dropped (a full-HD JPEG is well under a megabyte).
-constexpr size_t kMaxPictureBytes = 8u << 20;
 
 std::string Text(const json::object& o, const char* key) {
   const json::value* v = o.if_contains(key);
@@ -54,39 +52,6 @@ std::string ValueText(const json::object& remote) {
   return engine::json::Serialize(*value);
 }
 
-std::optional<std::vector<uint8_t>> Base64(std::string_view text) {
-  static const std::array<int8_t, 256> kTable = [] {
-    std::array<int8_t, 256> t{};
-    t.fill(-1);
-    const char* letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(letters[i])] = static_cast<int8_t>(i);
-    return t;
-  }();
-  std::vector<uint8_t> out;
-  out.reserve(text.size() / 4 * 3);
-  uint32_t bits = 0;
-  int count = 0;
-  for (char ch : text) {
-    if (ch == '=') break;
-    const int v = kTable[static_cast<unsigned char>(ch)];
-    if (v < 0) return std::nullopt;
-    bits = (bits << 6) | static_cast<uint32_t>(v);
-    if (++count == 4) {
-      out.push_back(static_cast<uint8_t>(bits >> 16));
-      out.push_back(static_cast<uint8_t>(bits >> 8));
-      out.push_back(static_cast<uint8_t>(bits));
-      bits = 0;
-      count = 0;
-    }
-  }
-  if (count == 2) out.push_back(static_cast<uint8_t>(bits >> 4));
-  if (count == 3) {
-    out.push_back(static_cast<uint8_t>(bits >> 10));
-    out.push_back(static_cast<uint8_t>(bits >> 2));
-  }
-  return out;
-}
-
 }  // namespace
 
 struct ChromiumWebView::State : std::enable_shared_from_this<State> {
@@ -107,6 +72,7 @@ struct ChromiumWebView::State : std::enable_shared_from_this<State> {
   std::string targetId, sessionId, failure;
   std::vector<std::function<void()>> waiting;  // run once the target is ready or has failed
   int subscription = 0, closedListener = 0;
+  int generation = 0;  // the browser start the target and subscriptions belong to
   // The load under way.
   uint64_t loads = 0;
   std::string documentRequest;
@@ -163,7 +129,9 @@ struct ChromiumWebView::State : std::enable_shared_from_this<State> {
 
   void Open() {
     target = Target::Creating;
-    devtools::DevToolsClient& c = client();
+    // A browser that closed since (crashed, killed) is started again for a new view.
+    devtools::DevToolsClient& c = browser->running();
+    generation = browser->generation();
     std::weak_ptr<State> weak = weak_from_this();
     subscription = c.Subscribe([weak](const devtools::Event& e) {
       if (auto s = weak.lock(); s && s->alive) s->OnEvent(e);
@@ -318,9 +286,7 @@ struct ChromiumWebView::State : std::enable_shared_from_this<State> {
     if (const json::value* id = p.if_contains("sessionId"))
       client().Call("Page.screencastFrameAck", {{"sessionId", *id}}, sessionId, {});
     if (!visible) return;
-    const json::value* data = p.if_contains("data");
-    if (!data || !data->is_string() || data->as_string().size() / 4 * 3 > kMaxPictureBytes) return;
-    std::optional<std::vector<uint8_t>> jpeg = Base64(std::string_view(data->as_string()));
+    std::optional<std::vector<uint8_t>> jpeg = ScreencastJpeg(p);
     if (!jpeg) return;
     picture.jpeg = std::make_shared<const std::vector<uint8_t>>(std::move(*jpeg));
     ++picture.serial;
@@ -350,7 +316,7 @@ ChromiumWebView::~ChromiumWebView() {
   }
   s.owed.clear();
   s.waiting.clear();
-  if (!s.browser->started()) return;
+  if (!s.browser->started() || s.generation != s.browser->generation()) return;
   devtools::DevToolsClient& c = s.browser->client();
   if (s.subscription) c.Unsubscribe(s.subscription);
   if (s.closedListener) c.Unsubscribe(s.closedListener);

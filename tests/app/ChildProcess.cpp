@@ -1,5 +1,7 @@
 #include "tests/app/ChildProcess.h"
 
+#include "tests/support/TiedProcess.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -24,17 +26,13 @@ std::string ReadWholeFile(const std::filesystem::path& file) {
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
                            const std::filesystem::path& folder)
     : outFile_(folder / "child.out"), errFile_(folder / "child.err") {
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-  posix_spawn_file_actions_destroy(&actions);
+  // Tied to the test: its own process group and a parent-death signal, so an aborted test leaves no player.
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  TiedOutput output;
+  output.stdoutPath = outFile_.string();
+  output.stderrPath = errFile_.string();
+  pid_ = SpawnTied(argv, {}, output);
 }
 
 ChildProcess::~ChildProcess() {

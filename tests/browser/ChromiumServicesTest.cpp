@@ -2,6 +2,7 @@
 // server on loopback.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "hub/GameplayController.h"
 #include "platform/Services.h"
 #include "platform/browser/ChromiumBrowser.h"
+#include "platform/system/RecordingSystem.h"
 #include "platform/webview/ChromiumWebView.h"
 #include "tests/browser/BrowserFixture.h"
 #include "tests/cartoons/GiftCartoonFixture.h"
@@ -129,6 +131,79 @@ TEST_F(InAppBrowserOnChromium, ThePagesScriptSendsCloseMe) {
   EXPECT_TRUE(chromium->isOpen()) << "the app closes it when it reads the message";
 }
 
+TEST_F(InAppBrowserOnChromium, TheBrowserKilledWhileAPageShowsEndsItOnceAndTheNextPageStartsItAgain) {
+  OpenLoaded(Game(), velmora::GameplayController::PageOptions());
+  const std::filesystem::path firstRun = shared->client().runFolder();
+  const int generation = shared->generation();
+  StepUntilRealTime([] { return false; }, 2.0);  // real time passing
+  ASSERT_EQ(kill(shared->client().pid(), SIGKILL), 0);
+  ASSERT_TRUE(StepUntilRealTime([&] { return closed > 0; }, browser_test::kRealSeconds));
+  StepFrames(5);
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(chromium->isOpen());
+
+  // Not dead for the run: the next page starts a new browser, and the old one's folder goes.
+  OpenLoaded(Game(), velmora::GameplayController::PageOptions());
+  EXPECT_EQ(shared->generation(), generation + 1);
+  ASSERT_TRUE(StepUntilRealTime([&] { return !std::filesystem::exists(firstRun); }, browser_test::kRealSeconds));
+  Evaluate(harness(), *shared, chromium->sessionId(), "document.getElementById('close').click(); 'clicked'");
+  ASSERT_TRUE(StepUntilRealTime([&] { return !messages.empty(); }, browser_test::kRealSeconds));
+  EXPECT_EQ(messages, std::vector<std::string>{"close_me"}) << "the new page's messages reach the app";
+}
+
+TEST_F(InAppBrowserOnChromium, ThePageStaysOnItsHostPopupsAreClosedAndOtherAddressesGoToTheSystem) {
+  auto system = std::make_shared<platform::RecordingSystem>();
+  platform::Services::SetSystem(system);
+  engine::LogCapture log;
+  OpenLoaded(Game(), velmora::GameplayController::PageOptions());
+  const std::string session = chromium->sessionId();
+  // A popup (opened as a tap would, past the popup blocker) is closed as it appears.
+  shared->client().Call("Runtime.evaluate", {{"expression", "window.open('/games/colors.html', '_blank'); 1"}, {"userGesture", true}},
+                        session, {});
+  ASSERT_TRUE(StepUntilRealTime([&] { return log.Contains("closed a window the app did not open"); },
+                                browser_test::kRealSeconds));
+  // The same server under another host name is another host: refused, and handed to the system.
+  const std::string away = "http://localhost:" + std::to_string(server.Port("toons")) + "/games/colors.html";
+  Evaluate(harness(), *shared, session, "location.href = '" + away + "'; 'went'");
+  ASSERT_TRUE(StepUntilRealTime([&] { return !system->openedAddresses.empty(); }, browser_test::kRealSeconds));
+  EXPECT_EQ(system->openedAddresses, std::vector<std::string>{away});
+  StepUntilRealTime([] { return false; }, 0.5);  // real time passing
+  EXPECT_EQ(Evaluate(harness(), *shared, session, "location.pathname"), "/games/memory.html");
+  // Within its host the page goes where it likes.
+  Evaluate(harness(), *shared, session, "location.href = '/games/colors.html'; 'went'");
+  ASSERT_TRUE(StepUntilRealTime(
+      [&] { return Evaluate(harness(), *shared, session, "document.readyState + location.pathname") == "complete/games/colors.html"; },
+      browser_test::kRealSeconds));
+  EXPECT_EQ(system->openedAddresses.size(), 1u);
+  // A download the page starts is refused: nothing lands in the browser's folders.
+  Evaluate(harness(), *shared, session,
+           "const a = document.createElement('a'); a.href = URL.createObjectURL(new Blob(['x'])); "
+           "a.download = 'fetched.txt'; document.body.appendChild(a); a.click(); 'clicked'");
+  StepUntilRealTime([] { return false; }, 1.5);  // real time passing
+  int downloaded = 0;
+  for (const auto& f : std::filesystem::recursive_directory_iterator(shared->client().runFolder()))
+    downloaded += f.path().filename().string().starts_with("fetched");
+  EXPECT_EQ(downloaded, 0);
+  EXPECT_TRUE(chromium->isOpen());
+  platform::Services::SetSystem(nullptr);
+}
+
+TEST_F(InAppBrowserOnChromium, AFloodOfMessagesIsBoundedWithOneLogLine) {
+  engine::LogCapture log;
+  OpenLoaded(Game(), velmora::GameplayController::PageOptions());
+  Evaluate(harness(), *shared, chromium->sessionId(),
+           "for (let i = 0; i < 50000; i++) window.appMessage('m' + i); 'sent'");
+  StepUntilRealTime([] { return false; }, 3.0);  // real time passing
+  EXPECT_GT(messages.size(), 0u);
+  EXPECT_LT(messages.size(), 50000u) << "past the bound, messages are dropped";
+  // One line for the flood, not one per message: from the page's bound, the pipe's, or one of each.
+  const int pageLines = log.Count("the page sends messages faster"), pipeLines = log.Count("sent events faster");
+  EXPECT_LE(pageLines, 1);
+  EXPECT_LE(pipeLines, 1);
+  EXPECT_GE(pageLines + pipeLines, 1);
+  EXPECT_TRUE(chromium->isOpen());
+}
+
 TEST(ChromiumMissing, AMissingBrowserIsAClosedPageAndAPageErrorNotACrash) {
   testing_support::EngineHarness h;
   engine::LogCapture log;
@@ -230,6 +305,15 @@ TEST_F(RunnerOnChromium, TheBackKeyInThePageClosesItThroughTheRunner) {
   EXPECT_FALSE(listed);
 }
 
+TEST_F(RunnerOnChromium, ThePagesCloseControlClosesItThroughTheRunner) {
+  OpenGame();
+  Evaluate(harness(), *shared, chromium->sessionId(), "document.getElementById('close').click(); 'clicked'");
+  ASSERT_TRUE(StepUntilRealTime([&] { return !chromium->isOpen(); }, browser_test::kRealSeconds));
+  StepFrames(3);
+  EXPECT_FALSE(Shown("MenuCanvas/Loader")) << "the menu is back";
+  EXPECT_EQ(engine::Screen::orientation(), engine::ScreenOrientation::LandscapeLeft);
+}
+
 // The gift cartoon against the content server's cartoon page.
 class GiftCartoonOnChromium : public cartoons_test::GiftCartoonTest {
  protected:
@@ -265,7 +349,9 @@ TEST_F(GiftCartoonOnChromium, ThirtySecondsOfRealPlaybackEarnTheRewardAndMarkThe
   ASSERT_TRUE(StepUntilRealTime([&] { return view->PlayStarted; }, browser_test::kRealSeconds));
   // The watch counts game seconds; each tick asks the page, whose video plays in real time.
   ASSERT_TRUE(StepUntilRealTime([&] { return readyRaised > 0; }, browser_test::kRealSeconds));
-  EXPECT_EQ(view->time_video, 30);
+  // The watch ticks once a second of game time: a slow frame may carry the tick after the one that made it 30.
+  EXPECT_GE(view->time_video, 30);
+  EXPECT_LE(view->time_video, 31);
   EXPECT_TRUE(reward->activeSelf());
   EXPECT_EQ(Events("RWD_isReady"), 1);
   EXPECT_EQ(engine::Prefs::GetString("SeenVideo"), page);

@@ -170,6 +170,34 @@ TEST(DevToolsClient, MessagesAreSplitAtNulBytesAndAnOversizedOneClosesTheConnect
   EXPECT_TRUE(log.Contains("not JSON"));
 }
 
+TEST(DevToolsClient, AFloodOfEventsIsBoundedHandedOutInFrameSizedPartsAndRepliesStillArrive) {
+  testing_support::TempFolder folder;
+  engine::LogCapture log;
+  const std::filesystem::path script = folder.path() / "flooding-browser";
+  std::ofstream(script) << "#!/bin/sh\ni=0\nwhile [ $i -lt 20000 ]; do printf '{\"method\":\"Flood\"}\\000'; i=$((i+1)); done >&4\n"
+                           "printf '{\"id\":1,\"result\":{}}\\000' >&4\nexec cat <&3 >/dev/null\n";
+  chmod(script.c_str(), 0700);
+  LaunchOptions o;
+  o.executable = script;
+  o.maxQueuedMessages = 1000;
+  o.maxMessagesPerPump = 100;
+  DevToolsClient client(o);
+  bool answered = false;
+  int events = 0;
+  client.Call("Any.method", {}, "", [&](const Reply& r) { answered = r.ok; });
+  client.Subscribe([&](const platform::devtools::Event& e) { events += e.method == "Flood"; });
+  // The app is busy while the browser sends everything.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  client.Pump();
+  EXPECT_LE(events, 100) << "one pump hands out at most its share";
+  ASSERT_TRUE(PumpUntil(client, [&] { return answered; }));
+  for (int i = 0; i < 20; ++i) client.Pump();
+  EXPECT_GT(events, 0);
+  EXPECT_LE(events, 1000 + 100) << "past the queue's bound, events are dropped";
+  EXPECT_EQ(log.Count("faster than the app reads them"), 1) << "one line for the flood";
+  EXPECT_FALSE(client.closed()) << "replies are kept, and the connection stays";
+}
+
 TEST(DevToolsClient, ABrowserThatIgnoresCloseIsKilledAndLeavesNothing) {
   testing_support::TempFolder folder;
   const std::filesystem::path script = folder.path() / "stubborn-browser";

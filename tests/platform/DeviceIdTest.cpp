@@ -146,4 +146,20 @@ TEST(DeviceId, DamagedKeptIdIsReplacedAndUnwritableFolderStillGivesAStableId) {
   EXPECT_EQ(system.DeviceUniqueIdentifier(), unkept);  // the same for the life of the service
 }
 
+TEST(DeviceId, AnIdFileTooLongToBeOneIsNotReadWhole) {
+  TempFolder folder;
+  const std::string huge(1 << 20, 'a');
+  // As a machine id: passed over for the next file.
+  const fs::path big = WriteFile(folder.path() / "big", huge);
+  const fs::path b = WriteFile(folder.path() / "b", "22222222222222222222222222222222\n");
+  EXPECT_EQ(IdWith({big, b}), IdWith({b}));
+  // As the kept id: unreadable, so a new one is made and kept.
+  WriteFile(folder.path() / "device-id", huge);
+  engine::LogCapture log;
+  const std::string id = IdWith({folder.path() / "missing"}, folder.path());
+  EXPECT_NE(id, platform::HashDeviceId(huge));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "unreadable"));
+  EXPECT_LT(fs::file_size(folder.path() / "device-id"), 100u);
+}
+
 }  // namespace

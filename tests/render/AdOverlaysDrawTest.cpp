@@ -124,7 +124,7 @@ TEST_F(AdOverlays, BannerStripsSitAtTheirEdgesOverTheApp) {
   EXPECT_TRUE(Near(frame.GetPixel(20, 20), kApp, 2)) << "a removed banner leaves";
 }
 
-TEST_F(AdOverlays, AShownWebViewIsACardInItsRectangleWithItsAddress) {
+TEST_F(AdOverlays, AShownWebViewIsACardInItsRectangleUntilItsFirstPicture) {
   std::unique_ptr<platform::WebView> view = views->Create();
   // Engine screen pixels, origin at the bottom left.
   view->SetFrame({100, 100, 600, 400});
@@ -139,7 +139,7 @@ TEST_F(AdOverlays, AShownWebViewIsACardInItsRectangleWithItsAddress) {
   EXPECT_TRUE(Near(frame.GetPixel(90, 690), kApp, 2)) << "left of it";
   EXPECT_TRUE(Near(frame.GetPixel(110, 290), kApp, 2)) << "above it";
   EXPECT_TRUE(Near(frame.GetPixel(110, 710), kApp, 2)) << "below it";
-  EXPECT_FALSE(FindInk(frame, kCard, 80, 120, 400, 680, 640).empty()) << "the address";
+  EXPECT_FALSE(FindInk(frame, kCard, 80, 120, 400, 680, 640).empty()) << "its line that the page is on its way";
 
   view->Hide();
   frame = Frame();

@@ -2,6 +2,7 @@
 // screen's size and turns, the overlays and their close control, pictures uploaded once and released with
 // their owners, and a lost renderer made again.
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Screen.h"
@@ -13,6 +14,8 @@
 #include "engine/ui/Image.h"
 #include "tests/render/RenderTestSupport.h"
 #include "window/SdlRenderer.h"
+#include "window/text/FontSet.h"
+#include "window/text/Utf8.h"
 
 using namespace engine;
 using render_testing::Describe;
@@ -204,6 +207,26 @@ TEST_F(Host, ALostRendererIsMadeAgainAndDrawsTheSameWithoutLeaking) {
   EXPECT_EQ(differing, 0);
 }
 
+// Every letter of `text` is one the font draws (a missing one shows as some other shape).
+bool FontHasEveryLetter(window::FontSet& fonts, const std::string& text) {
+  TTF_Font* font = fonts.At(24);
+  if (!font) return false;
+  for (char32_t c : window::DecodeUtf8(text))
+    if (!TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) return false;
+  return true;
+}
+
+TEST_F(Host, TheCardsAChildSeesArePersianWithEveryLetterInTheFont) {
+  window::FontSet fonts(window::FontSet::FindDefault());
+  ASSERT_NE(fonts.At(24), nullptr) << "no font installed (scripts/install-deps.sh)";
+  EXPECT_FALSE(FontHasEveryLetter(fonts, "×")) << "the check sees a letter the font lacks";
+  for (const char* text : {window::kPageCardTitle, window::kPageCardHint, window::kPageCardClose, window::kWebViewLoading}) {
+    EXPECT_TRUE(FontHasEveryLetter(fonts, text)) << text;
+    for (char32_t c : window::DecodeUtf8(text))
+      EXPECT_FALSE(c < 0x80 && std::isalpha(static_cast<int>(c))) << text << ": no Latin letters";
+  }
+}
+
 TEST_F(Host, TheToastAndThePageCardAreDrawnOverTheApp) {
   AddCamera();
   AddSprite("Wall", {0, 0, 0}, SolidSprite({0, 200, 0, 255}, 4000, 4000));
@@ -234,7 +257,7 @@ TEST_F(Host, TheToastAndThePageCardAreDrawnOverTheApp) {
   EXPECT_FALSE(render_testing::FindInk(frame, {250, 250, 250, 255}, 60, 0, static_cast<int>(l.address.y), kWidth - 1,
                                        static_cast<int>(l.address.y + l.address.height))
                    .empty())
-      << "the address";
+      << "its line for the child";
 
   // Presses go to the card, not the app; the close control closes once, on release over it.
   const int cx = static_cast<int>(l.close.center().x), cy = static_cast<int>(l.close.center().y);

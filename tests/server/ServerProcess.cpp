@@ -1,5 +1,7 @@
 #include "tests/server/ServerProcess.h"
 
+#include "tests/support/TiedProcess.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -66,18 +68,12 @@ ServerProcess::~ServerProcess() {
 bool ServerProcess::Spawn(const std::vector<std::string>& args) {
   std::vector<std::string> all{CONTENT_SERVER_BINARY};
   all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, (dir_ / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, (dir_ / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int rc = posix_spawn(&pid_, CONTENT_SERVER_BINARY, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) pid_ = -1;
-  return rc == 0;
+  // Tied to the test: its own process group and a parent-death signal, so an aborted test leaves no server.
+  testing_support::TiedOutput output;
+  output.stdoutPath = (dir_ / "stdout.txt").string();
+  output.stderrPath = (dir_ / "stderr.txt").string();
+  pid_ = testing_support::SpawnTied(all, {}, output);
+  return pid_ > 0;
 }
 
 Exit ServerProcess::Wait(std::chrono::milliseconds limit) {

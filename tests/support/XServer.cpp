@@ -215,4 +215,9 @@ void XServer::Click(int x, int y) const {
     Run({impl_->xdotool, "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}, display_);
 }
 
+bool XServer::Screenshot(const std::string& pngPath) const {
+  const std::string import = FindProgram("import");
+  return !import.empty() && Run({import, "-window", "root", pngPath}, display_) == "0";
+}
+
 }  // namespace testing_support

@@ -27,6 +27,8 @@ class XServer {  // Xvfb with a window manager; both end with the test (process 
   std::vector<XWindow> TopLevelWindows() const;  // mapped top-level windows
   void Key(const std::string& keysym) const;     // to the focused window
   void Click(int x, int y) const;
+  // The whole screen as a PNG (ImageMagick's import); false when no picture could be taken.
+  bool Screenshot(const std::string& pngPath) const;
 
  private:
   XServer() = default;
