@@ -37,7 +37,7 @@ std::string Stamp() {
 }
 
 // Why a step's condition does not hold, in plain words.
-std::string Unmet(const ScriptCondition& c) {
+std::string WhyNot(const ScriptCondition& c) {
   switch (c.kind) {
     case ScriptCondition::Kind::Scene: return "the scene is not " + c.scene.Describe();
     case ScriptCondition::Kind::Active: return c.path + " is not there";
@@ -87,7 +87,7 @@ ScriptRunner::State ScriptRunner::Advance() {
       dragFrame_ = 0;
       if (step.when && !Holds(*step.when)) {
         engine::Debug::Log(Stamp() + "step " + std::to_string(step.number) + " (" + std::string(ActionName(step.action)) +
-                           (step.path.empty() ? "" : " " + step.path) + ") skipped: " + Unmet(*step.when));
+                           (step.path.empty() ? "" : " " + step.path) + ") skipped: " + WhyNot(*step.when));
         started_ = false;
         base_ = now;
         lastWasExpect_ = false;

@@ -136,8 +136,8 @@ TEST_P(FrameShapes, APopupsDimmingReachesEveryEdgeOfTheFrame) {
 INSTANTIATE_TEST_SUITE_P(Windows, FrameShapes,
                          ::testing::Values(Shape{1280, 800, {0, 0, 1280, 800}}, Shape{1280, 720, {64, 0, 1152, 720}},
                                            Shape{1200, 500, {200, 0, 800, 500}}, Shape{900, 700, {0, 69, 900, 563}}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         [](const auto& shape) {
+                           return std::to_string(shape.param.width) + "x" + std::to_string(shape.param.height);
                          });
 
 }  // namespace
