@@ -218,11 +218,8 @@ double LabelContrast(const DrawList& list, size_t index) {
 class Layout : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    auto list = scenefile::LoadBuildList(AssetsFolder() / "scenes", AppRegistry());
-    ASSERT_TRUE(list.ok());
-    testing_support::HarnessOptions options;
-    options.buildList = std::move(list.scenes);
-    harness_ = std::make_unique<testing_support::EngineHarness>(std::move(options));
+    harness_ = scenes_test::ShippedScenesHarness();
+    ASSERT_TRUE(harness_);
     Screen::SetResolution(kWidth, kHeight);
     SceneManager::LoadScene(GetParam());
     harness_->StepFrames(2);

@@ -10,10 +10,12 @@
 #include "cartoons/Registrations.h"
 #include "engine/media/Resources.h"
 #include "engine/scenefile/EngineComponents.h"
+#include "engine/scenefile/SceneFile.h"
 #include "engine/scenefile/Registry.h"
 #include "hub/Registrations.h"
 #include "shell/Registrations.h"
 #include "story/Registrations.h"
+#include "tests/support/EngineTest.h"
 
 namespace scenes_test {
 
@@ -29,6 +31,19 @@ inline std::shared_ptr<const engine::scenefile::Registry> AppRegistry() {
 }
 
 inline std::filesystem::path AssetsFolder() { return STORYBOOK_ASSETS; }
+
+// An engine on the virtual clock whose build list is the shipped scene files; none (and a test failure) when
+// they cannot be loaded.
+inline std::unique_ptr<testing_support::EngineHarness> ShippedScenesHarness() {
+  auto list = engine::scenefile::LoadBuildList(AssetsFolder() / "scenes", AppRegistry());
+  if (!list.ok()) {
+    ADD_FAILURE() << "the shipped scene files do not load";
+    return nullptr;
+  }
+  testing_support::HarnessOptions options;
+  options.buildList = std::move(list.scenes);
+  return std::make_unique<testing_support::EngineHarness>(std::move(options));
+}
 
 // Points the resources root at a folder for the life of the object.
 class ResourcesRoot {

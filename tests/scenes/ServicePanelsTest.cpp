@@ -24,11 +24,8 @@ namespace {
 class ServicePanels : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto list = scenefile::LoadBuildList(AssetsFolder() / "scenes", AppRegistry());
-    ASSERT_TRUE(list.ok());
-    testing_support::HarnessOptions options;
-    options.buildList = std::move(list.scenes);
-    harness_ = std::make_unique<testing_support::EngineHarness>(std::move(options));
+    harness_ = scenes_test::ShippedScenesHarness();
+    ASSERT_TRUE(harness_);
     SceneManager::LoadScene("Splash");
     harness_->StepFrames(2);
   }

@@ -138,11 +138,8 @@ TEST_P(StoryPage, ItsCaptionIsItsNarrationLineInPersian) {
 class StoryPageFlow : public StoryPage {
  protected:
   void SetUp() override {
-    auto list = scenefile::LoadBuildList(AssetsFolder() / "scenes", AppRegistry());
-    ASSERT_TRUE(list.ok());
-    testing_support::HarnessOptions options;
-    options.buildList = std::move(list.scenes);
-    harness_ = std::make_unique<testing_support::EngineHarness>(std::move(options));
+    harness_ = scenes_test::ShippedScenesHarness();
+    ASSERT_TRUE(harness_);
     SceneManager::LoadScene(SceneName(GetParam()));
     harness_->StepFrames(2);
     ASSERT_EQ(SceneManager::GetActiveScene().name, SceneName(GetParam()));
