@@ -1,6 +1,9 @@
 // The in-app browser, the web view and the app parts that use them, on the real Chromium and the content
 // server on loopback.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -191,8 +194,11 @@ TEST_F(InAppBrowserOnChromium, ThePageStaysOnItsHostPopupsAreClosedAndOtherAddre
 TEST_F(InAppBrowserOnChromium, AFloodOfMessagesIsBoundedWithOneLogLine) {
   engine::LogCapture log;
   OpenLoaded(Game(), velmora::GameplayController::PageOptions());
+  // The flood starts after the answer, and no frame runs for a while: the messages pile up as they would
+  // behind a slow frame, whatever the machine's speed.
   Evaluate(harness(), *shared, chromium->sessionId(),
-           "for (let i = 0; i < 50000; i++) window.appMessage('m' + i); 'sent'");
+           "setTimeout(() => { for (let i = 0; i < 50000; i++) window.appMessage('m' + i); }, 0); 'scheduled'");
+  std::this_thread::sleep_for(std::chrono::seconds(2));
   StepUntilRealTime([] { return false; }, 3.0);  // real time passing
   EXPECT_GT(messages.size(), 0u);
   EXPECT_LT(messages.size(), 50000u) << "past the bound, messages are dropped";

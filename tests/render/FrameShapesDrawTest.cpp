@@ -140,20 +140,6 @@ INSTANTIATE_TEST_SUITE_P(Windows, FrameShapes,
                            return std::to_string(shape.param.width) + "x" + std::to_string(shape.param.height);
                          });
 
-}  // namespace
-
-namespace {
-
-void PushButton(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  e.button.x = x;
-  e.button.y = y;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  SDL_PushEvent(&e);
-}
-
 // A 1280 x 720 output holds the 1152 x 720 frame between bars 64 pixels wide: a press on a bar reaches nothing,
 // a press in the frame lands at its point of the frame.
 TEST(WideWindowPointer, APressOnABarReachesNothingAndOneInTheFrameLandsInFrameUnits) {
@@ -173,18 +159,18 @@ TEST(WideWindowPointer, APressOnABarReachesNothingAndOneInTheFrameLandsInFrameUn
     host->Present();
   };
   frame();
-  PushButton(SDL_MOUSEBUTTONDOWN, 30, 300);
+  render_testing::PushButton(SDL_MOUSEBUTTONDOWN, 30, 300);
   frame();
   EXPECT_FALSE(Input::GetMouseButtonDown(0)) << "the left bar";
-  PushButton(SDL_MOUSEBUTTONUP, 30, 300);
+  render_testing::PushButton(SDL_MOUSEBUTTONUP, 30, 300);
   frame();
-  PushButton(SDL_MOUSEBUTTONDOWN, 64 + 100, 50);
+  render_testing::PushButton(SDL_MOUSEBUTTONDOWN, 64 + 100, 50);
   frame();
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
   EXPECT_EQ(Input::mousePosition().x, 100);
   EXPECT_EQ(Input::mousePosition().y, 720 - 50);
   // Released over the right bar: the press still ends, at the frame's edge.
-  PushButton(SDL_MOUSEBUTTONUP, 1270, 50);
+  render_testing::PushButton(SDL_MOUSEBUTTONUP, 1270, 50);
   frame();
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
   EXPECT_EQ(Input::mousePosition().x, 1151);

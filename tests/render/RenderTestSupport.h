@@ -27,7 +27,9 @@ namespace render_testing {
 // SDL without a display or sound card: no Wayland probe, no sound device.
 void QuietSdlEnvironment();
 
-// A left click at window pixel (x, y), taken by the window's next PumpEvents.
+// A left-button press or release (SDL_MOUSEBUTTONDOWN / UP) at window pixel (x, y), and a whole click,
+// taken by the window's next PumpEvents.
+void PushButton(unsigned type, int x, int y);
 void Click(int x, int y);
 
 // A picture of one colour.
