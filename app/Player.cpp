@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 
 #include "app/BuildListSource.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessSystem.h"
+#include "platform/gate/ParentalGate.h"
 #include "app/LockstepTransport.h"
 #include "app/PlayerScript.h"
 #include "app/PlayerWindow.h"
@@ -122,6 +124,9 @@ void InstallServices(const PlayerOptions& o, const Settings& settings, const std
   if (onScreen) platform::Services::SetSystem(std::move(desktop));
   else platform::Services::SetSystem(std::make_shared<HeadlessSystem>(std::move(desktop)));
   InstallBrowser(settings, onScreen);
+  // Every address the app opens outside itself asks a grown-up first; the gate's seed follows the run's.
+  if (settings.Bool("parentalGate.enabled", true))
+    platform::Services::SetParentalGate(std::make_shared<platform::ParentalGate>(o.seed ? *o.seed : std::random_device{}()));
 
   const bool fail = settings.Bool("analytics.failDependencyCheck");
   auto log = std::make_shared<platform::AnalyticsEventLog>(o.dataDir / "analytics.jsonl");

@@ -36,6 +36,7 @@ class ScriptRunner {
   enum class Outcome { Done, Waiting, Failed };
   Outcome Run(const ScriptStep& step);
   Outcome Drag(const ScriptStep& step);
+  Outcome AnswerGate(const ScriptStep& step);
   bool Holds(const ScriptCondition& c) const;
   Outcome Fail(const ScriptStep& step, const std::string& why);
   std::optional<engine::Vector2> PointOf(const ScriptStep& step, const std::string& path);
