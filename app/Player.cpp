@@ -14,6 +14,7 @@
 #include "app/BuildListSource.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessSystem.h"
+#include "story/ParentsCorner.h"
 #include "platform/gate/ParentalGate.h"
 #include "app/LockstepTransport.h"
 #include "app/PlayerScript.h"
@@ -232,6 +233,7 @@ int RunPlayer(int argc, const char* const* argv) {
     }
     InstallServices(o, settings, events, host && !host->offscreen(), *simulatedAds);
     LinkSubsystems();
+    ParentsCorner::ApplySaved();  // the parents' sound levels hold from the first scene on
     engine::SceneManager::LoadScene(startIndex);
 
     const auto frame = std::chrono::nanoseconds(static_cast<int64_t>(1e9 / settings.Number("player.frameRate", 60.0)));

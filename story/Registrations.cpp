@@ -11,4 +11,5 @@ void RegisterStoryComponents(engine::scenefile::Registry& r) {
   RegisterContinueButton(r);
   RegisterReadAgain(r);
   RegisterEndScreen(r);
+  RegisterParentsCorner(r);
 }

@@ -14,6 +14,7 @@ void RegisterStoryBookmark(engine::scenefile::Registry& r);
 void RegisterContinueButton(engine::scenefile::Registry& r);
 void RegisterReadAgain(engine::scenefile::Registry& r);
 void RegisterEndScreen(engine::scenefile::Registry& r);
+void RegisterParentsCorner(engine::scenefile::Registry& r);
 
 // Every one of the above.
 void RegisterStoryComponents(engine::scenefile::Registry& r);
