@@ -14,6 +14,7 @@
 #include "app/BuildListSource.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessSystem.h"
+#include "engine/input/KeyboardFocus.h"
 #include "story/ParentsCorner.h"
 #include "platform/gate/ParentalGate.h"
 #include "app/LockstepTransport.h"
@@ -234,6 +235,8 @@ int RunPlayer(int argc, const char* const* argv) {
     InstallServices(o, settings, events, host && !host->offscreen(), *simulatedAds);
     LinkSubsystems();
     ParentsCorner::ApplySaved();  // the parents' sound levels hold from the first scene on
+    // Tab, the arrows, Enter and Space move over and press the controls; M mutes.
+    engine.AddFrameHook(engine::FrameHook::Input, [] { engine::KeyboardFocus::Update(); });
     engine::SceneManager::LoadScene(startIndex);
 
     const auto frame = std::chrono::nanoseconds(static_cast<int64_t>(1e9 / settings.Number("player.frameRate", 60.0)));

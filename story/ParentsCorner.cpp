@@ -129,7 +129,7 @@ void ParentsCorner::Refresh() {
 std::string ParentsCorner::PrivacyNotice(const ParentsCorner& h) {
   std::string text = "آنچه این برنامه می‌فرستد و به کجا:\n";
   auto line = [&text](const std::string& host, const char* what) {
-    if (!host.empty()) text += "• " + host + " : " + what + "\n";
+    if (!host.empty()) text += host + " : " + what + "\n";
   };
   line(h.toonsHost, "فهرست کارتون‌ها و تلویزیون کوچک با نام بسته‌ی برنامه، و صفحه‌ی کارتون با نسخه‌ی برنامه");
   line(h.messagesHost, "شناسه‌ی برنامه، برای پیام‌ها و صدای آن‌ها");
