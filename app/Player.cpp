@@ -236,7 +236,10 @@ int RunPlayer(int argc, const char* const* argv) {
     LinkSubsystems();
     ParentsCorner::ApplySaved();  // the parents' sound levels hold from the first scene on
     // Tab, the arrows, Enter and Space move over and press the controls; M mutes.
-    engine.AddFrameHook(engine::FrameHook::Input, [] { engine::KeyboardFocus::Update(); });
+    engine.AddFrameHook(engine::FrameHook::Input, [] {
+      if (platform::ParentalGate* gate = platform::Services::parentalGate()) gate->InputPoint();
+      engine::KeyboardFocus::Update();
+    });
     engine::SceneManager::LoadScene(startIndex);
 
     const auto frame = std::chrono::nanoseconds(static_cast<int64_t>(1e9 / settings.Number("player.frameRate", 60.0)));

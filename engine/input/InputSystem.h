@@ -37,6 +37,8 @@ class InputSystem {
   bool held() const { return held_; }
   bool up() const { return up_; }
   bool backKey() const { return back_; }
+  // Takes this frame's back key away from the app (something drawn over it used it); for the input point.
+  void ConsumeBackKey() { back_ = false; }
   bool keyDown(KeyCode key) const { return (keys_ >> static_cast<unsigned>(key)) & 1u; }
   Vector2 position() const { return position_; }
   bool moved() const { return moved_; }

@@ -1,6 +1,8 @@
 #include "platform/gate/ParentalGate.h"
 
+#include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/object/GameObject.h"
 #include "platform/gate/ParentalGateOverlay.h"
 
@@ -50,6 +52,13 @@ void ParentalGate::Choose(int choiceIndex) {
 
 void ParentalGate::Close() {
   if (pending_) Finish(Outcome::Closed);
+}
+
+void ParentalGate::InputPoint() {
+  engine::Engine* e = engine::Engine::TryCurrent();
+  if (!pending_ || !e || !e->input().backKey()) return;
+  e->input().ConsumeBackKey();
+  Close();
 }
 
 void ParentalGate::OverlayGone() {

@@ -41,6 +41,8 @@ class ParentalGate : public std::enable_shared_from_this<ParentalGate> {
   void Choose(int choiceIndex);
   void Close();
   void OverlayGone();
+  // At the frame's input point: the back key closes the gate instead of reaching the app behind it.
+  void InputPoint();
 
   // Object paths of the overlay, for scripts and tests.
   static constexpr const char* kRootName = "ParentalGate";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/core/RandomSource.h"
 #include "engine/object/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -151,6 +152,26 @@ TEST_F(Gate, TheShadeKeepsPressesFromTheAppAndASecondAddressWaitsForNoOne) {
   EXPECT_TRUE(gate->isAsking()) << "a press on the shade answers nothing";
   TapChoice(gate->challenge()->rightChoice);
   EXPECT_EQ(system->openedAddresses, std::vector<std::string>{"https://a.example/"});
+}
+
+TEST_F(Gate, TheBackKeyClosesTheGateAndDoesNotReachTheAppBehindIt) {
+  const int hook = harness().engine().AddFrameHook(engine::FrameHook::Input, [this] { gate->InputPoint(); });
+  int backSeen = 0;
+  const int probe = harness().engine().AddFrameHook(engine::FrameHook::Input, [&] {
+    if (harness().engine().input().backKey()) ++backSeen;
+  });
+  platform::Services::system().OpenURL("https://a.example/");
+  harness().engine().input().BackKey();
+  Step();
+  EXPECT_FALSE(gate->isAsking());
+  EXPECT_EQ(gate->lastOutcome(), ParentalGate::Outcome::Closed);
+  EXPECT_EQ(backSeen, 0) << "the back key was the gate's";
+  harness().engine().input().BackKey();
+  Step();
+  EXPECT_EQ(backSeen, 1) << "without the gate it is the app's again";
+  EXPECT_TRUE(system->openedAddresses.empty());
+  harness().engine().RemoveFrameHook(probe);
+  harness().engine().RemoveFrameHook(hook);
 }
 
 TEST_F(Gate, LeavingTheSceneWhileTheGateAsksOpensNothing) {
