@@ -1,5 +1,5 @@
-// The parents' corner in the headless player: past the gate, its sound levels are saved, and the next run of
-// the player on the same data folder starts with them.
+// What the headless player keeps for the next run on the same data folder: the parents' sound levels (set past
+// the gate) and the last story page reached.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::ChildProcess;
 
-class CornerProcess : public ::testing::Test {
+class Restart : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.Start());
@@ -41,7 +41,7 @@ class CornerProcess : public ::testing::Test {
   server_tests::ServerProcess server;
 };
 
-TEST_F(CornerProcess, TheSoundLevelsSetPastTheGateComeBackWithTheNextRun) {
+TEST_F(Restart, TheSoundLevelsSetPastTheGateComeBackWithTheNextRun) {
   const std::string first = Run("first", R"([
     {"action": "wait-active", "path": "UserMessageHandler/MessageUI/popup/BtnClose", "tappable": true, "timeout": 10},
     {"action": "tap", "path": "UserMessageHandler/MessageUI/popup/BtnClose"},
@@ -60,6 +60,36 @@ TEST_F(CornerProcess, TheSoundLevelsSetPastTheGateComeBackWithTheNextRun) {
 
   const std::string second = Run("second", R"([{"action": "wait-scene", "scene": "00"}, {"after": 0.5, "action": "quit"}])");
   EXPECT_NE(second.find("Sound levels: effects on 80%, narration off 100%, music on 60%"), std::string::npos) << second;
+}
+
+TEST_F(Restart, TheStartMenuGoesOnFromThePageTheLastRunReached) {
+  // The welcome message comes in the first run only, the rating prompt in the second, the cartoon promotion in
+  // both.
+  const std::string closeWelcome = R"(
+    {"action": "wait-scene", "scene": "00"},
+    {"after": 1.5, "action": "tap", "path": "UserMessageHandler/MessageUI/popup/BtnClose", "if": {"tappable": "UserMessageHandler/MessageUI/popup/BtnClose"}},
+    {"after": 1, "action": "tap", "path": "VelmoraAds/Panel/Close", "if": {"tappable": "VelmoraAds/Panel/Close"}},
+    {"after": 0.5, "action": "tap", "path": "CommentPopup/Popup/Close", "if": {"tappable": "CommentPopup/Popup/Close"}},)";
+  const std::string first = Run("first", "[" + closeWelcome + R"(
+    {"action": "log", "text": "CONTINUE SHOWN", "if": {"active": "Menu/ContinueButton"}},
+    {"action": "wait-active", "path": "Menu/PlayButton", "tappable": true, "timeout": 10},
+    {"after": 0.3, "action": "tap", "path": "Menu/PlayButton"},
+    {"action": "wait-scene", "scene": "Scene01"},
+    {"action": "tap", "path": "Rabbit"},
+    {"action": "wait-active", "path": "NextButton", "tappable": true, "timeout": 30},
+    {"action": "tap", "path": "NextButton"},
+    {"action": "wait-scene", "scene": "Scene02"},
+    {"after": 0.5, "action": "quit"}])");
+  EXPECT_EQ(first.find("CONTINUE SHOWN"), std::string::npos) << "a fresh data folder has nothing to go on with";
+
+  const std::string second = Run("second", "[" + closeWelcome + R"(
+    {"action": "wait-active", "path": "Menu/ContinueButton", "tappable": true, "timeout": 10},
+    {"after": 0.3, "action": "tap", "path": "Menu/ContinueButton"},
+    {"action": "wait-scene", "scene": "Scene02", "timeout": 5},
+    {"action": "log", "text": "WENT ON"},
+    {"action": "quit"}])");
+  EXPECT_NE(second.find("WENT ON"), std::string::npos) << second;
+  EXPECT_NE(second.find("Story: going on from build index 3"), std::string::npos) << second;
 }
 
 }  // namespace
