@@ -4,6 +4,7 @@
 
 #include "engine/core/AppStatic.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/prefs/PrefsStore.h"
@@ -66,6 +67,11 @@ void ParentsCorner::Awake() {
     g_applied = true;
     ApplySaved();
   }
+}
+
+void ParentsCorner::Update() {
+  engine::GameObject* p = panel.get();
+  if (p && p->activeSelf() && engine::Input::GetKeyDown(engine::KeyCode::Escape)) Close();
 }
 
 void ParentsCorner::Open() {

@@ -43,6 +43,8 @@ class ParentsCorner : public engine::Component {
 
  protected:
   void Awake() override;
+  // The back key closes the open corner.
+  void Update() override;
 
  private:
   void Change(std::int32_t channel, bool toggle, float volumeBy);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/input/InputSystem.h"
 #include "engine/media/AudioChannel.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
@@ -104,6 +105,9 @@ TEST_F(Corner, TheStartMenuAndThePauseMenuOpenItOnlyPastTheGate) {
   Tap("PauseMenu/ParentsButton");
   Answer(true);
   EXPECT_TRUE(Shown());
+  harness_->engine().input().BackKey();
+  harness_->StepFrames(2);
+  EXPECT_FALSE(Shown()) << "the back key closes it";
 }
 
 TEST_F(Corner, LevelsActAtOnceAreOnDiskByTheEndOfTheFrameAndComeBackWithTheNextRun) {
