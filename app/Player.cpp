@@ -8,12 +8,16 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 
 #include "app/BuildListSource.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessSystem.h"
+#include "engine/input/KeyboardFocus.h"
+#include "story/ParentsCorner.h"
+#include "platform/gate/ParentalGate.h"
 #include "app/LockstepTransport.h"
 #include "engine/video/VideoPlayer.h"
 #include "app/PlayerScript.h"
@@ -132,6 +136,9 @@ void InstallServices(const PlayerOptions& o, const Settings& settings, const std
   if (onScreen) platform::Services::SetSystem(std::move(desktop));
   else platform::Services::SetSystem(std::make_shared<HeadlessSystem>(std::move(desktop)));
   InstallBrowser(settings, onScreen);
+  // Every address the app opens outside itself asks a grown-up first; the gate's seed follows the run's.
+  if (settings.Bool("parentalGate.enabled", true))
+    platform::Services::SetParentalGate(std::make_shared<platform::ParentalGate>(o.seed ? *o.seed : std::random_device{}()));
 
   const bool fail = settings.Bool("analytics.failDependencyCheck");
   auto log = std::make_shared<platform::AnalyticsEventLog>(o.dataDir / "analytics.jsonl");
@@ -257,6 +264,12 @@ int RunPlayer(int argc, const char* const* argv) {
     }
     InstallServices(o, settings, events, journal, host && !host->offscreen(), *simulatedAds);
     LinkSubsystems();
+    ParentsCorner::ApplySaved();  // the parents' sound levels hold from the first scene on
+    // Tab, the arrows, Enter and Space move over and press the controls; M mutes.
+    engine.AddFrameHook(engine::FrameHook::Input, [] {
+      if (platform::ParentalGate* gate = platform::Services::parentalGate()) gate->InputPoint();
+      engine::KeyboardFocus::Update();
+    });
     engine::SceneManager::LoadScene(startIndex);
 
     // Frames follow the frame clock; with player.frameRate 0, the display's vsync alone when the renderer has it.

@@ -20,9 +20,9 @@ struct ActionInfo {
   std::initializer_list<std::string_view> keys;  // besides action, at, after, if
 };
 
-const std::array<ActionInfo, 16>& Actions() {
+const std::array<ActionInfo, 17>& Actions() {
   using A = ScriptStep::Action;
-  static const std::array<ActionInfo, 16> kActions = {{
+  static const std::array<ActionInfo, 17> kActions = {{
       {"tap", A::Tap, {"path"}},
       {"press", A::Press, {"path"}},
       {"release", A::Release, {"path"}},
@@ -40,6 +40,7 @@ const std::array<ActionInfo, 16>& Actions() {
        {"active", "inactive", "tappable", "scene", "pref", "value", "kind", "event", "service", "params", "timeout"}},
       {"open-scene", A::OpenScene, {"scene"}},
       {"wait-real", A::WaitReal, {"seconds"}},
+      {"answer-gate", A::AnswerGate, {"answer", "timeout"}},
   }};
   return kActions;
 }
@@ -321,12 +322,21 @@ std::optional<ScriptStep> ReadStep(const boost::json::value& v, int number, std:
       if (!o.contains("seconds")) r.Fail("needs \"seconds\"");
       else if (auto t = r.Seconds("seconds", 0, true)) s.seconds = *t;
       break;
+    case A::AnswerGate: {
+      const auto a = r.Text("answer", true);
+      if (a == "right") s.gateAnswer = ScriptStep::GateAnswer::Right;
+      else if (a == "wrong") s.gateAnswer = ScriptStep::GateAnswer::Wrong;
+      else if (a == "close") s.gateAnswer = ScriptStep::GateAnswer::Close;
+      else if (a) r.Fail("\"answer\" must be \"right\", \"wrong\" or \"close\"");
+      break;
+    }
     case A::Back:
     case A::Quit:
     case A::BrowserClose:
       break;
   }
-  if (s.action == A::WaitScene || s.action == A::WaitActive || s.action == A::WaitBrowser)
+  if (s.action == A::WaitScene || s.action == A::WaitActive || s.action == A::WaitBrowser ||
+      s.action == A::AnswerGate)
     if (auto t = r.Seconds("timeout", 0, false)) s.timeout = *t;
   if (!r.ok()) {
     error = r.error();

@@ -41,7 +41,7 @@ struct ScriptExpectation {
 struct ScriptStep {
   enum class Action {
     Tap, Press, Release, Drag, Back, WaitScene, WaitActive, WaitBrowser, BrowserClose, Screenshot, Quit, SetPref, Log,
-    Expect, OpenScene, WaitReal
+    Expect, OpenScene, WaitReal, AnswerGate
   };
   Action action = Action::Log;
   int number = 0;                 // 1-based position in the file, for messages
@@ -61,6 +61,8 @@ struct ScriptStep {
   std::string key;                // set-pref
   boost::json::value value;       // set-pref: whole number, decimal or text
   std::string text;               // log; wait-browser: text the page's address must contain (empty: any)
+  enum class GateAnswer { Right, Wrong, Close };
+  GateAnswer gateAnswer = GateAnswer::Right;  // answer-gate
 };
 
 std::string_view ActionName(ScriptStep::Action action);

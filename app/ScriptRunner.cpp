@@ -20,6 +20,7 @@
 #include "platform/Services.h"
 #include "platform/browser/ChromiumBrowser.h"
 #include "platform/browser/DesktopBrowser.h"
+#include "platform/gate/ParentalGate.h"
 
 namespace storybook {
 namespace {
@@ -248,6 +249,7 @@ ScriptRunner::Outcome ScriptRunner::Run(const ScriptStep& step) {
         return Outcome::Waiting;
       engine::Debug::Log(Stamp() + "waited " + engine::json::NumberText(step.seconds) + " s of wall-clock time");
       return Outcome::Done;
+    case A::AnswerGate: return AnswerGate(step);
   }
   return Outcome::Done;
 }
@@ -319,6 +321,30 @@ ScriptRunner::Outcome ScriptRunner::OpenScene(const ScriptStep& step) {
     return Fail(step, "no scene " + step.scene.Describe() + " in the build list");
   engine::Debug::Log(Stamp() + "opening scene " + step.scene.Describe());
   engine::SceneManager::LoadScene(index);
+  return Outcome::Done;
+}
+
+// Waits for the parental gate to ask, then taps the control of the answer through the pointer dispatch.
+ScriptRunner::Outcome ScriptRunner::AnswerGate(const ScriptStep& step) {
+  const platform::ParentalGate* gate = platform::Services::parentalGate();
+  if (!gate || !gate->isAsking()) {
+    if (engine::Time::time() - startedAt_ >= step.timeout)
+      return Fail(step, std::string(gate ? "the parental gate did not ask" : "the parental gate is off") + " within " +
+                            engine::json::NumberText(step.timeout) + " s");
+    return Outcome::Waiting;
+  }
+  using G = ScriptStep::GateAnswer;
+  const int right = gate->challenge()->rightChoice;
+  const std::string path = step.gateAnswer == G::Close ? platform::ParentalGate::ClosePath()
+                           : step.gateAnswer == G::Right
+                               ? platform::ParentalGate::ChoicePath(right)
+                               : platform::ParentalGate::ChoicePath((right + 1) % platform::GateChallenge::kChoices);
+  const auto p = PointOf(step, path);
+  if (!p) return Outcome::Failed;
+  engine::Debug::Log(Stamp() + "answer-gate: tap " + path);
+  engine::InputSystem& input = engine::Engine::Current().input();
+  input.PointerDown(*p);
+  input.PointerUp(*p);
   return Outcome::Done;
 }
 

@@ -48,6 +48,7 @@ class ScriptRunner {
   Outcome OpenScene(const ScriptStep& step);
   // Empty when the expectation holds now, else what was found instead.
   std::string Unmet(const ScriptExpectation& e) const;
+  Outcome AnswerGate(const ScriptStep& step);
   bool Holds(const ScriptCondition& c) const;
   Outcome Fail(const ScriptStep& step, const std::string& why);
   std::optional<engine::Vector2> PointOf(const ScriptStep& step, const std::string& path);

@@ -10,6 +10,7 @@
 #include "hub/MainMenuController.h"
 #include "hub/ValuesPasser.h"
 #include "story/GameManager.h"
+#include "story/ParentsCorner.h"
 
 namespace storybook {
 
@@ -31,6 +32,11 @@ SettingsBindings SettingsBindings::Standard() {
   b.Bind<GameManager>("GameManager.instantEpisodeIdA", &GameManager::instantEpisodeIdA);
   b.Bind<GameManager>("GameManager.instantEpisodeUrlB", &GameManager::instantEpisodeUrlB);
   b.Bind<GameManager>("GameManager.instantEpisodeIdB", &GameManager::instantEpisodeIdB);
+  for (auto [name, field] : {std::pair{"toonsHost", &ParentsCorner::toonsHost}, {"messagesHost", &ParentsCorner::messagesHost},
+                             {"hubHost", &ParentsCorner::hubHost}, {"backendHost", &ParentsCorner::backendHost},
+                             {"adsHost", &ParentsCorner::adsHost}, {"crossPromotionHost", &ParentsCorner::crossPromotionHost},
+                             {"ownAdsHost", &ParentsCorner::ownAdsHost}})
+    b.Bind<ParentsCorner>(std::string("ParentsCorner.") + name, field);
 
   using S = ServerConnectionController;
   const std::string p = "ServerConnectionController.";

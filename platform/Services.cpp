@@ -7,6 +7,8 @@
 #include "platform/analytics/DesktopEventAnalytics.h"
 #include "platform/analytics/DesktopProgressionAnalytics.h"
 #include "platform/browser/DesktopBrowser.h"
+#include "platform/gate/GatedSystem.h"
+#include "platform/gate/ParentalGate.h"
 #include "platform/system/DesktopSystem.h"
 #include "platform/toast/DesktopToast.h"
 #include "platform/webview/DesktopWebView.h"
@@ -24,6 +26,8 @@ engine::AppStatic<std::shared_ptr<TapsellSdk>> g_tapsell;
 engine::AppStatic<std::shared_ptr<DeemaSdk>> g_deema;
 engine::AppStatic<std::shared_ptr<AdiverySdk>> g_adivery;
 engine::AppStatic<std::shared_ptr<SimulatedAdNetworks>> g_simulatedAds;
+engine::AppStatic<std::shared_ptr<ParentalGate>> g_gate;
+engine::AppStatic<std::shared_ptr<GatedSystem>> g_gatedSystem;  // g_system behind g_gate
 
 // The default set, made once per run for whichever network is asked for first.
 SimulatedAdNetworks& DefaultAds() {
@@ -44,7 +48,17 @@ std::shared_ptr<AnalyticsEventLog> AnalyticsLog() {
 
 SystemService& Services::system() {
   if (!g_system.get()) g_system = std::make_shared<DesktopSystem>();
-  return *g_system.get();
+  if (!g_gate.get()) return *g_system.get();
+  if (!g_gatedSystem.get() || g_gatedSystem.get()->inner() != g_system.get())
+    g_gatedSystem = std::make_shared<GatedSystem>(g_system.get(), g_gate.get());
+  return *g_gatedSystem.get();
+}
+
+ParentalGate* Services::parentalGate() { return g_gate.get().get(); }
+
+void Services::SetParentalGate(std::shared_ptr<ParentalGate> gate) {
+  g_gate = std::move(gate);
+  g_gatedSystem = nullptr;
 }
 
 ToastService& Services::toast() {

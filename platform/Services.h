@@ -16,11 +16,16 @@
 
 namespace platform {
 
+class ParentalGate;
 class SimulatedAdNetworks;
 
 class Services {
  public:
+  // With a parental gate installed, the service's OpenURL asks the gate first: every way out of the app
+  // passes here, and so through the gate.
   static SystemService& system();
+  // The gate in use, or null when it is off.
+  static ParentalGate* parentalGate();
   static ToastService& toast();
   // The desktop default is a stand-in that fetches no page (DesktopWebView).
   static WebViewService& webView();
@@ -51,6 +56,8 @@ class Services {
   static void SetDeema(std::shared_ptr<DeemaSdk> sdk);
   static void SetAdivery(std::shared_ptr<AdiverySdk> sdk);
   static void SetBrowser(std::shared_ptr<InAppBrowser> service);
+  // nullptr: no gate (addresses open at once).
+  static void SetParentalGate(std::shared_ptr<ParentalGate> gate);
 };
 
 }  // namespace platform

@@ -7,4 +7,9 @@ void RegisterStoryComponents(engine::scenefile::Registry& r) {
   RegisterPauseMenuController(r);
   RegisterRate(r);
   Registerstartmenu(r);
+  RegisterStoryBookmark(r);
+  RegisterContinueButton(r);
+  RegisterReadAgain(r);
+  RegisterEndScreen(r);
+  RegisterParentsCorner(r);
 }

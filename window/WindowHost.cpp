@@ -16,6 +16,8 @@
 #include "engine/input/InputSystem.h"
 #include "engine/media/Texture.h"
 #include "engine/render/SceneDraw.h"
+#include "window/FocusRing.h"
+#include "window/Keyboard.h"
 #include "window/SdlRenderer.h"
 #include "window/audio/AudioOutput.h"
 #include "window/audio/AudioSync.h"
@@ -344,6 +346,7 @@ void WindowHost::DrawFrame() {
   if (overlays_.webViews) state.webViews = overlays_.webViews();
   webViews_ = state.webViews;
   AppendOverlays(list_, state);
+  AppendFocusRing(list_);
   renderer_->Draw(list_);
   drawnNotShown_ = true;
   if (audioSync_) audioSync_->Update();
@@ -465,6 +468,11 @@ void WindowHost::Wheel(float dx, float dy, int windowX, int windowY) {
   engine_->input().Scroll({dx, dy}, {x, static_cast<float>(engine::Screen::height()) - y});
 }
 
+void WindowHost::Key(engine::KeyCode key) {
+  if (key == engine::KeyCode::F11) return ToggleDesktopFullScreen(window_);
+  if (!page_ && engine_) engine_->input().Key(key);  // a page shown over the app keeps its keys
+}
+
 void WindowHost::BackKey() {
   if (page_) {
     if (overlays_.backKey) overlays_.backKey();
@@ -504,6 +512,7 @@ bool WindowHost::PumpEvents() {
       }
       case SDL_KEYDOWN:
         if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) BackKey();
+        else if (const auto key = KeyFor(e.key.keysym); key && (!e.key.repeat || Repeats(*key))) Key(*key);
         break;
       default:
         break;

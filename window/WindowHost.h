@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/input/Input.h"
 #include "engine/media/Texture.h"
 #include "engine/render/DrawList.h"
 #include "window/Overlays.h"
@@ -119,6 +120,7 @@ class WindowHost {
   void Pointer(int kind, int windowX, int windowY);
   void Wheel(float dx, float dy, int windowX, int windowY);
   void BackKey();
+  void Key(engine::KeyCode key);
 
   WindowOptions options_;
   SDL_Window* window_ = nullptr;

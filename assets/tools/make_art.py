@@ -547,10 +547,41 @@ def _in_poly(pts, x, y):
     return inside
 
 
+def book_controls():
+    """Go on from the saved page, read the page again, and the parents' corner."""
+    def round_button(rel, colour, draw):
+        p = Picture(160, 160)
+        p.circle(80, 84, 74, rgba("#000000", 60))
+        p.circle(80, 78, 74, colour)
+        p.circle(80, 78, 62, rgba("#ffffff", 40))
+        draw(p)
+        p.save(rel)
+    # A page with a ribbon, then an arrow: go on where the bookmark is.
+    round_button("ui/continue", BLUE, lambda p: (p.rect(38, 40, 92, 116, WHITE, 6), p.rect(70, 40, 82, 80, RED),
+                                                  p.poly([(98, 52), (132, 78), (98, 104)], WHITE)))
+
+    def again(p):
+        for k in range(14):
+            a = math.pi * 0.25 + k * math.pi * 1.5 / 13
+            p.circle(80 + 36 * math.cos(a), 78 + 36 * math.sin(a), 8, WHITE)
+        p.poly([(96, 28), (122, 44), (98, 62)], WHITE)
+        p.poly([(68, 58), (100, 78), (68, 98)], WHITE)
+    round_button("ui/readagain", GREEN, again)
+
+    def lock(p):
+        p.circle(80, 58, 26, WHITE)
+        p.circle(80, 58, 14, GREY)
+        p.rect(66, 58, 94, 72, GREY)
+        p.rect(44, 66, 116, 124, WHITE, 10)
+        p.circle(80, 90, 9, GREY)
+        p.rect(76, 90, 84, 110, GREY)
+    round_button("ui/parents", GREY, lock)
+
+
 if __name__ == "__main__":
     import sys
     named = {f.__name__: f for f in (girl, grandma, wolf, bird, rabbit, frog, props, scenery, backgrounds, ui, promotion,
-                                           app_icon)}
+                                           app_icon, book_controls)}
     # Names on the command line draw only those groups.
     for name in sys.argv[1:] or list(named):
         named[name]()

@@ -14,7 +14,8 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-enum class KeyCode { Escape };  // the back key
+// Escape is the back key. BackTab is Tab with Shift held.
+enum class KeyCode { Escape, Tab, BackTab, LeftArrow, RightArrow, UpArrow, DownArrow, Return, Space, F11, M };
 
 class Input {
  public:

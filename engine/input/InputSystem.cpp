@@ -15,6 +15,11 @@ void InputSystem::PointerDown(Vector2 position) { queue_.push_back({Kind::Down, 
 void InputSystem::PointerMove(Vector2 position) { queue_.push_back({Kind::Move, position, {}}); }
 void InputSystem::PointerUp(Vector2 position) { queue_.push_back({Kind::Up, position, {}}); }
 void InputSystem::BackKey() { queue_.push_back({Kind::Back, {}, {}}); }
+void InputSystem::Key(KeyCode key) {
+  if (key == KeyCode::Escape) return BackKey();
+  constexpr size_t kMaxQueued = 256;  // a stuck key or a flood from outside cannot grow the queue without end
+  if (queue_.size() < kMaxQueued) queue_.push_back({Kind::Key, {}, {}, key});
+}
 
 void InputSystem::Scroll(Vector2 delta, Vector2 position) {
   // A wheel gives a few notches at a time; anything far beyond that (or not a number) is not a wheel.
@@ -34,6 +39,7 @@ void InputSystem::CancelClickBeyond(float pixels) {
 
 void InputSystem::Update() {
   down_ = up_ = moved_ = back_ = false;
+  keys_ = 0;
   scrollDelta_ = {};
   bool buttonChanged = false;
   while (!queue_.empty()) {
@@ -43,6 +49,7 @@ void InputSystem::Update() {
     queue_.pop_front();
     switch (e.kind) {
       case Kind::Back: back_ = true; break;
+      case Kind::Key: keys_ |= 1u << static_cast<unsigned>(e.key); break;
       case Kind::Scroll:
         scrollDelta_ = {scrollDelta_.x + e.delta.x, scrollDelta_.y + e.delta.y};
         [[fallthrough]];
@@ -126,6 +133,8 @@ Touch Input::GetTouch(int index) {
   return {0, s.position(), phase};
 }
 
-bool Input::GetKeyDown(KeyCode key) { return key == KeyCode::Escape && State().backKey(); }
+bool Input::GetKeyDown(KeyCode key) {
+  return key == KeyCode::Escape ? State().backKey() : State().keyDown(key);
+}
 
 }  // namespace engine

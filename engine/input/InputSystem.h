@@ -19,6 +19,8 @@ class InputSystem {
   // `position`; the turns of a frame add up.
   void Scroll(Vector2 delta, Vector2 position);
   void BackKey();
+  // A key other than the back key went down (Escape goes to BackKey).
+  void Key(KeyCode key);
 
   // The current press ends without a click (it became a drag, say).
   void CancelClick();
@@ -35,6 +37,9 @@ class InputSystem {
   bool held() const { return held_; }
   bool up() const { return up_; }
   bool backKey() const { return back_; }
+  // Takes this frame's back key away from the app (something drawn over it used it); for the input point.
+  void ConsumeBackKey() { back_ = false; }
+  bool keyDown(KeyCode key) const { return (keys_ >> static_cast<unsigned>(key)) & 1u; }
   Vector2 position() const { return position_; }
   bool moved() const { return moved_; }
   Vector2 scrollDelta() const { return scrollDelta_; }
@@ -43,11 +48,12 @@ class InputSystem {
   GameObject* pressedObject() const { return pressed_.get(); }
 
  private:
-  enum class Kind { Down, Move, Up, Scroll, Back };
+  enum class Kind { Down, Move, Up, Scroll, Back, Key };
   struct Event {
     Kind kind;
     Vector2 position;
     Vector2 delta{};
+    KeyCode key = KeyCode::Escape;
   };
   void Dispatch();
 
@@ -55,6 +61,7 @@ class InputSystem {
   Vector2 position_;
   bool held_ = false, down_ = false, up_ = false, moved_ = false, back_ = false;
   Vector2 scrollDelta_;
+  unsigned keys_ = 0;  // keys that went down this frame, one bit per KeyCode
   Ref<GameObject> pressed_;
   // The current press: where it began, the farthest the pointer has been from there, and what cancels its click.
   Vector2 pressOrigin_;

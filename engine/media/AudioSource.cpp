@@ -48,6 +48,8 @@ void engine::RegisterAudioSource(scenefile::Registry& r) {
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Field("loop", &AudioSource::loop)
       .Field("volume", &AudioSource::volume)
+      .EnumField("channel", &AudioSource::channel,
+                 {{"Effects", AudioChannel::Effects}, {"Narration", AudioChannel::Narration}, {"Music", AudioChannel::Music}})
       .Method("Play", &AudioSource::Play)
       .Method("Stop", &AudioSource::Stop);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/media/AudioChannel.h"
 #include "engine/object/Component.h"
 
 namespace engine {
@@ -28,6 +29,8 @@ class AudioSource : public Component {
   bool loop = false;
   // 0 (silent) to 1 (as recorded).
   float volume = 1.0f;
+  // Which of the parent's sound controls this source follows.
+  AudioChannel channel = AudioChannel::Effects;
   // The clip Play last started (none after Stop), and a number that changes with every Play, so an output
   // can tell a restart from a clip that goes on.
   const std::shared_ptr<AudioClip>& playingClip() const { return playing_; }

@@ -6,6 +6,7 @@
 #include "ads/MenuAdBanner.h"
 #include "backend/ServerConnectionController.h"
 #include "engine/media/Sprite.h"
+#include "platform/gate/ParentalGate.h"
 #include "tests/ads/CrossAdsFixture.h"
 
 namespace {
@@ -105,6 +106,24 @@ TEST_F(MenuAdBannerTest, OnlyTheLatestPickSetsTheBanner) {
   picture->GetComponent<engine::Button>()->onClick.Invoke();
   EXPECT_EQ(system->openedAddresses, std::vector<std::string>{"bazaar://details?id=com.fast"});
   EXPECT_TRUE(std::filesystem::exists(harness().dataFolder() / "icon_1_slow.png"));  // cached all the same
+}
+
+TEST_F(MenuAdBannerTest, APressOnTheBannerMeetsTheParentalGateFirst) {
+  auto gate = std::make_shared<platform::ParentalGate>(4);
+  platform::Services::SetParentalGate(gate);
+  WriteCache("icon_2_fast.png");
+  banner->StartRoutine(banner->StartLoadAdsIcon(2, "com.fast", "fast.png"));
+  StepFrames(2);
+  for (bool right : {false, true}) {
+    picture->GetComponent<engine::Button>()->onClick.Invoke();
+    ASSERT_TRUE(gate->isAsking());
+    EXPECT_EQ(*gate->pendingAddress(), "bazaar://details?id=com.fast");
+    EXPECT_TRUE(system->openedAddresses.empty()) << "asked, not opened";
+    const int choice = gate->challenge()->rightChoice;
+    gate->Choose(right ? choice : (choice + 1) % platform::GateChallenge::kChoices);
+  }
+  EXPECT_EQ(system->openedAddresses, std::vector<std::string>{"bazaar://details?id=com.fast"});
+  platform::Services::SetParentalGate(nullptr);
 }
 
 TEST_F(MenuAdBannerTest, TheListLeadsToAPickEvery30SecondsWithItsSounds) {

@@ -103,11 +103,12 @@ TEST_F(AppServices, TheOverlaysBannerReportsToTheServerAndASimulatedVideoEarnsIt
     {"action": "tap", "path": "UserMessageHandler/MessageUI/popup/BtnClose"},
     {"after": 0.3, "action": "tap", "path": "VelmoraAds/Panel/Close"},
     {"after": 0.5, "action": "tap", "path": ")" + kBanner + R"("},
+    {"action": "answer-gate", "answer": "right"},
     {"after": 0.5, "action": "tap", "path": "Menu/VideoAdButton"},
     {"after": 8, "action": "quit"}])");
   EXPECT_GE(Requests("/ads/showevent/"), 1);
   EXPECT_EQ(Requests("/ads/clickevent/"), 1);
-  // The promoted link is opened through the system service (only logged without a window).
+  // The promoted link is opened through the system service (only logged without a window), past the gate.
   EXPECT_NE(log.find("Headless: not opening "), std::string::npos) << log;
 
   // The video: asked for, shown to its end on the simulated network, then the thank-you.

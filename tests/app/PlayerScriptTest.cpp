@@ -144,6 +144,8 @@ TEST(PlayerScript, RefusedScriptsNameTheStepAndTheFault) {
       {R"([{"action": "open-scene", "scene": -1}])", "scene name (text) or a build index"},
       {R"([{"action": "wait-real"}])", "needs \"seconds\""},
       {R"([{"action": "wait-real", "seconds": "long"}])", "must be a number of seconds"},
+      {R"([{"action": "answer-gate", "answer": "maybe"}])", "\"answer\" must be \"right\", \"wrong\" or \"close\""},
+      {R"([{"action": "answer-gate"}])", "needs \"answer\""},
   };
   for (const auto& [text, fragment] : cases) {
     const auto r = ParseScript(text, "tour.json");
@@ -151,6 +153,22 @@ TEST(PlayerScript, RefusedScriptsNameTheStepAndTheFault) {
     EXPECT_NE(r.error.find("tour.json"), std::string::npos) << text << ": " << r.error;
     EXPECT_NE(r.error.find(fragment), std::string::npos) << text << ": " << r.error;
   }
+}
+
+TEST(PlayerScript, TheGateStepReadsItsAnswerAndTimeout) {
+  const auto r = ParseScript(R"([
+    {"action": "answer-gate", "answer": "right"},
+    {"action": "answer-gate", "answer": "wrong", "timeout": 2},
+    {"action": "answer-gate", "answer": "close"}
+  ])", "s.json");
+  ASSERT_EQ(r.error, "");
+  ASSERT_EQ(r.steps.size(), 3u);
+  EXPECT_EQ(r.steps[0].action, A::AnswerGate);
+  EXPECT_EQ(r.steps[0].gateAnswer, ScriptStep::GateAnswer::Right);
+  EXPECT_EQ(r.steps[0].timeout, 10.0);
+  EXPECT_EQ(r.steps[1].gateAnswer, ScriptStep::GateAnswer::Wrong);
+  EXPECT_EQ(r.steps[1].timeout, 2.0);
+  EXPECT_EQ(r.steps[2].gateAnswer, ScriptStep::GateAnswer::Close);
 }
 
 TEST(PlayerScript, ScriptsBeyondTheLimitsAreRefused) {

@@ -6,6 +6,8 @@
 #include "engine/ui/Text.h"
 #include "hub/CacheFiles.h"
 #include "hub/PrefsKeys.h"
+#include "platform/Services.h"
+#include "platform/gate/ParentalGate.h"
 #include "story/GameManager.h"
 #include "tests/hub/MenuFixture.h"
 
@@ -106,6 +108,20 @@ TEST_F(MenuRating, TheCategoryPagesButtonOpensThePopupAndItsCloseControlShutsIt)
   StepFrames(3);
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name, "VelmoraScene");
   EXPECT_FALSE(menu().leaving());
+}
+
+TEST_F(MenuRating, AHighRatingMeetsTheParentalGateBeforeTheStorePage) {
+  auto gate = std::make_shared<platform::ParentalGate>(5);
+  platform::Services::SetParentalGate(gate);
+  menu().ShowStarRate();
+  Press("Star5");
+  Press("Send");
+  ASSERT_TRUE(gate->isAsking());
+  EXPECT_TRUE(system->openedAddresses.empty()) << "asked, not opened";
+  gate->Close();
+  EXPECT_TRUE(system->openedAddresses.empty()) << "closed: nothing opened";
+  EXPECT_TRUE(engine::Prefs::HasKey(velmora::prefs_keys::kVote)) << "the rating itself is kept, as without the gate";
+  platform::Services::SetParentalGate(nullptr);
 }
 
 TEST_F(MenuRating, TheStorysRateUsButtonOpensTheMenusPopup) {

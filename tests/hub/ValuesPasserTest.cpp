@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/Services.h"
+#include "platform/gate/ParentalGate.h"
+
 #include <boost/json/object.hpp>
 #include <chrono>
 #include <memory>
@@ -27,6 +30,21 @@ class ValuesPasserTest : public testing_support::EngineTest {
   void SetUp() override { platform::Services::SetSystem(system); }
   std::shared_ptr<platform::RecordingSystem> system = std::make_shared<platform::RecordingSystem>();
 };
+
+TEST_F(ValuesPasserTest, TheSampleLinkMeetsTheParentalGateAndOpensOnlyOnTheRightAnswer) {
+  auto gate = std::make_shared<platform::ParentalGate>(6);
+  platform::Services::SetParentalGate(gate);
+  auto* state = engine::GameObject::Create("state")->AddComponent<ValuesPasser>();
+  state->sampleUrl = "https://t.test/item?id=3";
+  state->Campain = "&utm=hub";
+  for (int call = 1; call <= 10; ++call) state->showlink();
+  ASSERT_TRUE(gate->isAsking());
+  EXPECT_EQ(*gate->pendingAddress(), "https://t.test/item?id=3&utm=hub");
+  EXPECT_TRUE(system->openedAddresses.empty());
+  gate->Choose(gate->challenge()->rightChoice);
+  EXPECT_EQ(system->openedAddresses, std::vector<std::string>{"https://t.test/item?id=3&utm=hub"});
+  platform::Services::SetParentalGate(nullptr);
+}
 
 TEST_F(ValuesPasserTest, TokenIsEmptyUntilStoredAndThenReadBack) {
   EXPECT_EQ(ValuesPasser::GetJWTToken(), "");

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/media/AudioClip.h"
+#include "engine/media/AudioChannel.h"
 #include "engine/media/AudioSource.h"
 #include "tests/support/EngineTest.h"
 #include "window/audio/AudioOutput.h"
@@ -170,6 +171,40 @@ TEST_F(AudioSyncTest, AClipThatRanItsLengthStopsItsVoice) {
   sync.Update();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_TRUE(std::get_if<MixStop>(&sent[0]));
+}
+
+TEST_F(AudioSyncTest, TheParentsChannelLevelsScaleTheVoiceAtOnceAndPlaybackGoesOn) {
+  source->channel = engine::AudioChannel::Narration;
+  source->volume = 0.8f;
+  engine::AudioChannels::Set(engine::AudioChannel::Narration, {true, 0.5f});
+  source->Play();
+  sync.Update();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_FLOAT_EQ(std::get<MixStart>(sent[0]).volume, 0.4f);
+  sent.clear();
+
+  struct Case {
+    const char* name;
+    engine::AudioChannel channel;
+    engine::ChannelLevel level;
+    bool allMuted;
+    float volume;  // what the voice gets
+  };
+  for (const Case& c : {Case{"narration off", engine::AudioChannel::Narration, {false, 0.5f}, false, 0.0f},
+                        Case{"narration on again, louder", engine::AudioChannel::Narration, {true, 1.0f}, false, 0.8f},
+                        Case{"all muted", engine::AudioChannel::Narration, {true, 1.0f}, true, 0.0f},
+                        Case{"another channel changes nothing here", engine::AudioChannel::Music, {false, 0.0f}, false, 0.8f}}) {
+    SCOPED_TRACE(c.name);
+    engine::AudioChannels::Set(c.channel, c.level);
+    engine::AudioChannels::SetAllMuted(c.allMuted);
+    sync.Update();
+    const float now = sent.empty() ? -1 : std::get<MixLevel>(sent.back()).volume;
+    if (!sent.empty()) EXPECT_FLOAT_EQ(now, c.volume);
+    else EXPECT_FLOAT_EQ(0.8f, c.volume) << "no change sent";
+    sent.clear();
+    EXPECT_TRUE(source->isPlaying()) << "silenced, not stopped: the page's timing follows the clip";
+  }
+  EXPECT_FLOAT_EQ(engine::AudioChannels::Gain(engine::AudioChannel::Effects), 1.0f) << "effects untouched";
 }
 
 std::vector<std::int16_t> ReadSamples(const std::filesystem::path& file) {

@@ -68,6 +68,7 @@ struct FlowCase {
   const char* scene;
   std::vector<Tap> taps;  // done while the narration plays
   const char* nextScene;
+  const char* thenTap = nullptr;  // a control the next button shows on its way to the next scene
   friend void PrintTo(const FlowCase& c, std::ostream* os) { *os << c.scene; }
 };
 
@@ -94,6 +95,11 @@ TEST_P(PageFlows, TheNextButtonAppearsAfterTheTapsAndTheNarrationAndTurnsThePage
 
   harness_->Tap(Object("NextButton"));
   harness_->StepFrames(2);
+  if (c.thenTap) {
+    EXPECT_EQ(SceneManager::GetActiveScene().name, c.scene);
+    harness_->Tap(Object(c.thenTap));
+    harness_->StepFrames(2);
+  }
   EXPECT_EQ(SceneManager::GetActiveScene().name, c.nextScene);
 }
 
@@ -106,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         FlowCase{"Scene06", {{"Girl", 0.2}, {"Wolf", 1.2}, {"Wolf", 1.2}, {"Wolf", 0.2}}, "Scene07"},
         // Grandma's hands wave, and her own event counts.
         FlowCase{"Scene14", {{"Grandma/Hands", 0.8}}, "Scene15"},
-        // The last page's next button leads on to the cartoons.
-        FlowCase{"Scene15", {}, "Cartoons"}),
+        // The last page's next button shows the end screen, whose go-on control leads to the cartoons.
+        FlowCase{"Scene15", {}, "Cartoons", "EndScreen/Panel/GoOn"}),
     [](const auto& p) { return std::string(p.param.scene); });
 
 TEST_F(PageFlow, AWolfTappedOnlyTwiceKeepsTheButtonHidden) {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/media/AudioChannel.h"
 #include "engine/media/AudioClip.h"
 #include "engine/media/AudioSource.h"
 #include "engine/object/FindObjects.h"
@@ -13,15 +14,17 @@ void AudioSync::Update() {
   for (const engine::AudioSource* s : engine::FindObjectsOfType<engine::AudioSource>()) {
     if (!s->enabled() || !s->isPlaying() || !s->playingClip()) continue;
     const std::uint64_t source = s->id().serial;
+    // The parent's channel controls scale the source's own volume.
+    const float volume = s->volume * engine::AudioChannels::Gain(s->channel);
     auto at = voiceOfSource_.find(source);
     if (at != voiceOfSource_.end()) {
       Known& k = known_.at(at->second);
       if (k.serial == s->playSerial()) {
         k.seen = true;
-        if (k.volume != s->volume || k.mute != s->mute) {
-          k.volume = s->volume;
+        if (k.volume != volume || k.mute != s->mute) {
+          k.volume = volume;
           k.mute = s->mute;
-          sink_(MixLevel{at->second, s->volume, s->mute});
+          sink_(MixLevel{at->second, volume, s->mute});
         }
         continue;
       }
@@ -31,9 +34,9 @@ void AudioSync::Update() {
       voiceOfSource_.erase(at);
     }
     const std::uint64_t voice = nextVoice_++;
-    known_[voice] = {source, s->playSerial(), s->volume, s->mute, true};
+    known_[voice] = {source, s->playSerial(), volume, s->mute, true};
     voiceOfSource_[source] = voice;
-    sink_(MixStart{voice, std::shared_ptr<const engine::AudioClip>(s->playingClip()), s->time(), s->loop, s->volume,
+    sink_(MixStart{voice, std::shared_ptr<const engine::AudioClip>(s->playingClip()), s->time(), s->loop, volume,
                    s->mute});
   }
   std::vector<std::uint64_t> gone;

@@ -1,0 +1,18 @@
+#include "story/ReadAgain.h"
+
+#include "engine/media/AudioSource.h"
+#include "engine/object/GameObject.h"
+#include "engine/scenefile/Registry.h"
+#include "story/NextButtonBehaviourScript.h"
+#include "story/Registrations.h"
+
+void ReadAgain::Replay() {
+  // The narration is the next button's own source; the control is its child.
+  engine::Transform* parent = gameObject()->transform().parent();
+  engine::AudioSource* source = parent ? parent->gameObject()->GetComponent<engine::AudioSource>() : nullptr;
+  if (source && source->clip) source->Play();
+}
+
+void RegisterReadAgain(engine::scenefile::Registry& r) {
+  r.Register<ReadAgain>("ReadAgain").Method("Replay", &ReadAgain::Replay);
+}

@@ -1,0 +1,9 @@
+#pragma once
+// A story page's "read again" control: plays the page's narration again from its start. The next button's
+// rules do not change: it counts the narration by its length from the page's start, not by playback.
+#include "engine/object/Component.h"
+
+class ReadAgain : public engine::Component {
+ public:
+  void Replay();
+};

@@ -1,0 +1,134 @@
+// The book around its pages: the start menu goes on from the last page reached (also after a restart), every
+// page reads its narration again without changing its next button, and the last page ends in an end screen.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioSource.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scenefile/SceneFile.h"
+#include "engine/time/Time.h"
+#include "story/StoryBookmark.h"
+#include "tests/scenes/SceneTestSupport.h"
+#include "tests/support/EngineTest.h"
+
+using namespace engine;
+using scenes_test::AppRegistry;
+using scenes_test::AssetsFolder;
+
+namespace {
+
+class Book : public ::testing::Test {
+ protected:
+  void SetUp() override { Start(); }
+
+  // An engine on the shared data folder, as a new run of the app.
+  void Start() {
+    harness_.reset();
+    auto list = scenefile::LoadBuildList(AssetsFolder() / "scenes", AppRegistry());
+    ASSERT_TRUE(list.ok());
+    testing_support::HarnessOptions options;
+    options.buildList = std::move(list.scenes);
+    harness_ = std::make_unique<testing_support::EngineHarness>(data_.path(), std::move(options));
+  }
+
+  void Open(const std::string& scene) {
+    SceneManager::LoadScene(scene);
+    harness_->StepFrames(2);
+    ASSERT_EQ(SceneManager::GetActiveScene().name, scene);
+  }
+
+  GameObject& Object(const std::string& path) {
+    GameObject* go = GameObject::Find(path);
+    EXPECT_NE(go, nullptr) << path;
+    if (!go) throw std::runtime_error("no " + path);
+    return *go;
+  }
+
+  void Tap(const std::string& path) {
+    harness_->Tap(Object(path));
+    harness_->StepFrames(2);
+  }
+
+  // Closes what a fresh start menu shows over itself.
+  void ClearStartMenu() {
+    if (GameObject::Find("VelmoraAds/Panel/Close")) Tap("VelmoraAds/Panel/Close");
+  }
+
+  testing_support::TempFolder data_;
+  scenes_test::ResourcesRoot root_{AssetsFolder()};
+  std::unique_ptr<testing_support::EngineHarness> harness_;
+};
+
+TEST_F(Book, TheStartMenuGoesOnFromTheLastPageReachedAfterARestartAndPlayStillStartsAtPageOne) {
+  Open("00");
+  EXPECT_EQ(GameObject::Find("Menu/ContinueButton"), nullptr) << "nothing to go on with yet";
+
+  Open("Scene01");
+  Open("Scene05");
+  Open("00");
+  EXPECT_EQ(StoryBookmark::SavedPage(), 6);
+  harness_->Shutdown();
+
+  Start();
+  Open("00");
+  ClearStartMenu();
+  ASSERT_NE(GameObject::Find("Menu/ContinueButton"), nullptr) << "the saved page came back with the new run";
+  Tap("Menu/ContinueButton");
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Scene05");
+
+  Open("00");
+  ClearStartMenu();
+  Tap("Menu/PlayButton");
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Scene01");
+  harness_->StepFrames(1);
+  EXPECT_EQ(StoryBookmark::SavedPage(), 2) << "page 1 is now the last page reached";
+  Open("00");
+  EXPECT_EQ(GameObject::Find("Menu/ContinueButton"), nullptr) << "page 1 is where Play goes anyway";
+}
+
+TEST_F(Book, ReadAgainReplaysTheNarrationAndTheNextButtonKeepsItsTiming) {
+  Open("Scene15");  // a page whose next button waits for its narration alone
+  const double pageStart = Time::time();
+  AudioSource* narration = Object("NextButton").GetComponent<AudioSource>();
+  const double length = narration->clip->length();
+  auto shown = [&] { return Object("NextButton").GetComponent<Collider2D>()->enabled(); };
+  harness_->RunFor(length * 0.6);
+  const auto serial = narration->playSerial();
+  Tap("NextButton/ReadAgain");
+  EXPECT_NE(narration->playSerial(), serial) << "the narration started again";
+  EXPECT_TRUE(narration->isPlaying());
+  EXPECT_LT(narration->time(), 0.1);
+  // Counted one second after its length from the page's start, as before, not from the replay.
+  ASSERT_TRUE(harness_->RunUntil([&] { return Time::time() - pageStart >= length + 0.9; }, length + 2));
+  EXPECT_FALSE(shown());
+  ASSERT_TRUE(harness_->RunUntil([&] { return Time::time() - pageStart >= length + 1.1; }, 1));
+  EXPECT_TRUE(shown());
+  EXPECT_TRUE(narration->isPlaying()) << "the replay plays on";
+}
+
+TEST_F(Book, AfterTheLastPageTheEndScreenReadsAgainOrOpensThePagePicker) {
+  struct Case {
+    const char* control;
+    const char* scene;
+  };
+  for (const Case& c : {Case{"EndScreen/Panel/ReadFromStart", "Scene01"}, Case{"EndScreen/Panel/ChoosePage", "MainMenuScene"},
+                        Case{"EndScreen/Panel/GoOn", "Cartoons"}}) {
+    SCOPED_TRACE(c.control);
+    Open("Scene15");
+    EXPECT_EQ(GameObject::Find("EndScreen/Panel"), nullptr) << "hidden until the book ends";
+    const double length = Object("NextButton").GetComponent<AudioSource>()->clip->length();
+    harness_->RunFor(length + 1.1);
+    Tap("NextButton");
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Scene15") << "the end screen comes before any other scene";
+    ASSERT_NE(GameObject::Find("EndScreen/Panel"), nullptr);
+    Tap(c.control);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, c.scene);
+  }
+}
+
+}  // namespace

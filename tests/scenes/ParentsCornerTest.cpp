@@ -1,0 +1,167 @@
+// The parents' corner in the scene files: behind the parental gate from the start menu and the pause menu,
+// its sound levels act at once, are on disk by the end of their frame and come back with the next run; the
+// narration off keeps the page's timing; the privacy notice names the hosts it is given.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "engine/input/InputSystem.h"
+#include "engine/media/AudioChannel.h"
+#include "engine/media/AudioClip.h"
+#include "engine/media/AudioSource.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scenefile/SceneFile.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Text.h"
+#include "platform/Services.h"
+#include "platform/gate/ParentalGate.h"
+#include "platform/system/RecordingSystem.h"
+#include "story/ParentsCorner.h"
+#include "tests/scenes/SceneTestSupport.h"
+#include "tests/support/EngineTest.h"
+
+using namespace engine;
+using scenes_test::AppRegistry;
+using scenes_test::AssetsFolder;
+using platform::ParentalGate;
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class Corner : public ::testing::Test {
+ protected:
+  void SetUp() override { Start(); }
+
+  void Start() {
+    harness_.reset();
+    auto list = scenefile::LoadBuildList(AssetsFolder() / "scenes", AppRegistry());
+    ASSERT_TRUE(list.ok());
+    testing_support::HarnessOptions options;
+    options.buildList = std::move(list.scenes);
+    harness_ = std::make_unique<testing_support::EngineHarness>(data_.path(), std::move(options));
+    gate_ = std::make_shared<ParentalGate>(3);
+    platform::Services::SetSystem(std::make_shared<platform::RecordingSystem>());
+    platform::Services::SetParentalGate(gate_);
+  }
+
+  void Open(const std::string& scene) {
+    SceneManager::LoadScene(scene);
+    harness_->StepFrames(2);
+    ASSERT_EQ(SceneManager::GetActiveScene().name, scene);
+    if (GameObject::Find("VelmoraAds/Panel/Close")) Tap("VelmoraAds/Panel/Close");
+  }
+  GameObject& Object(const std::string& path) {
+    GameObject* go = GameObject::Find(path);
+    EXPECT_NE(go, nullptr) << path;
+    if (!go) throw std::runtime_error("no " + path);
+    return *go;
+  }
+  void Tap(const std::string& path) {
+    harness_->Tap(Object(path));
+    harness_->StepFrames(2);
+  }
+  void Answer(bool right) {
+    ASSERT_TRUE(gate_->isAsking());
+    const int choice = gate_->challenge()->rightChoice;
+    Tap(ParentalGate::ChoicePath(right ? choice : (choice + 1) % platform::GateChallenge::kChoices));
+  }
+  bool Shown() { return GameObject::Find("ParentsCorner/Panel") != nullptr; }
+  std::string State(const char* row) {
+    return Object(std::string("ParentsCorner/Panel/") + row + "/State").GetComponent<Text>()->text;
+  }
+
+  testing_support::TempFolder data_;
+  scenes_test::ResourcesRoot root_{AssetsFolder()};
+  std::unique_ptr<testing_support::EngineHarness> harness_;
+  std::shared_ptr<ParentalGate> gate_;
+};
+
+TEST_F(Corner, TheStartMenuAndThePauseMenuOpenItOnlyPastTheGate) {
+  Open("00");
+  Tap("Menu/ParentsButton");
+  EXPECT_FALSE(Shown());
+  Answer(false);
+  EXPECT_FALSE(Shown()) << "a wrong answer keeps it shut";
+  Tap("Menu/ParentsButton");
+  Answer(true);
+  ASSERT_TRUE(Shown());
+  EXPECT_NE(Object("ParentsCorner/Panel/Version").GetComponent<Text>()->text.find("1.0.0"), std::string::npos);
+  Tap("ParentsCorner/Panel/Close");
+  EXPECT_FALSE(Shown());
+
+  Open("Scene04");
+  Tap("PauseMenu/PauseButton");
+  harness_->RunFor(0.5);
+  Tap("PauseMenu/ParentsButton");
+  Answer(true);
+  EXPECT_TRUE(Shown());
+  harness_->engine().input().BackKey();
+  harness_->StepFrames(2);
+  EXPECT_FALSE(Shown()) << "the back key closes it";
+}
+
+TEST_F(Corner, LevelsActAtOnceAreOnDiskByTheEndOfTheFrameAndComeBackWithTheNextRun) {
+  Open("00");
+  Tap("Menu/ParentsButton");
+  Answer(true);
+  EXPECT_EQ(State("Narration"), "روشن، ۱۰۰٪");
+  Tap("ParentsCorner/Panel/Narration/Toggle");
+  Tap("ParentsCorner/Panel/Effects/Quieter");
+  Tap("ParentsCorner/Panel/Effects/Quieter");
+  Tap("ParentsCorner/Panel/Music/Quieter");
+  Tap("ParentsCorner/Panel/Music/Louder");
+  EXPECT_EQ(State("Narration"), "خاموش، ۱۰۰٪");
+  EXPECT_EQ(State("Effects"), "روشن، ۶۰٪");
+  EXPECT_EQ(AudioChannels::Gain(AudioChannel::Narration), 0.0f) << "at once";
+  EXPECT_NEAR(AudioChannels::Gain(AudioChannel::Effects), 0.6f, 1e-5);
+  EXPECT_NEAR(AudioChannels::Gain(AudioChannel::Music), 1.0f, 1e-5);
+  const std::string onDisk = ReadFile(data_.path() / "prefs.json");
+  EXPECT_NE(onDisk.find("sound.narration.on"), std::string::npos) << onDisk;
+  EXPECT_NE(onDisk.find("sound.effects.volume"), std::string::npos) << onDisk;
+
+  harness_->Shutdown();
+  AudioChannels::Set(AudioChannel::Narration, {});  // as a new process would start
+  Start();
+  EXPECT_EQ(AudioChannels::Gain(AudioChannel::Narration), 1.0f) << "a new run starts fresh until the prefs are read";
+  Open("00");
+  EXPECT_EQ(AudioChannels::Gain(AudioChannel::Narration), 0.0f);
+  EXPECT_NEAR(AudioChannels::Gain(AudioChannel::Effects), 0.6f, 1e-5);
+}
+
+TEST_F(Corner, WithTheNarrationOffThePageKeepsItsTimingAndItsNarrationRuns) {
+  AudioChannels::Set(AudioChannel::Narration, {false, 1.0f});
+  Open("Scene15");
+  const double pageStart = Time::time();
+  AudioSource* narration = Object("NextButton").GetComponent<AudioSource>();
+  EXPECT_EQ(narration->channel, AudioChannel::Narration);
+  EXPECT_TRUE(narration->isPlaying()) << "silenced, not stopped";
+  const double length = narration->clip->length();
+  auto shown = [&] { return Object("NextButton").GetComponent<Collider2D>()->enabled(); };
+  ASSERT_TRUE(harness_->RunUntil([&] { return Time::time() - pageStart >= length + 0.9; }, length + 2));
+  EXPECT_FALSE(shown());
+  ASSERT_TRUE(harness_->RunUntil([&] { return Time::time() - pageStart >= length + 1.1; }, 1));
+  EXPECT_TRUE(shown());
+}
+
+TEST(CornerPrivacy, TheNoticeNamesEachHostItIsGivenAndLeavesOutAnEmptyOne) {
+  ParentsCorner hosts;
+  hosts.messagesHost = "http://messages.test";
+  hosts.adsHost = "http://ads.test";
+  const std::string notice = ParentsCorner::PrivacyNotice(hosts);
+  EXPECT_NE(notice.find("http://messages.test : شناسه‌ی برنامه"), std::string::npos) << notice;
+  EXPECT_NE(notice.find("http://ads.test : نام بسته"), std::string::npos) << notice;
+  EXPECT_EQ(notice.find(" : فهرست کارتون‌ها"), std::string::npos) << "no toons host given";
+  EXPECT_NE(notice.find("همین دستگاه"), std::string::npos) << "where the usage events stay";
+}
+
+}  // namespace
