@@ -1,10 +1,12 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/Engine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/PointerRaycast.h"
 #include "engine/json/Json.h"
@@ -48,9 +50,20 @@ std::string WhyNot(const ScriptCondition& c) {
   return "its condition does not hold";
 }
 
-// The centre of the object's UI rectangle, else of its 2D collider (or its position) through the main camera.
+// The centre of the part of the object's UI rectangle that is on screen (where a finger would go on a card
+// the screen's edge cuts), else of its 2D collider (or its position) through the main camera.
 std::optional<engine::Vector2> ScreenPoint(engine::GameObject& object, std::string& why) {
-  if (auto* rt = object.GetComponent<engine::RectTransform>(); rt && rt->canvas()) return rt->GetScreenRect().center();
+  if (auto* rt = object.GetComponent<engine::RectTransform>(); rt && rt->canvas()) {
+    const engine::Rect r = rt->GetScreenRect();
+    const float x0 = std::max(r.x, 0.0f), y0 = std::max(r.y, 0.0f);
+    const float x1 = std::min(r.x + r.width, static_cast<float>(engine::Screen::width()));
+    const float y1 = std::min(r.y + r.height, static_cast<float>(engine::Screen::height()));
+    if (x1 <= x0 || y1 <= y0) {
+      why = "it is off screen";
+      return std::nullopt;
+    }
+    return engine::Vector2{(x0 + x1) / 2, (y0 + y1) / 2};
+  }
   const engine::Camera* camera = engine::Camera::main();
   if (!camera) {
     why = "it is not on a canvas and there is no main camera to find it on screen";
