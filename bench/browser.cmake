@@ -2,7 +2,8 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_executable(browser_bench ${CMAKE_CURRENT_LIST_DIR}/browser/BrowserBench.cpp
-                             ${PROJECT_SOURCE_DIR}/tests/server/ServerProcess.cpp)
+                             ${PROJECT_SOURCE_DIR}/tests/server/ServerProcess.cpp
+                             ${PROJECT_SOURCE_DIR}/tests/support/TiedProcess.cpp)
 target_include_directories(browser_bench PRIVATE ${PROJECT_SOURCE_DIR})
 find_package(GTest REQUIRED)  # the content-server helper of the tests reports through gtest
 target_link_libraries(browser_bench PRIVATE platform PkgConfig::HTTPLIB GTest::gtest project_options)
