@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/PersianDigits.h"
 #include "cartoons/Registrations.h"
 #include "cartoons/TvVideoManager.h"
 #include "cartoons/UniwebviewManager.h"
@@ -20,13 +21,6 @@
 namespace {
 // The TV list comes from the toons host; the list shows no more than this whatever maxEntries says.
 constexpr std::size_t kMostEntries = 24;
-// Persian digits, as the child reads numbers.
-std::string PersianNumber(std::size_t n) {
-  static const char* const kDigits[] = {"۰", "۱", "۲", "۳", "۴", "۵", "۶", "۷", "۸", "۹"};
-  std::string out;
-  for (const char c : std::to_string(n)) out += kDigits[c - '0'];
-  return out;
-}
 }  // namespace
 
 // The TV list only grows (its fetches append), so the entries follow its length.
@@ -51,7 +45,7 @@ void TvCartoonList::Rebuild(std::size_t count) {
     if (!entry) continue;
     entry->SetName(std::to_string(i));
     if (engine::Transform* label = entry->transform().Find("Label"))
-      if (auto* text = label->gameObject()->GetComponent<engine::Text>()) text->text = PersianNumber(i + 1);
+      if (auto* text = label->gameObject()->GetComponent<engine::Text>()) text->text = engine::PersianDigits(static_cast<int64_t>(i + 1));
     if (auto* button = entry->GetComponent<engine::Button>()) {
       const auto index = static_cast<int32_t>(i);
       button->onClick.AddListener([this, index] { Open(index); });

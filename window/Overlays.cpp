@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/PersianDigits.h"
 #include "engine/render/DrawList.h"
 
 namespace window {
@@ -118,7 +119,7 @@ void AppendBanner(engine::DrawList& list, const BannerStrip& banner) {
   const engine::Rect r = BannerRect(banner, list.width, list.height);
   Fill(list, r, {255, 193, 7, 255});
   Fill(list, {r.x + 3, r.y + 3, std::max(0.0f, r.width - 6), std::max(0.0f, r.height - 6)}, {255, 236, 179, 255});
-  Label(list, r, "Ad · " + banner.network, static_cast<int>(std::lround(r.height * 0.45f)),
+  Label(list, r, kAdLabel, static_cast<int>(std::lround(r.height * 0.45f)),
         engine::TextAnchor::MiddleCenter, {93, 64, 55, 255});
 }
 
@@ -126,15 +127,15 @@ void AppendAd(engine::DrawList& list, const AdPlaceholder& ad) {
   const float w = static_cast<float>(list.width), h = static_cast<float>(list.height);
   const AdLayout l = AdLayout::For(list.width, list.height);
   Fill(list, {0, 0, w, h}, {26, 35, 126, 255});
-  Label(list, l.title, "Ad · " + ad.network, static_cast<int>(std::lround(l.title.height * 0.5f)),
+  Label(list, l.title, kAdLabel, static_cast<int>(std::lround(l.title.height * 0.5f)),
         engine::TextAnchor::MiddleCenter, {255, 255, 255, 255});
   const int seconds = static_cast<int>(std::ceil(std::clamp(ad.secondsLeft, 0.0, 3600.0)));
-  Label(list, l.countdown, seconds > 0 ? std::to_string(seconds) : std::string("✓"),
+  Label(list, l.countdown, seconds > 0 ? engine::PersianDigits(seconds) : std::string(kAdDone),
         static_cast<int>(std::lround(l.countdown.height * 0.6f)), engine::TextAnchor::MiddleCenter,
         {255, 235, 59, 255});
   // The close control is greyed while it cannot be pressed yet.
   Fill(list, l.close, ad.closeEnabled ? engine::Rgba32{229, 57, 53, 255} : engine::Rgba32{120, 120, 120, 255});
-  Label(list, l.close, "×", static_cast<int>(std::lround(l.close.height * 0.7f)), engine::TextAnchor::MiddleCenter,
+  Label(list, l.close, kAdClose, static_cast<int>(std::lround(l.close.height * 0.4f)), engine::TextAnchor::MiddleCenter,
         {255, 255, 255, 255});
 }
 

@@ -89,6 +89,10 @@ inline constexpr const char* kPageCardTitle = "صفحه باز است";
 inline constexpr const char* kPageCardHint = "برای برگشتن «بستن» را بزن";
 inline constexpr const char* kPageCardClose = "بستن";
 inline constexpr const char* kWebViewLoading = "در حال آماده شدن…";
+// The simulated networks' banner and full-screen ad: labelled as an ad, closed with the word, not a glyph.
+inline constexpr const char* kAdLabel = "تبلیغ";
+inline constexpr const char* kAdClose = "بستن";
+inline constexpr const char* kAdDone = "تمام";
 
 struct PageCardLayout {
   engine::Rect bar, title, close, address;

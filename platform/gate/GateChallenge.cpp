@@ -22,13 +22,6 @@ std::string PersianNumberWord(int n) {
   return word;
 }
 
-std::string PersianDigits(int n) {
-  static constexpr const char* kDigits[] = {"۰", "۱", "۲", "۳", "۴", "۵", "۶", "۷", "۸", "۹"};
-  const std::string latin = std::to_string(n);
-  std::string out;
-  for (char c : latin) out += (c >= '0' && c <= '9') ? kDigits[c - '0'] : std::string(1, c);
-  return out;
-}
 
 GateChallenge GateChallenge::Draw(engine::RandomSource& random) {
   GateChallenge c;

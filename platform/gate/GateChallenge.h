@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/ui/PersianDigits.h"
+
 namespace engine {
 class RandomSource;
 }
@@ -27,6 +29,6 @@ struct GateChallenge {
 // The Persian word of a whole number from 0 to 99; digits for anything else.
 std::string PersianNumberWord(int n);
 // The number written in Persian digits ("۱۲").
-std::string PersianDigits(int n);
+using engine::PersianDigits;
 
 }  // namespace platform

@@ -220,7 +220,8 @@ TEST_F(Host, TheCardsAChildSeesArePersianWithEveryLetterInTheFont) {
   window::FontSet fonts(window::FontSet::FindDefault());
   ASSERT_NE(fonts.At(24), nullptr) << "no font installed (scripts/install-deps.sh)";
   EXPECT_FALSE(FontHasEveryLetter(fonts, "×")) << "the check sees a letter the font lacks";
-  for (const char* text : {window::kPageCardTitle, window::kPageCardHint, window::kPageCardClose, window::kWebViewLoading}) {
+  for (const char* text : {window::kPageCardTitle, window::kPageCardHint, window::kPageCardClose, window::kWebViewLoading,
+                           window::kAdLabel, window::kAdClose, window::kAdDone}) {
     EXPECT_TRUE(FontHasEveryLetter(fonts, text)) << text;
     for (char32_t c : window::DecodeUtf8(text))
       EXPECT_FALSE(c < 0x80 && std::isalpha(static_cast<int>(c))) << text << ": no Latin letters";
