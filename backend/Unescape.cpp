@@ -60,16 +60,21 @@ inline bool IsJsonEscapeLetter(uint32_t c) {
   return c == '/' || c == 'b' || c == 'f' || c == 'n' || c == 'r' || c == 't' || c == 'u';
 }
 
-// Four hexadecimal digits start at s[at].
-inline bool HexDigitsAt(std::string_view s, size_t at) {
-  if (s.size() < at || s.size() - at < 4) return false;
-  for (size_t k = 0; k < 4; ++k)
-    if (kHex.v[static_cast<unsigned char>(s[at + k])] < 0) return false;
-  return true;
-}
-
 inline bool IsHigh(uint32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 inline bool IsLow(uint32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Four hexadecimal digits start at s[at] and make a character a JSON reader takes on its own: not half of a
+// surrogate pair, whose other half the decoding would already have turned into a character.
+inline bool WholeCharacterEscapeAt(std::string_view s, size_t at) {
+  if (s.size() < at || s.size() - at < 4) return false;
+  uint32_t code = 0;
+  for (size_t k = 0; k < 4; ++k) {
+    const int v = kHex.v[static_cast<unsigned char>(s[at + k])];
+    if (v < 0) return false;
+    code = (code << 4) | static_cast<uint32_t>(v);
+  }
+  return !IsHigh(code) && !IsLow(code);
+}
 
 // One pass: copy up to the next backslash, then decode an escape there or copy the backslash. A failed
 // match moves on by one character, as a regex search does, so an escape right after a backslash still counts.
@@ -114,8 +119,9 @@ std::string Decode(std::string_view s) {
           i = b + 6;
           continue;
         }
-        // A "u" forms one only with four hexadecimal digits after it (found by fuzzing: \\u0075q064).
-        const bool formsEscape = IsJsonEscapeLetter(code) && (code != 'u' || HexDigitsAt(s, b + 6));
+        // A "u" forms one only with four hexadecimal digits after it (found by fuzzing: \\u0075q064) that
+        // are no half of a surrogate pair (\\u0075DDDD).
+        const bool formsEscape = IsJsonEscapeLetter(code) && (code != 'u' || WholeCharacterEscapeAt(s, b + 6));
         if (code >= 0x20 && !formsEscape) *o++ = '\\';
       }
       if (code == 0x22 || code == 0x5C || code < 0x20) {

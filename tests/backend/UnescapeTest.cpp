@@ -39,6 +39,10 @@ TEST(Unescape, MatchesTheEscapePatternLeftToRight) {
       {"u and four digits after an escaped backslash", R"(\\u00750041)", R"(\u0041)", R"(\u0041)"},
       {"u and no digits after an escaped backslash", R"(\\u0075q064)", R"(\uq064)", R"(\\uq064)"},
       {"u at the end after an escaped backslash", R"(\\u0075)", R"(\u)", R"(\\u)"},
+      // Found by fuzzing: nor with four digits that are half of a surrogate pair.
+      {"u and a low half after an escaped backslash", R"(\\u0075DDDD)", R"(\uDDDD)", R"(\\uDDDD)"},
+      {"u and a high half then a low escape after an escaped backslash", R"(\\u0075D83D\ude00)",
+       "\\uD83D\uFFFD", "\\\\uD83D\uFFFD"},
       {"control character after an escaped backslash", R"(\\u000a)", "\\\n", R"(\\u000a)"},
       {"Persian letter after an escaped backslash", R"(\\u06a9)", "\\\u06a9", "\\\\\u06a9"},
       {"three escaped backslashes' worth before an escape", R"(\\\\u0041)", R"(\\\A)", R"(\\\\A)"},
@@ -79,6 +83,13 @@ TEST(Unescape, TheJsonSafeFormOfAnEscapedUWithoutDigitsStaysReadable) {
   const auto parsed = velmora::ParseResponseText(R"({"":"\\u0074\\u0075q0647"})");
   ASSERT_TRUE(parsed);
   EXPECT_EQ(parsed->at("").as_string(), "\t\\uq0647");
+}
+
+TEST(Unescape, TheJsonSafeFormOfAnEscapedUBeforeHalfASurrogatePairStaysReadable) {
+  // The fuzzed answer: the plain form would make it "\uDDDD", which no JSON reader takes.
+  const auto parsed = velmora::ParseResponseText(R"({"":"\\u0075DDDDDDD\\u0075q075q"})");
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->at("").as_string(), "\\uDDDDDDD\\uq075q");
 }
 
 TEST(Unescape, ParsedTextAfterAnEscapedBackslashReadsAsThePlainFormOrStaysReadable) {
