@@ -100,6 +100,9 @@ int CrossAds::ActiveBuildIndex() const { return engine::SceneManager::GetActiveS
 
 void CrossAds::callSetAds() {
   const int scene = ActiveBuildIndex();
+  // A built pager shows on the scenes its flags name and on no other: set only when its icons arrive, it
+  // would stay hidden for the run, or over every later scene.
+  if (QuadShow) ShowQuadOn(scene);
   // Anything but "1" hides a kind, so a scene that shows none of the five asks for nothing.
   const bool allInUse = BannerActive && IconActive && VerticalActive && HorizontalActive && QuadActive;
   if (allInUse && !ads_ui::SceneFlagShows(BannerScenes, scene) && !ads_ui::SceneFlagShows(IconScenes, scene) &&

@@ -101,6 +101,8 @@ class CrossAds : public engine::Component {
   void SetOurAdsVertical();
   void SetOurAdsHorizontal();
   void SetOurAdsQuad();
+  // A built pager shown on the scene at this build index when its flags name it, hidden otherwise.
+  void ShowQuadOn(int scene);
   void StartSetOurAdsBanner_v2();
   void StartSetOurAdsIcon_v2();
   void StartSetOurAdsVertical();

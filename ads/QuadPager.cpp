@@ -1,6 +1,8 @@
 // The quad pager of the cross-promotion display: built once per run, one page per frame, from the icon
 // list's records with a positive weight; its pages slide sideways in an endless carousel.
 #include "ads/CrossAds.h"
+
+#include <algorithm>
 #include "ads/CrossAdsPictureCache.h"
 #include "ads/CrossAdsUi.h"
 #include "ads/QuadPagerLayout.h"
@@ -133,14 +135,19 @@ engine::Routine CrossAds::StartLoadAdsQuad(int32_t page, int32_t index, int32_t 
   if (total >= 0 && static_cast<size_t>(total) < QuadItem.size()) QuadItem[static_cast<size_t>(total)] = item;
   SetPressAction(item, ads{id, icon, url}, Kind::Quad);
 
-  // The pager follows the vertical list's flags and flag, as it always has.
+  // The pager follows its own scene flags (the vertical list has its own), here and at every refresh.
   ourAdsVerticalDownloaded = true;
-  if (ads_ui::SceneFlagShows(VerticalScenes, ActiveBuildIndex())) {
+  if (ads_ui::SceneFlagShows(QuadScenes, ActiveBuildIndex())) {
     ads_ui::SetActive(QuadObj.get(), true);
     item->SetActive(true);
   } else {
     ads_ui::SetActive(QuadObj.get(), false);
   }
+}
+
+void CrossAds::ShowQuadOn(int scene) {
+  const bool anyIcon = std::any_of(QuadItem.begin(), QuadItem.end(), [](const auto& icon) { return icon.get() != nullptr; });
+  ads_ui::SetActive(QuadObj.get(), anyIcon && ads_ui::SceneFlagShows(QuadScenes, scene));
 }
 
 void CrossAds::quadpaged_() {

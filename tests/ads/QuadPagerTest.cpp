@@ -17,7 +17,7 @@ class QuadPager : public CrossAdsTest {
  protected:
   // A list of n icon records (weights from `weights`, 1 when it runs short), pictures answered, the pager
   // in use and shown in the first scene.
-  void Build(int n, std::vector<int> weights = {}) {
+  void Build(int n, std::vector<int> weights = {}, std::string quadScenes = "1") {
     std::vector<std::string> items;
     std::vector<std::string> icons;
     for (int i = 0; i < n; ++i) {
@@ -27,9 +27,9 @@ class QuadPager : public CrossAdsTest {
     }
     net->Answer(ListUrl(), ScriptedAnswer::Ok(List(items)));
     AnswerPictures(icons);
-    display = BuildOverlay([](CrossAds& c) {
+    display = BuildOverlay([quadScenes](CrossAds& c) {
       c.QuadActive = true;
-      c.VerticalScenes = "1";
+      c.QuadScenes = quadScenes;
     });
     RunFor(0.5);
   }
@@ -183,6 +183,28 @@ TEST_F(QuadPager, WithoutHandPagingThePagesTurnEvery30Seconds) {
   EXPECT_TRUE(display->QuadShow);
   RunFor(30.0);
   EXPECT_EQ(PageXs(), (std::vector<float>{-1800, -900, 0}));
+}
+
+// Its own flags decide where it shows, at every refresh (a scene change starts one): not only when its icons
+// arrive, which left it hidden for the run when they came on another scene, or over every later one.
+TEST_F(QuadPager, ShowsOnTheScenesItsFlagsNameAndHidesOnTheOthers) {
+  Build(6, {}, "1#0#1");
+  EXPECT_TRUE(display->QuadObj->activeSelf());
+  engine::SceneManager::LoadScene("second");
+  RunFor(1.0);
+  EXPECT_FALSE(display->QuadObj->activeSelf());
+  engine::SceneManager::LoadScene("third");
+  RunFor(1.0);
+  EXPECT_TRUE(display->QuadObj->activeSelf());
+  EXPECT_EQ(Pages(), 1) << "shown again, not built again";
+}
+
+TEST_F(QuadPager, BuiltOnASceneItsFlagsLeaveOutItShowsOnTheFirstSceneTheyName) {
+  Build(6, {}, "0#1");
+  EXPECT_FALSE(display->QuadObj->activeSelf());
+  engine::SceneManager::LoadScene("second");
+  RunFor(1.0);
+  EXPECT_TRUE(display->QuadObj->activeSelf());
 }
 
 TEST_F(QuadPager, IsBuiltOncePerRun) {

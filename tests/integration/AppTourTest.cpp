@@ -202,10 +202,10 @@ TEST_F(AppTour, TheTourWalksTheStoryAndTheHubOverTheContentServer) {
     EXPECT_NEAR(e.time, static_cast<double>(e.frame) * 0.02, 1e-6) << e.name;
   }
   // Boot, splash, the start menu, two pages, the start menu again (pause menu), the hub, back to the story,
-  // then the cartoons scene and the page picker opened by the script.
+  // then the cartoons scene, page 5 (the quad pager) and the page picker opened by the script.
   EXPECT_EQ(ScenesStarted(events),
             (std::vector<std::string>{"00", "Scene01", "Scene02", "Scene03", "00", "VelmoraScene", "00", "Cartoons",
-                                      "MainMenuScene"}));
+                                      "Scene05", "MainMenuScene"}));
   EXPECT_LT(Find(events, "AppStart"), Find(events, "screen_view"));
   // The link race: both fetches start, both answer, the catalogue is read and the item opened.
   const size_t race = Find(events, "GoogleGet1_start");
