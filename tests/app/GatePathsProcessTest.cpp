@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kCloseWelcome + TapWhenReady("CrossAds/AdsCanvas/Panel/Banner/Picture"), "https://example.com/banner"},
         GatePath{"CrossPromotionIcon", std::string(R"("CrossAds.IconActive": true, "CrossAds.IconScenes": ")") + kAllScenes + "\"",
                  kCloseWelcome + TapWhenReady("CrossAds/AdsCanvas/Panel/Icon/Picture"), "myket://details?id=com.example."},
-        GatePath{"QuadPager", std::string(R"("CrossAds.QuadActive": true, "CrossAds.VerticalScenes": ")") + kAllScenes + "\"",
+        GatePath{"QuadPager", std::string(R"("CrossAds.QuadActive": true, "CrossAds.QuadScenes": ")") + kAllScenes + "\"",
                  kCloseWelcome + TapWhenReady("Quad_image"), "myket://details?id=com.example."},
         GatePath{"OwnAdsBanner", std::string(R"("KelvanePlugin.ourAdsBannerUse": true, "KelvanePlugin.ourAdsBannerScenes": ")") + kAllScenesFlags + "\"",
                  kCloseWelcome + TapWhenReady("Menu/PlayButton") + R"({"action": "wait-scene", "scene": 2},)" +
