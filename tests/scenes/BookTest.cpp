@@ -29,11 +29,8 @@ class Book : public ::testing::Test {
   // An engine on the shared data folder, as a new run of the app.
   void Start() {
     harness_.reset();
-    auto list = scenefile::LoadBuildList(AssetsFolder() / "scenes", AppRegistry());
-    ASSERT_TRUE(list.ok());
-    testing_support::HarnessOptions options;
-    options.buildList = std::move(list.scenes);
-    harness_ = std::make_unique<testing_support::EngineHarness>(data_.path(), std::move(options));
+    harness_ = scenes_test::ShippedScenesHarness(data_.path());
+    ASSERT_TRUE(harness_);
   }
 
   void Open(const std::string& scene) {

@@ -44,11 +44,8 @@ class Corner : public ::testing::Test {
 
   void Start() {
     harness_.reset();
-    auto list = scenefile::LoadBuildList(AssetsFolder() / "scenes", AppRegistry());
-    ASSERT_TRUE(list.ok());
-    testing_support::HarnessOptions options;
-    options.buildList = std::move(list.scenes);
-    harness_ = std::make_unique<testing_support::EngineHarness>(data_.path(), std::move(options));
+    harness_ = scenes_test::ShippedScenesHarness(data_.path());
+    ASSERT_TRUE(harness_);
     gate_ = std::make_shared<ParentalGate>(3);
     platform::Services::SetSystem(std::make_shared<platform::RecordingSystem>());
     platform::Services::SetParentalGate(gate_);

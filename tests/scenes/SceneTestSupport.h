@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ads/Registrations.h"
@@ -32,9 +33,10 @@ inline std::shared_ptr<const engine::scenefile::Registry> AppRegistry() {
 
 inline std::filesystem::path AssetsFolder() { return STORYBOOK_ASSETS; }
 
-// An engine on the virtual clock whose build list is the shipped scene files; none (and a test failure) when
-// they cannot be loaded.
-inline std::unique_ptr<testing_support::EngineHarness> ShippedScenesHarness() {
+// An engine on the virtual clock whose build list is the shipped scene files, on its own data folder or on
+// the one given (a later run of the app on the same folder); none (and a test failure) when they cannot be loaded.
+inline std::unique_ptr<testing_support::EngineHarness> ShippedScenesHarness(
+    const std::optional<std::filesystem::path>& dataFolder = std::nullopt) {
   auto list = engine::scenefile::LoadBuildList(AssetsFolder() / "scenes", AppRegistry());
   if (!list.ok()) {
     ADD_FAILURE() << "the shipped scene files do not load";
@@ -42,6 +44,7 @@ inline std::unique_ptr<testing_support::EngineHarness> ShippedScenesHarness() {
   }
   testing_support::HarnessOptions options;
   options.buildList = std::move(list.scenes);
+  if (dataFolder) return std::make_unique<testing_support::EngineHarness>(*dataFolder, std::move(options));
   return std::make_unique<testing_support::EngineHarness>(std::move(options));
 }
 
