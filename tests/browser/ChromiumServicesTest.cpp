@@ -17,6 +17,7 @@
 #include "hub/GameplayController.h"
 #include "platform/Services.h"
 #include "platform/browser/ChromiumBrowser.h"
+#include "platform/gate/ParentalGate.h"
 #include "platform/system/RecordingSystem.h"
 #include "platform/webview/ChromiumWebView.h"
 #include "tests/browser/BrowserFixture.h"
@@ -188,6 +189,27 @@ TEST_F(InAppBrowserOnChromium, ThePageStaysOnItsHostPopupsAreClosedAndOtherAddre
     downloaded += f.path().filename().string().starts_with("fetched");
   EXPECT_EQ(downloaded, 0);
   EXPECT_TRUE(chromium->isOpen());
+  platform::Services::SetSystem(nullptr);
+}
+
+// Leaving the content hosts is a way out of the app like any other: the parental gate asks first, and only
+// its right answer opens the address.
+TEST_F(InAppBrowserOnChromium, AnAddressOffThePagesHostMeetsTheParentalGate) {
+  auto system = std::make_shared<platform::RecordingSystem>();
+  platform::Services::SetSystem(system);
+  auto gate = std::make_shared<platform::ParentalGate>(11);
+  platform::Services::SetParentalGate(gate);
+  OpenLoaded(Game(), velmora::GameplayController::PageOptions());
+  const std::string away = "http://localhost:" + std::to_string(server.Port("toons")) + "/games/colors.html";
+  Evaluate(harness(), *shared, chromium->sessionId(), "location.href = '" + away + "'; 'went'");
+  ASSERT_TRUE(StepUntilRealTime([&] { return gate->isAsking(); }, browser_test::kRealSeconds));
+  ASSERT_NE(gate->pendingAddress(), nullptr);
+  EXPECT_EQ(*gate->pendingAddress(), away);
+  EXPECT_TRUE(system->openedAddresses.empty()) << "asked, not opened";
+  gate->Choose(gate->challenge()->rightChoice);
+  StepFrames(2);
+  EXPECT_EQ(system->openedAddresses, std::vector<std::string>{away});
+  platform::Services::SetParentalGate(nullptr);
   platform::Services::SetSystem(nullptr);
 }
 
