@@ -3,6 +3,7 @@
 #include "ads/CrossAds.h"
 
 #include <algorithm>
+
 #include "ads/CrossAdsPictureCache.h"
 #include "ads/CrossAdsUi.h"
 #include "ads/QuadPagerLayout.h"

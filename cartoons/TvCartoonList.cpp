@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/PersianDigits.h"
 #include "cartoons/Registrations.h"
 #include "cartoons/TvVideoManager.h"
 #include "cartoons/UniwebviewManager.h"
@@ -14,6 +13,7 @@
 #include "engine/scenefile/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/PersianDigits.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "hub/ValuesPasser.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ui/PersianDigits.h"
 #include "engine/render/DrawList.h"
+#include "engine/ui/PersianDigits.h"
 
 namespace window {
 namespace {
