@@ -39,19 +39,9 @@ class Pages : public ::testing::Test {
  protected:
   void SetUp() override {
     render_testing::QuietSdlEnvironment();
-    const std::filesystem::path assets = STORYBOOK_ASSETS;
-    Resources::SetRoot(assets);
-    storybook::BuildListResult list = storybook::SceneFileScenes(assets);
-    ASSERT_TRUE(list.error.empty()) << list.error;
-    testing_support::HarnessOptions options;
-    options.buildList = std::move(list.scenes);
-    harness_.emplace(options);
-    window::WindowOptions w;
-    w.mode = window::WindowOptions::Mode::Offscreen;
-    w.audio = false;
-    host = window::WindowHost::Create(w);
-    ASSERT_TRUE(host);
-    host->Attach(harness_->engine());
+    Resources::SetRoot(STORYBOOK_ASSETS);
+    std::string why;
+    ASSERT_TRUE(render_testing::StartSceneFileWindow(harness_, host, 0, 0, why)) << why;
   }
   void TearDown() override {
     host.reset();

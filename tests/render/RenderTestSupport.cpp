@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstdio>
 
+#include "app/BuildListSource.h"
 #include "engine/media/Sprite.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -19,6 +20,30 @@ using namespace engine;
 void QuietSdlEnvironment() {
   setenv("XDG_RUNTIME_DIR", "/tmp", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+bool StartSceneFileWindow(std::optional<testing_support::EngineHarness>& harness,
+                          std::unique_ptr<window::WindowHost>& host, int width, int height, std::string& why) {
+  storybook::BuildListResult list = storybook::SceneFileScenes(STORYBOOK_ASSETS);
+  if (!list.error.empty()) {
+    why = list.error;
+    return false;
+  }
+  testing_support::HarnessOptions options;
+  options.buildList = std::move(list.scenes);
+  harness.emplace(options);
+  window::WindowOptions w;
+  w.mode = window::WindowOptions::Mode::Offscreen;
+  w.audio = false;
+  w.outputWidth = width;
+  w.outputHeight = height;
+  host = window::WindowHost::Create(w);
+  if (!host) {
+    why = "no offscreen window";
+    return false;
+  }
+  host->Attach(harness->engine());
+  return true;
 }
 
 void PushButton(unsigned type, int x, int y) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/math/Color.h"
@@ -31,6 +32,12 @@ void QuietSdlEnvironment();
 // taken by the window's next PumpEvents.
 void PushButton(unsigned type, int x, int y);
 void Click(int x, int y);
+
+// The player's scene files (from STORYBOOK_ASSETS, which the caller has made the resources root) in an
+// engine, and an offscreen window attached to it, of the given size (0: the window's own); false with the
+// reason when either cannot be had.
+bool StartSceneFileWindow(std::optional<testing_support::EngineHarness>& harness,
+                          std::unique_ptr<window::WindowHost>& host, int width, int height, std::string& why);
 
 // A picture of one colour.
 std::shared_ptr<engine::Sprite> SolidSprite(engine::Rgba32 color, int width, int height);
