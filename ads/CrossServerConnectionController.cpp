@@ -4,7 +4,7 @@
 
 #include "ads/CrossAds.h"
 #include "backend/PendingReply.h"
-#include "backend/Unescape.h"
+#include "appstate/Unescape.h"
 #include "engine/core/Log.h"
 #include "engine/http/Http.h"
 #include "engine/http/UrlEncode.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ads/AdsRecords.h"
-#include "backend/ServerResponse.h"
+#include "appstate/ServerResponse.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/routine/Routine.h"

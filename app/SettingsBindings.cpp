@@ -8,7 +8,7 @@
 #include "engine/object/World.h"
 #include "engine/scene/SceneManager.h"
 #include "hub/MainMenuController.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 #include "story/GameManager.h"
 #include "story/ParentsCorner.h"
 

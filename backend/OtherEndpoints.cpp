@@ -7,7 +7,7 @@
 #include "backend/SharedValues.h"
 #include "engine/http/UrlEncode.h"
 #include "engine/json/Json.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 
 namespace velmora {
 namespace {

@@ -17,11 +17,11 @@
 #include "backend/BackendDefaults.h"
 #include "backend/PendingReply.h"
 #include "backend/RequestPlan.h"
-#include "backend/ServerResponse.h"
+#include "appstate/ServerResponse.h"
 #include "engine/core/AppStatic.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
-#include "hub/User.h"
+#include "appstate/User.h"
 
 namespace velmora {
 

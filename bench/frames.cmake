@@ -12,7 +12,7 @@ add_executable(frames_bench ${CMAKE_CURRENT_LIST_DIR}/app/FramesBench.cpp
                             ${CMAKE_CURRENT_LIST_DIR}/../tests/engine/http/LoopbackServer.cpp
                             ${CMAKE_CURRENT_LIST_DIR}/../tests/support/XServer.cpp)
 target_include_directories(frames_bench PRIVATE ${PROJECT_SOURCE_DIR})
-target_link_libraries(frames_bench PRIVATE player hub_menu engine_http bench_catalogue CURL::libcurl
+target_link_libraries(frames_bench PRIVATE player hub engine_http bench_catalogue CURL::libcurl
                                            PkgConfig::FRAMES_HTTPLIB PkgConfig::FRAMES_X11 benchmark::benchmark_main
                                            project_options)
 add_dependencies(frames_bench storybook empty_program)

@@ -16,7 +16,7 @@
 #include "engine/ui/PersianDigits.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 
 namespace {
 // The TV list comes from the toons host; the list shows no more than this whatever maxEntries says.

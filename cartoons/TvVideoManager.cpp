@@ -9,7 +9,7 @@
 #include "engine/media/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/video/VideoPlayer.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 #include "cartoons/Registrations.h"
 #include "engine/scenefile/Registry.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <boost/json.hpp>
 
-#include "backend/Unescape.h"
+#include "appstate/Unescape.h"
 #include "cartoons/CartoonEvents.h"
 #include "cartoons/CartoonWebView.h"
 #include "cartoons/TvVideoManager.h"
@@ -16,7 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "hub/MainMenuController.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 #include "platform/Services.h"
 #include "cartoons/Registrations.h"
 #include "engine/scenefile/Registry.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "backend/Unescape.h"
+#include "appstate/Unescape.h"
 #include "cartoons/CartoonEvents.h"
 #include "cartoons/MessageRules.h"
 #include "cartoons/UniwebviewManager.h"

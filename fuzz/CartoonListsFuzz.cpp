@@ -2,7 +2,7 @@
 // object with members, then read into addresses and TV entries.
 #include <boost/json/value.hpp>
 
-#include "backend/Unescape.h"
+#include "appstate/Unescape.h"
 #include "cartoons/UniwebviewManager.h"
 #include "engine/object/GameObject.h"
 #include "fuzz/support/FuzzSupport.h"

@@ -1,7 +1,7 @@
 // The category endpoint's answer, parsed as the backend client does and read as the menu reads it.
 #include <boost/json/value.hpp>
 
-#include "backend/Unescape.h"
+#include "appstate/Unescape.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "hub/CategoryListing.h"
 #include "hub/GameDataReader.h"

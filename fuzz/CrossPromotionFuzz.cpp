@@ -4,7 +4,7 @@
 
 #include "ads/CrossAdsLists.h"
 #include "ads/WeightedPick.h"
-#include "backend/Unescape.h"
+#include "appstate/Unescape.h"
 #include "engine/core/RandomSource.h"
 #include "fuzz/support/FuzzSupport.h"
 

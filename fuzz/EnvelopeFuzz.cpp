@@ -14,7 +14,7 @@
 #include "engine/http/HttpTransport.h"
 #include "engine/object/GameObject.h"
 #include "fuzz/support/FuzzSupport.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 #include "platform/Services.h"
 #include "platform/system/RecordingSystem.h"
 

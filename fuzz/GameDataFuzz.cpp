@@ -7,7 +7,7 @@
 #include <optional>
 #include <set>
 
-#include "backend/Unescape.h"
+#include "appstate/Unescape.h"
 #include "engine/json/Json.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "hub/CategoryListing.h"

@@ -2,7 +2,7 @@
 // message; a list that reads is then matched against the app's version as the handler does.
 #include <boost/json/value.hpp>
 
-#include "backend/Unescape.h"
+#include "appstate/Unescape.h"
 #include "cartoons/UserMessageHandler.h"
 #include "engine/object/GameObject.h"
 #include "fuzz/support/FuzzSupport.h"

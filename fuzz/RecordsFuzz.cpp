@@ -2,10 +2,10 @@
 // its "data" member and on each element of an array (lists of records).
 #include <boost/json/value.hpp>
 
-#include "backend/Unescape.h"
+#include "appstate/Unescape.h"
 #include "engine/object/GameObject.h"
 #include "fuzz/support/FuzzSupport.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 
 namespace {
 

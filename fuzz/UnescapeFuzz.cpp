@@ -4,7 +4,7 @@
 #include <boost/json/parse.hpp>
 #include <cstdlib>
 
-#include "backend/Unescape.h"
+#include "appstate/Unescape.h"
 #include "fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,7 +7,7 @@
 #include "engine/input/PointerHandler.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
-#include "hub/AnimationData.h"
+#include "appstate/AnimationData.h"
 
 namespace engine {
 class Image;

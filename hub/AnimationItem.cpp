@@ -7,7 +7,7 @@
 #include "hub/ListEntry.h"
 #include "hub/MainMenuController.h"
 #include "hub/Manager.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 #include "engine/scenefile/Registry.h"
 #include "hub/Registrations.h"
 

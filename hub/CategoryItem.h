@@ -6,7 +6,7 @@
 #include "engine/input/PointerHandler.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
-#include "hub/CategoryData.h"
+#include "appstate/CategoryData.h"
 
 namespace engine {
 class Image;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hub/AnimationData.h"
+#include "appstate/AnimationData.h"
 
 namespace velmora {
 

@@ -12,8 +12,8 @@
 #include "engine/json/Json.h"
 #include "engine/json/TreeParser.h"
 #include "hub/GameDataFile.h"
-#include "hub/JsonConversions.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/JsonConversions.h"
+#include "appstate/ValuesPasser.h"
 
 namespace velmora {
 namespace {

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "hub/AnimationData.h"
-#include "hub/CategoryData.h"
+#include "appstate/AnimationData.h"
+#include "appstate/CategoryData.h"
 
 namespace velmora {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "hub/JsonConversions.h"
+#include "appstate/JsonConversions.h"
 
 namespace velmora {
 

@@ -10,7 +10,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/time/Time.h"
 #include "hub/MainMenuController.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 #include "platform/Services.h"
 #include "platform/browser/BrowserOptions.h"
 #include "engine/scenefile/Registry.h"

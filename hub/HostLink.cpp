@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "hub/JsonConversions.h"
+#include "appstate/JsonConversions.h"
 
 namespace velmora {
 namespace {

@@ -11,7 +11,7 @@
 #include "hub/AnimationItem.h"
 #include "hub/CategoryListing.h"
 #include "hub/MainMenuController.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 
 namespace velmora {
 namespace {

@@ -9,7 +9,7 @@
 #include "hub/GameplayController.h"
 #include "hub/MainMenuController.h"
 #include "hub/Manager.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 
 namespace velmora {
 namespace {

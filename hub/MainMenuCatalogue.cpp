@@ -16,8 +16,8 @@
 #include "hub/GameplayController.h"
 #include "hub/MainMenuController.h"
 #include "hub/Manager.h"
-#include "hub/PrefsKeys.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/PrefsKeys.h"
+#include "appstate/ValuesPasser.h"
 #include "platform/Services.h"
 
 namespace velmora {

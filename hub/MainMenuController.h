@@ -19,8 +19,8 @@
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/routine/Routine.h"
-#include "backend/ServerResponse.h"
-#include "hub/JsonData.h"
+#include "appstate/ServerResponse.h"
+#include "appstate/JsonData.h"
 #include "hub/ListEntry.h"
 #include "hub/MenuAd.h"
 

@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "hub/MainMenuController.h"
-#include "hub/PrefsKeys.h"
+#include "appstate/PrefsKeys.h"
 #include "platform/Services.h"
 
 namespace velmora {

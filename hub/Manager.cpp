@@ -5,7 +5,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "hub/GameplayController.h"
 #include "hub/MainMenuController.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 #include "engine/scenefile/Registry.h"
 #include "hub/Registrations.h"
 

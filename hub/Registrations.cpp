@@ -1,5 +1,6 @@
 #include "hub/Registrations.h"
 
+#include "appstate/Registrations.h"
 #include "backend/Registrations.h"
 
 void RegisterHubComponents(engine::scenefile::Registry& r) {

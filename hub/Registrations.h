@@ -5,7 +5,6 @@ namespace engine::scenefile {
 class Registry;
 }
 
-void RegisterValuesPasser(engine::scenefile::Registry& r);
 void RegisterMainMenuController(engine::scenefile::Registry& r);
 void RegisterCategoryItem(engine::scenefile::Registry& r);
 void RegisterAnimationItem(engine::scenefile::Registry& r);
@@ -14,5 +13,6 @@ void RegisterCategoryUiItem(engine::scenefile::Registry& r);
 void RegisterManager(engine::scenefile::Registry& r);
 void RegisterGameplayController(engine::scenefile::Registry& r);
 
-// Every one of the above, and the backend client's (backend/Registrations.h).
+// Every one of the above, the shared app state's (appstate/Registrations.h) and the backend client's
+// (backend/Registrations.h).
 void RegisterHubComponents(engine::scenefile::Registry& r);

@@ -14,7 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "hub/MainMenuController.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 #include "platform/Services.h"
 #include "shell/AnalyticsManager.h"
 #include "story/ObjectBehaviourScript.h"

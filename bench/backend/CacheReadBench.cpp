@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "backend/GameDataCache.h"
-#include "backend/Unescape.h"
+#include "appstate/Unescape.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <fstream>
 #include <string>
 
-#include "backend/Unescape.h"
+#include "appstate/Unescape.h"
 #include "bench/support/Catalogue.h"
 #include "bench/support/Floor.h"
 #include "engine/json/Json.h"

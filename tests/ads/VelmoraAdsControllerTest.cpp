@@ -11,7 +11,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 #include "platform/Services.h"
 #include "platform/analytics/RecordingEventAnalytics.h"
 #include "platform/system/RecordingSystem.h"

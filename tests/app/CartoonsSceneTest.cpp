@@ -22,7 +22,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "engine/video/VideoPlayer.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 #include "platform/Services.h"
 #include "platform/browser/ScriptedBrowser.h"
 #include "tests/support/EngineTest.h"

@@ -10,7 +10,7 @@
 #include "engine/http/CurlTransport.h"
 #include "engine/http/Http.h"
 #include "engine/object/GameObject.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 #include "platform/Services.h"
 #include "platform/system/RecordingSystem.h"
 #include "tests/engine/http/LoopbackServer.h"

@@ -6,7 +6,7 @@
 
 #include "backend/GameDataCache.h"
 #include "backend/LogRedaction.h"
-#include "backend/Unescape.h"
+#include "appstate/Unescape.h"
 
 namespace {
 

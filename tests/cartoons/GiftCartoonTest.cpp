@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "backend/Unescape.h"
+#include "appstate/Unescape.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/time/Time.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 #include "tests/cartoons/GiftCartoonFixture.h"
 
 using namespace engine;

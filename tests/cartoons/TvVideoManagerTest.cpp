@@ -8,7 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/media/Resources.h"
 #include "engine/video/VideoPlayer.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 #include "tests/cartoons/GiftCartoonFixture.h"
 
 using namespace engine;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "hub/Base64.h"
+#include "appstate/Base64.h"
 #include "tests/hub/CaseName.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "engine/time/Time.h"
 #include "hub/CacheFiles.h"
 #include "hub/GameplayController.h"
-#include "hub/PrefsKeys.h"
+#include "appstate/PrefsKeys.h"
 #include "platform/browser/BrowserOptions.h"
 #include "tests/hub/MenuFixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/json/Json.h"
-#include "hub/JsonConversions.h"
+#include "appstate/JsonConversions.h"
 #include "tests/hub/CaseName.h"
 #include "tests/hub/JsonText.h"
 

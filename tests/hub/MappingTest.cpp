@@ -8,7 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 #include "tests/hub/CaseName.h"
 #include "tests/hub/JsonText.h"
 

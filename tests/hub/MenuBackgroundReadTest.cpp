@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "hub/GameDataFile.h"
 #include "hub/GameDataReader.h"
-#include "hub/PrefsKeys.h"
+#include "appstate/PrefsKeys.h"
 #include "tests/hub/MenuFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "hub/CacheFiles.h"
-#include "hub/PrefsKeys.h"
+#include "appstate/PrefsKeys.h"
 #include "platform/Services.h"
 #include "platform/gate/ParentalGate.h"
 #include "story/GameManager.h"

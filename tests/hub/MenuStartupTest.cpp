@@ -10,7 +10,7 @@
 #include "engine/core/Screen.h"
 #include "hub/CacheFiles.h"
 #include "hub/GameDataFile.h"
-#include "hub/PrefsKeys.h"
+#include "appstate/PrefsKeys.h"
 #include "tests/hub/JsonText.h"
 #include "tests/hub/MenuFixture.h"
 

@@ -14,7 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "engine/prefs/PrefsStore.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 #include "tests/hub/JsonText.h"
 #include "tests/support/EngineTest.h"
 

@@ -15,7 +15,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/SceneManager.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 #include "platform/Services.h"
 #include "platform/system/RecordingSystem.h"
 #include "tests/support/EngineTest.h"

@@ -35,7 +35,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/Image.h"
 #include "hub/ListEntry.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 #include "platform/Services.h"
 #include "platform/system/RecordingSystem.h"
 #include "tests/engine/http/LoopbackServer.h"

@@ -12,7 +12,7 @@
 
 #include "engine/ui/Image.h"
 #include "hub/GameDataFile.h"
-#include "hub/PrefsKeys.h"
+#include "appstate/PrefsKeys.h"
 #include "tests/engine/http/LoopbackServer.h"
 #include "tests/hub/MenuFixture.h"
 #include "tests/robustness/FaultSupport.h"

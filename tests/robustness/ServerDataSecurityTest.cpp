@@ -26,7 +26,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "hub/CacheFiles.h"
 #include "hub/ListEntry.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 #include "platform/Services.h"
 #include "platform/system/RecordingSystem.h"
 #include "tests/support/EngineTest.h"

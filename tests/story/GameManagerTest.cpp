@@ -13,7 +13,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "hub/MainMenuController.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 #include "platform/Services.h"
 #include "platform/analytics/RecordingEventAnalytics.h"
 #include "platform/system/RecordingSystem.h"

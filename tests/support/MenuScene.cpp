@@ -15,7 +15,7 @@
 #include "hub/MainMenuController.h"
 #include "hub/Manager.h"
 #include "hub/Registrations.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 #include "shell/Registrations.h"
 
 namespace testing_support {

@@ -1,4 +1,4 @@
-#include "hub/ValuesPasser.h"
+#include "appstate/ValuesPasser.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
@@ -12,12 +12,12 @@
 #include "engine/object/GameObject.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/time/WallClock.h"
-#include "hub/Base64.h"
-#include "hub/JsonConversions.h"
-#include "hub/PrefsKeys.h"
+#include "appstate/Base64.h"
+#include "appstate/JsonConversions.h"
+#include "appstate/PrefsKeys.h"
 #include "platform/Services.h"
 #include "engine/scenefile/Registry.h"
-#include "hub/Registrations.h"
+#include "appstate/Registrations.h"
 
 namespace velmora {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "hub/User.h"
+#include "appstate/User.h"
 
 namespace velmora {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "hub/AnimationData.h"
-#include "hub/CategoryData.h"
+#include "appstate/AnimationData.h"
+#include "appstate/CategoryData.h"
 
 namespace velmora {
 

@@ -16,13 +16,13 @@
 #include "engine/core/AppStatic.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
-#include "hub/App.h"
-#include "hub/AnimationData.h"
-#include "hub/CategoryData.h"
-#include "hub/CourseItem.h"
-#include "hub/GameItem.h"
-#include "hub/UnsentActivityResult.h"
-#include "hub/User.h"
+#include "appstate/App.h"
+#include "appstate/AnimationData.h"
+#include "appstate/CategoryData.h"
+#include "appstate/CourseItem.h"
+#include "appstate/GameItem.h"
+#include "appstate/UnsentActivityResult.h"
+#include "appstate/User.h"
 
 namespace engine {
 class Sprite;

@@ -1,4 +1,4 @@
-#include "backend/Unescape.h"
+#include "appstate/Unescape.h"
 
 #include <boost/json/value.hpp>
 #include <cstdint>

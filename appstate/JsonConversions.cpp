@@ -1,4 +1,4 @@
-#include "hub/JsonConversions.h"
+#include "appstate/JsonConversions.h"
 
 #include <boost/json/string.hpp>
 #include <charconv>

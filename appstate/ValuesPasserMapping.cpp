@@ -7,9 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "engine/prefs/PrefsStore.h"
-#include "hub/JsonConversions.h"
-#include "hub/PrefsKeys.h"
-#include "hub/ValuesPasser.h"
+#include "appstate/JsonConversions.h"
+#include "appstate/PrefsKeys.h"
+#include "appstate/ValuesPasser.h"
 
 namespace velmora {
 namespace {

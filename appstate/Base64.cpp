@@ -1,4 +1,4 @@
-#include "hub/Base64.h"
+#include "appstate/Base64.h"
 
 #include <array>
 
