@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "hub/GameDataReader.h"
-#include "tests/hub/JsonText.h"
+#include "tests/support/JsonText.h"
 
 namespace {
 

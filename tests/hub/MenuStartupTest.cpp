@@ -11,7 +11,7 @@
 #include "hub/CacheFiles.h"
 #include "hub/GameDataFile.h"
 #include "appstate/PrefsKeys.h"
-#include "tests/hub/JsonText.h"
+#include "tests/support/JsonText.h"
 #include "tests/hub/MenuFixture.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "engine/json/Json.h"
 #include "appstate/JsonConversions.h"
-#include "tests/hub/CaseName.h"
-#include "tests/hub/JsonText.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/JsonText.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "appstate/Base64.h"
-#include "tests/hub/CaseName.h"
+#include "tests/support/CaseName.h"
 
 namespace {
 

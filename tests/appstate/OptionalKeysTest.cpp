@@ -15,7 +15,7 @@
 #include "engine/json/Json.h"
 #include "engine/prefs/PrefsStore.h"
 #include "appstate/ValuesPasser.h"
-#include "tests/hub/JsonText.h"
+#include "tests/support/JsonText.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

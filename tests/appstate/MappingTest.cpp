@@ -9,8 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "appstate/ValuesPasser.h"
-#include "tests/hub/CaseName.h"
-#include "tests/hub/JsonText.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/JsonText.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "appstate/ValuesPasser.h"
 #include "tests/support/EngineTest.h"
 
-#include "tests/hub/JsonText.h"
+#include "tests/support/JsonText.h"
 
 namespace {
 
