@@ -2,7 +2,7 @@
 
 #include <boost/json/value.hpp>
 
-#include "backend/GameDataCache.h"
+#include "appstate/GameDataFile.h"
 #include "backend/LogRedaction.h"
 #include "backend/SharedValues.h"
 #include "appstate/Unescape.h"
@@ -279,8 +279,8 @@ engine::Routine ServerConnectionController::ReadGameDataCache(PendingReply<std::
   reply.SetDropReason(kEndedWhileWaiting);
   co_await engine::Seconds{0.1};
   reply.SetDropReason(kEndedEarly);
-  std::optional<std::string> text = ReadUtf16LeFile(GameDataCachePath(engine::Application::persistentDataPath()));
-  reply.Give(text ? *text : std::string());
+  // The menu's own rule: a file that is not UTF-16 text counts as absent.
+  reply.Give(velmora::ReadGameDataCache(GameDataCacheFile()).value_or(std::string()));
 }
 
 }  // namespace velmora

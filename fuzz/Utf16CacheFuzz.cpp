@@ -1,13 +1,11 @@
-// The UTF-16 decoding of the game-data cache file, both the menu's strict reader and the backend client's
-// lenient one, and the cache file read from disk. What the strict reader accepts encodes back to the same
-// bytes. Every vector kernel decodes and encodes exactly as the scalar kernel does (the input taken as UTF-16
+// The UTF-16 decoding of the game-data cache file and the cache file read from disk. What the reader accepts
+// encodes back to the same bytes. Every vector kernel decodes and encodes exactly as the scalar kernel does (the input taken as UTF-16
 // and as UTF-8 alike), and the piecewise decoder, split where the input's first byte says, gives the same.
 #include <cstdlib>
 
-#include "backend/GameDataCache.h"
+#include "appstate/GameDataFile.h"
+#include "appstate/Utf16Le.h"
 #include "fuzz/support/FuzzSupport.h"
-#include "hub/GameDataFile.h"
-#include "hub/Utf16Le.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::QuietLog();
@@ -30,9 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if ((fed && decoder.Finish()) != scalarText.has_value()) std::abort();
   if (scalarText && pieces != *scalarText) std::abort();
 
-  (void)velmora::Utf16LeToUtf8(bytes);
   const std::filesystem::path file = fuzz::WriteScratchFile("GameDataJson.txt", bytes);
   if (velmora::ReadGameDataCache(file) != scalarText) std::abort();
-  (void)velmora::ReadUtf16LeFile(file.string());
   return 0;
 }

@@ -11,7 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "engine/json/TreeParser.h"
-#include "hub/GameDataFile.h"
+#include "appstate/GameDataFile.h"
 #include "appstate/JsonConversions.h"
 #include "appstate/ValuesPasser.h"
 

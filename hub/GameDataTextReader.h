@@ -10,12 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "appstate/GameDataFile.h"
 #include "hub/GameDataReader.h"
 
 namespace velmora {
-
-// Spare capacity past the text that lets the reader parse it in place (no padded copy).
-inline constexpr size_t kGameDataTextPadding = 64;
 
 class GameDataTextReader {
  public:

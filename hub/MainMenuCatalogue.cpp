@@ -10,7 +10,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/routine/Routine.h"
 #include "hub/CategoryItem.h"
-#include "hub/GameDataFile.h"
+#include "appstate/GameDataFile.h"
 #include "hub/GameDataReader.h"
 #include "hub/GameDataTextReader.h"
 #include "hub/GameplayController.h"

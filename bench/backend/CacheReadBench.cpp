@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "backend/GameDataCache.h"
+#include "appstate/GameDataFile.h"
 #include "appstate/Unescape.h"
 
 namespace {
@@ -106,7 +106,7 @@ BENCHMARK(BM_DecodeTextWithoutEscapes)->Unit(benchmark::kMillisecond);
 
 void BM_ReadUtf16File(benchmark::State& state) {
   const CacheFile& cache = Cache(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(velmora::ReadUtf16LeFile(cache.path));
+  for (auto _ : state) benchmark::DoNotOptimize(velmora::ReadGameDataCache(cache.path));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * cache.text.size() * 2));
 }
 BENCHMARK(BM_ReadUtf16File)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -115,7 +115,7 @@ BENCHMARK(BM_ReadUtf16File)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond
 void BM_CacheReadToParsedJson(benchmark::State& state) {
   const CacheFile& cache = Cache(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    const auto text = velmora::ReadUtf16LeFile(cache.path);
+    const auto text = velmora::ReadGameDataCache(cache.path);
     auto parsed = velmora::ParseResponseText(*text);
     if (!parsed) state.SkipWithError("the document did not parse");
     benchmark::DoNotOptimize(parsed);

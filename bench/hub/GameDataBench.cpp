@@ -25,10 +25,10 @@
 #include "bench/support/Floor.h"
 #include "engine/json/Json.h"
 #include "hub/CacheFiles.h"
-#include "hub/GameDataFile.h"
+#include "appstate/GameDataFile.h"
 #include "hub/GameDataReader.h"
 #include "hub/GameDataTextReader.h"
-#include "hub/Utf16Le.h"
+#include "appstate/Utf16Le.h"
 
 namespace {
 

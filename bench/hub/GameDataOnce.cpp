@@ -13,7 +13,7 @@
 #include <string>
 
 #include "hub/CacheFiles.h"
-#include "hub/GameDataFile.h"
+#include "appstate/GameDataFile.h"
 #include "hub/GameDataTextReader.h"
 
 namespace {

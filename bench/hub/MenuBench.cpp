@@ -23,7 +23,7 @@
 #include "engine/scene/SceneManager.h"
 #include "hub/CacheFiles.h"
 #include "hub/CategoryListing.h"
-#include "hub/GameDataFile.h"
+#include "appstate/GameDataFile.h"
 #include "hub/GameDataReader.h"
 #include "hub/ListEntry.h"
 #include "hub/MainMenuController.h"

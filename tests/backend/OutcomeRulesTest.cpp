@@ -492,6 +492,18 @@ TEST_F(BackendTest, CachedGameDataIsReadBackAfterATenthOfASecond) {
   RunFor(0.15);
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(texts[1], "{\"t\":\"\u06a9\u062a\u0627\u0628 \U0001F600\"}");
+
+  // A file that is not UTF-16 text (here a lone high surrogate) counts as absent, as it does for the menu.
+  {
+    FILE* f = std::fopen((harness().dataFolder().string() + "/GameDataJson.txt").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite("{\0\x3D\xD8}\0", 1, 6, f);
+    std::fclose(f);
+  }
+  controller->GetJsonPrefData([&](const std::string& t) { texts.push_back(t); });
+  RunFor(0.15);
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[2], "");
 }
 
 // The cartoon-address failure reloads the scene that carries the controller.

@@ -4,7 +4,6 @@
 #include <boost/json/value.hpp>
 #include <cstdio>
 
-#include "backend/GameDataCache.h"
 #include "backend/LogRedaction.h"
 #include "appstate/Unescape.h"
 
@@ -100,48 +99,6 @@ TEST(Unescape, ParsedTextAfterAnEscapedBackslashReadsAsThePlainFormOrStaysReadab
   EXPECT_EQ(parsed->at("b").as_string(), "\\");
   EXPECT_EQ(parsed->at("p").as_string(), "\\\u06a9");
   EXPECT_EQ(parsed->at("c").as_string(), "\\u000a");
-}
-
-TEST(Utf16Cache, ConvertsLittleEndianUnitsToUtf8) {
-  const auto bytes = [](std::initializer_list<uint16_t> units) {
-    std::string b;
-    for (uint16_t u : units) {
-      b.push_back(static_cast<char>(u & 0xFF));
-      b.push_back(static_cast<char>(u >> 8));
-    }
-    return b;
-  };
-  EXPECT_EQ(velmora::Utf16LeToUtf8(bytes({'a', 0x06a9, 0x20ac})), "a\u06a9\u20ac");
-  EXPECT_EQ(velmora::Utf16LeToUtf8(bytes({0xD83D, 0xDE00})), "\U0001F600");
-  EXPECT_EQ(velmora::Utf16LeToUtf8(bytes({0xD83D, 'x', 0xDE00})), "\uFFFDx\uFFFD");
-  EXPECT_EQ(velmora::Utf16LeToUtf8(bytes({0xD83D})), "\uFFFD");
-  EXPECT_EQ(velmora::Utf16LeToUtf8(bytes({0xFEFF, 'a'})), "a");
-  EXPECT_EQ(velmora::Utf16LeToUtf8(bytes({'a'}) + "b"), "a");  // half a unit at the end is dropped
-  EXPECT_EQ(velmora::Utf16LeToUtf8(""), "");
-}
-
-TEST(Utf16Cache, AMissingFileIsAbsentAndAFolderIsUnreadable) {
-  EXPECT_FALSE(velmora::ReadUtf16LeFile("/nonexistent-folder-for-tests/GameDataJson.txt").has_value());
-  const auto folder = velmora::ReadUtf16LeFile("/tmp");
-  ASSERT_TRUE(folder.has_value());
-  EXPECT_EQ(*folder, "");
-}
-
-TEST(Utf16Cache, AFileReadInChunksKeepsPairsThatStraddleAChunk) {
-  // A BOM and 32766 units of 'a' put a surrogate pair across the 64 KiB chunk boundary; half a unit ends it.
-  std::string bytes = "\xFF\xFE";
-  for (int i = 0; i < 32766; ++i) bytes += std::string("a\0", 2);
-  bytes += std::string("\x3D\xD8\x00\xDE", 4);  // U+1F600
-  bytes += std::string("\x2F\x06", 2) + "z";
-  const std::string path = testing::TempDir() + "/backend_utf16_chunks.txt";
-  FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
-  const auto text = velmora::ReadUtf16LeFile(path);
-  std::remove(path.c_str());
-  ASSERT_TRUE(text.has_value());
-  EXPECT_EQ(*text, std::string(32766, 'a') + "\U0001F600\u062F");
 }
 
 TEST(LogRedaction, HidesTheTokenAndSecretValues) {

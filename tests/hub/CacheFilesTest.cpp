@@ -7,7 +7,7 @@
 
 #include "engine/core/Application.h"
 #include "hub/CacheFiles.h"
-#include "hub/GameDataFile.h"
+#include "appstate/GameDataFile.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

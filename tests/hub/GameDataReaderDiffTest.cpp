@@ -12,7 +12,7 @@
 #include "bench/support/Catalogue.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
-#include "hub/GameDataFile.h"
+#include "appstate/GameDataFile.h"
 #include "tests/support/GameDataDifferential.h"
 #include "tests/support/GameDataDocuments.h"
 

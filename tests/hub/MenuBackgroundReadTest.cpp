@@ -3,7 +3,7 @@
 #include "engine/core/BackgroundJobs.h"
 #include "engine/time/Time.h"
 #include "engine/core/Log.h"
-#include "hub/GameDataFile.h"
+#include "appstate/GameDataFile.h"
 #include "hub/GameDataReader.h"
 #include "appstate/PrefsKeys.h"
 #include "tests/hub/MenuFixture.h"

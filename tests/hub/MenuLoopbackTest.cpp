@@ -8,7 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/http/CurlTransport.h"
 #include "engine/ui/Image.h"
-#include "hub/GameDataFile.h"
+#include "appstate/GameDataFile.h"
 #include "appstate/PrefsKeys.h"
 #include "tests/engine/http/LoopbackServer.h"
 #include "tests/hub/MenuFixture.h"

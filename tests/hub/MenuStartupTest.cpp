@@ -9,7 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/core/Screen.h"
 #include "hub/CacheFiles.h"
-#include "hub/GameDataFile.h"
+#include "appstate/GameDataFile.h"
 #include "appstate/PrefsKeys.h"
 #include "tests/support/JsonText.h"
 #include "tests/hub/MenuFixture.h"

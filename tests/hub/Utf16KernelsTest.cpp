@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "hub/CacheFiles.h"
-#include "hub/GameDataFile.h"
-#include "hub/Utf16Le.h"
+#include "appstate/GameDataFile.h"
+#include "appstate/Utf16Le.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

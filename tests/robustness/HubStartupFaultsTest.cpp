@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/ui/Image.h"
-#include "hub/GameDataFile.h"
+#include "appstate/GameDataFile.h"
 #include "appstate/PrefsKeys.h"
 #include "tests/engine/http/LoopbackServer.h"
 #include "tests/hub/MenuFixture.h"

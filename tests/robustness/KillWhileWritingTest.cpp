@@ -18,7 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/media/Texture.h"
 #include "engine/prefs/PrefsStore.h"
-#include "hub/GameDataFile.h"
+#include "appstate/GameDataFile.h"
 #include "hub/ListEntry.h"
 #include "tests/support/EngineTest.h"
 

@@ -16,7 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/media/Texture.h"
 #include "engine/prefs/PrefsStore.h"
-#include "hub/GameDataFile.h"
+#include "appstate/GameDataFile.h"
 #include "tests/app/ChildProcess.h"
 #include "tests/server/ServerProcess.h"
 #include "tests/support/EngineTest.h"

@@ -1,7 +1,7 @@
 // The AVX2 steps of the UTF-16 kernels. Only these functions carry the AVX2 target (the file is built with
 // the project's baseline flags), so nothing shared with the rest of the program holds AVX2 instructions;
 // they are called only where the processor has AVX2.
-#include "hub/Utf16LeKernels.h"
+#include "appstate/Utf16LeKernels.h"
 
 #if defined(VELMORA_UTF16_AVX2)
 #include <immintrin.h>

@@ -1,6 +1,7 @@
 #pragma once
-// The menu's copy of the game-data document, "/GameDataJson.txt" in the persistent data folder: the printed
-// document as UTF-16 little-endian text without a byte-order mark, replaced whole by every download.
+// The device's copy of the game-data document, "/GameDataJson.txt" in the persistent data folder: the printed
+// document as UTF-16 little-endian text without a byte-order mark, replaced whole by every download. The menu
+// writes and reads it, and the backend client's cache read gives it back; both read it by the one rule here.
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -8,6 +9,11 @@
 #include <string_view>
 
 namespace velmora {
+
+inline constexpr std::string_view kGameDataCacheFileName = "GameDataJson.txt";
+
+// Spare capacity past a read text that lets the game-data reader parse it in place (no padded copy).
+inline constexpr size_t kGameDataTextPadding = 64;
 
 // Larger cache files are not read (the document they would hold is far beyond any catalogue).
 inline constexpr size_t kMaxGameDataCacheBytes = 128u * 1024 * 1024;

@@ -1,20 +1,18 @@
-#include "hub/GameDataFile.h"
+#include "appstate/GameDataFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "hub/CacheFiles.h"
-#include "hub/GameDataTextReader.h"
-#include "hub/Utf16Le.h"
+#include "appstate/Utf16Le.h"
+#include "engine/core/DataFiles.h"
 
 namespace velmora {
 namespace {
@@ -33,16 +31,7 @@ std::string Errno() { return std::strerror(errno); }
 
 }  // namespace
 
-bool IsAppFileName(std::string_view name) {
-  auto same = [&](std::string_view own) {
-    return name.size() == own.size() && std::equal(name.begin(), name.end(), own.begin(), [](char a, char b) {
-             return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
-  };
-  return same("GameDataJson.txt") || same("device-id");
-}
-
-std::filesystem::path GameDataCacheFile() { return engine::Application::persistentDataPath() / "GameDataJson.txt"; }
+std::filesystem::path GameDataCacheFile() { return engine::Application::persistentDataPath() / kGameDataCacheFileName; }
 
 std::optional<std::string> DecodeUtf16Le(std::string_view bytes) {
   // Spare capacity past the end lets the game-data reader parse the text where it lies.
@@ -100,7 +89,7 @@ std::optional<std::string> ReadGameDataCache(const std::filesystem::path& file) 
 }
 
 bool WriteGameDataCache(const std::filesystem::path& file, std::string_view utf8Text) {
-  return WriteFileAtomically(file, EncodeUtf16Le(utf8Text));
+  return engine::ReplaceDataFile(file, EncodeUtf16Le(utf8Text));
 }
 
 }  // namespace velmora

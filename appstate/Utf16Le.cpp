@@ -1,4 +1,4 @@
-#include "hub/Utf16Le.h"
+#include "appstate/Utf16Le.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "hub/Utf16LeKernels.h"
+#include "appstate/Utf16LeKernels.h"
 
 namespace velmora {
 namespace {
