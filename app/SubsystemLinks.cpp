@@ -5,8 +5,12 @@
 
 #include "ads/CrossAds.h"
 #include "ads/TvCrossAds.h"
+#include "appstate/ValuesPasser.h"
+#include "backend/BackendDefaults.h"
+#include "backend/ServerConnectionController.h"
 #include "cartoons/TvVideoManager.h"
 #include "cartoons/UniwebviewManager.h"
+#include "hub/MainMenuController.h"
 #include "platform/Services.h"
 #include "platform/browser/InAppBrowser.h"
 
@@ -34,6 +38,29 @@ class PromotedPageInAppBrowser : public CrossAd::PromotedPageBrowser {
 
 // Each link looks its instances up when used: they come and go with the scenes.
 void LinkSubsystems() {
+  using velmora::MainMenuController;
+  const auto liveMenu = [] { return MainMenuController::Instance.get().get(); };
+  velmora::ServerConnectionController::menu = {
+      [liveMenu] {
+        const MainMenuController* menu = liveMenu();
+        return menu ? menu->HostUrl : std::string();
+      },
+      [liveMenu] {
+        const MainMenuController* menu = liveMenu();
+        return menu ? menu->appVersion : velmora::backend_defaults::kMenuAppVersion;
+      },
+  };
+  velmora::ValuesPasser::menuSwitches = {
+      [liveMenu] {
+        if (MainMenuController* menu = liveMenu()) menu->enableCheat();
+      },
+      [liveMenu] {
+        if (MainMenuController* menu = liveMenu()) menu->enableDebug();
+      },
+  };
+  // The menu returns to the scene the mini TV left when it is itself left.
+  MainMenuController::cartoonView = {[] { return UniwebviewManager::LastSceneIndex(); },
+                                     [](int32_t index) { UniwebviewManager::SetLastSceneIndex(index); }};
   TvVideoManager::promotion = {[] {
     TvCrossAds* promotion = TvCrossAds::instance.get().get();
     return promotion ? promotion->BannerScenesName : std::string();

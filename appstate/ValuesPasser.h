@@ -58,8 +58,8 @@ class ValuesPasser : public engine::Component {
   static engine::AppStatic<std::string> instanceUrl;
   static engine::AppStatic<std::string> TvUrl;
 
-  // What the menu shows when a merged user turns a developer switch on. The menu sets these while it lives
-  // (capturing a Ref to itself) and clears them when it goes.
+  // What the menu shows when a merged user turns a developer switch on, linked with the other subsystems
+  // (app/SubsystemLinks.cpp); unset, or without a menu, nothing shows.
   struct MenuSwitches {
     std::function<void()> enableCheat;
     std::function<void()> enableDebug;

@@ -30,8 +30,8 @@ RequestPlan TessalyPlan(std::string url, std::vector<engine::FormField> form, Co
 }
 
 int32_t MenuAppVersion() {
-  const auto& source = ServerConnectionController::MenuAppVersionSource.get();
-  return source ? source() : backend_defaults::kMenuAppVersion;
+  const auto& version = ServerConnectionController::menu->appVersion;
+  return version ? version() : backend_defaults::kMenuAppVersion;
 }
 }  // namespace
 

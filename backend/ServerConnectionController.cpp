@@ -17,8 +17,7 @@
 namespace velmora {
 
 engine::AppStatic<engine::Ref<ServerConnectionController>> ServerConnectionController::Instance;
-engine::AppStatic<std::function<std::string()>> ServerConnectionController::HubHostSource;
-engine::AppStatic<std::function<int32_t()>> ServerConnectionController::MenuAppVersionSource;
+engine::AppStatic<ServerConnectionController::MenuLink> ServerConnectionController::menu;
 
 namespace {
 
@@ -80,8 +79,8 @@ std::string ServerConnectionController::DecodeEncodedNonAsciiCharacters(std::str
 }
 
 std::string ServerConnectionController::HubHost() {
-  const auto& source = HubHostSource.get();
-  return source ? source() : std::string();
+  const auto& host = menu->hubHost;
+  return host ? host() : std::string();
 }
 
 void ServerConnectionController::Awake() { Instance = engine::Ref<ServerConnectionController>(this); }

@@ -29,10 +29,14 @@ class ServerConnectionController : public engine::Component {
  public:
   static engine::AppStatic<engine::Ref<ServerConnectionController>> Instance;
 
-  // Where the hub host comes from: the menu connects it to its chosen HostUrl. Unset reads as empty text.
-  static engine::AppStatic<std::function<std::string()>> HubHostSource;
-  // The menu's app version; unset reads as backend_defaults::kMenuAppVersion.
-  static engine::AppStatic<std::function<int32_t()>> MenuAppVersionSource;
+  // What the client reads of the menu above it: the chosen hub host (`HostUrl`) and the menu's app version.
+  // Linked with the other subsystems (app/SubsystemLinks.cpp); unset, the host reads as empty text and the
+  // version as backend_defaults::kMenuAppVersion.
+  struct MenuLink {
+    std::function<std::string()> hubHost;
+    std::function<int32_t()> appVersion;
+  };
+  static engine::AppStatic<MenuLink> menu;
 
   // --- Settings ---
   std::string baseAddress{backend_defaults::kMobileNumberService};

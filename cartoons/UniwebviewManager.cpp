@@ -15,7 +15,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "hub/MainMenuController.h"
 #include "appstate/ValuesPasser.h"
 #include "platform/Services.h"
 #include "cartoons/Registrations.h"
@@ -93,8 +92,6 @@ void UniwebviewManager::Awake() {
   }
   instance = engine::Ref<UniwebviewManager>(this);
   engine::DontDestroyOnLoad(gameObject());
-  // The menu returns to the scene the mini TV left when it is itself left.
-  velmora::MainMenuController::cartoonView = {[] { return LastSceneIndex(); }, [](int32_t i) { SetLastSceneIndex(i); }};
 }
 
 void UniwebviewManager::Start() {

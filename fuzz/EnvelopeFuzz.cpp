@@ -69,7 +69,7 @@ Fixture& Setup() {
     engine::GameObject::Create("ValuesPasser")->AddComponent<velmora::ValuesPasser>([](velmora::ValuesPasser& v) {
       v.appID = "app7";
     });
-    velmora::ServerConnectionController::HubHostSource = [] { return std::string("http://hub.test"); };
+    velmora::ServerConnectionController::menu->hubHost = [] { return std::string("http://hub.test"); };
     made.controller = engine::GameObject::Create("Server")->AddComponent<velmora::ServerConnectionController>(
         [](velmora::ServerConnectionController& c) {
           c.fixedBackendHost = "https://fixed.test";

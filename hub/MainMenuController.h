@@ -46,8 +46,8 @@ class MainMenuController : public engine::Component {
   static engine::AppStatic<engine::Ref<MainMenuController>> Instance;
   static engine::AppStatic<engine::Event<>> OnVelmoraStart;
   static engine::AppStatic<engine::Event<>> OnVelmoraExit;
-  // How the menu reaches the cartoon web view's remembered return scene (a build index, 0 for none). Unset
-  // while no cartoon web view runs; that service sets both when it starts.
+  // How the menu reaches the cartoon web view's remembered return scene (a build index, 0 for none), linked
+  // with the other subsystems (app/SubsystemLinks.cpp); unset, there is none.
   struct CartoonViewReturn {
     std::function<int32_t()> lastSceneIndex;
     std::function<void(int32_t)> setLastSceneIndex;

@@ -91,16 +91,6 @@ void MainMenuController::Awake() {
   Instance = engine::Ref<MainMenuController>(this);
   appVersion = kAppVersion;
   if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
-  // The backend client and the shared state reach the menu through these while it lives.
-  const engine::Ref<MainMenuController> self(this);
-  ServerConnectionController::HubHostSource = [self] { return self ? self->HostUrl : std::string(); };
-  ServerConnectionController::MenuAppVersionSource = [self] { return self ? self->appVersion : kAppVersion; };
-  ValuesPasser::menuSwitches = ValuesPasser::MenuSwitches{[self] {
-                                                            if (self) self->enableCheat();
-                                                          },
-                                                          [self] {
-                                                            if (self) self->enableDebug();
-                                                          }};
 }
 
 void MainMenuController::EndPendingCartoon() {
@@ -114,10 +104,6 @@ void MainMenuController::OnDestroy() {
   // for while it ran (the mini TV loads the menu afresh with its clip) is the next visit's.
   if (!restarting_ && !ValuesPasser::instanceUrl->empty() && ValuesPasser::instanceUrl.get() == startCartoon_)
     EndPendingCartoon();
-  if (Instance.get().get() != this) return;
-  ServerConnectionController::HubHostSource = nullptr;
-  ServerConnectionController::MenuAppVersionSource = nullptr;
-  ValuesPasser::menuSwitches = ValuesPasser::MenuSwitches{};
 }
 
 void MainMenuController::Start() {

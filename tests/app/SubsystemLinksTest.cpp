@@ -1,4 +1,4 @@
-// The player's links between subsystems that do not know each other: each reaches its target when the target
+// The player's links between subsystems that the folder order keeps apart: each reaches its target when the target
 // is there, and does nothing when it is not.
 #include <gtest/gtest.h>
 
@@ -9,12 +9,16 @@
 #include "ads/CrossAds.h"
 #include "ads/TvCrossAds.h"
 #include "app/SubsystemLinks.h"
+#include "appstate/ValuesPasser.h"
+#include "backend/BackendDefaults.h"
+#include "backend/ServerConnectionController.h"
 #include "cartoons/TvVideoManager.h"
 #include "cartoons/UniwebviewManager.h"
 #include "engine/http/Http.h"
 #include "engine/http/ScriptedTransport.h"
 #include "engine/object/GameObject.h"
 #include "engine/video/VideoPlayer.h"
+#include "hub/MainMenuController.h"
 #include "platform/Services.h"
 #include "platform/browser/ScriptedBrowser.h"
 #include "tests/support/EngineTest.h"
@@ -64,6 +68,32 @@ TEST_F(SubsystemLinks, WithoutTheirTargetsTheLinksDoNothing) {
   tv.showVideo();
   tv.fetchListAgain();
   ASSERT_TRUE(CrossAd::CrossAds::browser.get());
+
+  // No menu: the backend reads no hub host and its own app version; the developer switches show nothing.
+  const auto& menu = velmora::ServerConnectionController::menu.get();
+  ASSERT_TRUE(menu.hubHost && menu.appVersion);
+  EXPECT_EQ(velmora::ServerConnectionController::HubHost(), "");
+  EXPECT_EQ(menu.appVersion(), velmora::backend_defaults::kMenuAppVersion);
+  const auto& switches = velmora::ValuesPasser::menuSwitches.get();
+  ASSERT_TRUE(switches.enableCheat && switches.enableDebug);
+  switches.enableCheat();
+  switches.enableDebug();
+  // No cartoon service: the menu finds no return scene.
+  const auto& view = velmora::MainMenuController::cartoonView.get();
+  ASSERT_TRUE(view.lastSceneIndex && view.setLastSceneIndex);
+  EXPECT_EQ(view.lastSceneIndex(), 0);
+  view.setLastSceneIndex(2);
+}
+
+TEST_F(SubsystemLinks, TheMenuFindsTheReturnSceneTheMiniTvLeft) {
+  MakeCartoonsAndTv({});
+  cartoons->lastSceneIndex = 3;
+  const auto& view = velmora::MainMenuController::cartoonView.get();
+  EXPECT_EQ(view.lastSceneIndex(), 3);
+  view.setLastSceneIndex(0);
+  EXPECT_EQ(cartoons->lastSceneIndex, 0);
+  engine::DestroyImmediate(cartoons->gameObject());
+  EXPECT_EQ(view.lastSceneIndex(), 0);
 }
 
 TEST_F(SubsystemLinks, TheMiniTvReadsThePromotionsSceneList) {

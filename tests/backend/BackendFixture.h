@@ -49,7 +49,7 @@ class BackendTest : public testing_support::EngineTest {
     engine::GameObject* shared = engine::GameObject::Create("ValuesPasser");
     values = shared->AddComponent<velmora::ValuesPasser>([](velmora::ValuesPasser& v) { v.appID = "app7"; });
     engine::Prefs::SetString(velmora::prefs_keys::kJwtToken, kToken);
-    velmora::ServerConnectionController::HubHostSource = [] { return std::string(kHub); };
+    velmora::ServerConnectionController::menu->hubHost = [] { return std::string(kHub); };
 
     engine::GameObject* object = engine::GameObject::Create("Server");
     controller = object->AddComponent<velmora::ServerConnectionController>([](velmora::ServerConnectionController& c) {

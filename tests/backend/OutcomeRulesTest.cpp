@@ -519,7 +519,7 @@ TEST(CartoonAddress, AFailureResetsTheSharedValuesReloadsTheSceneAndStillCallsBa
   auto scripted = std::make_unique<engine::ScriptedTransport>();
   engine::ScriptedTransport& net = *scripted;
   engine::Http::Install(std::move(scripted));
-  ServerConnectionController::HubHostSource = [] { return std::string(kHub); };
+  ServerConnectionController::menu->hubHost = [] { return std::string(kHub); };
   engine::SceneManager::LoadScene("Menu");
   harness.StepFrames(2);
   ASSERT_EQ(builds, 1);

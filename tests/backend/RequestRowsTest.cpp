@@ -182,7 +182,7 @@ TEST_F(BackendTest, SharedValuesAreReadWhenTheRequestIsBuilt) {
   engine::Prefs::SetString(velmora::prefs_keys::kUserId, "stored9");
   values->user.CheatMode = true;
   velmora::ValuesPasser::LastAnimClick = 14;
-  ServerConnectionController::MenuAppVersionSource = [] { return 52; };
+  ServerConnectionController::menu->appVersion = [] { return 52; };
   backend_test::Responses responses;
 
   controller->GetAppUser(responses.Callback());

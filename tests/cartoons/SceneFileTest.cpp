@@ -15,7 +15,6 @@
 #include "engine/scenefile/SceneFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "hub/MainMenuController.h"
 #include "tests/cartoons/CartoonsFixture.h"
 
 using namespace engine;
@@ -86,13 +85,6 @@ TEST(CartoonsSceneFile, TheServicesReadTheirSettingsAndControlsCallThem) {
   // The gift button: with no cartoon list yet, the service fetches it again.
   h.Tap(*GameObject::Find("Cartoons")->transform().Find("GiftButton")->gameObject());
   EXPECT_EQ(s.Requests(std::string("http://toons.test/minitoons/") + kPackage).size(), 2u);
-
-  // The menu finds the return scene the mini TV left.
-  cartoons->lastSceneIndex = 3;
-  ASSERT_TRUE(velmora::MainMenuController::cartoonView.get().lastSceneIndex);
-  EXPECT_EQ(velmora::MainMenuController::cartoonView.get().lastSceneIndex(), 3);
-  velmora::MainMenuController::cartoonView.get().setLastSceneIndex(0);
-  EXPECT_EQ(cartoons->lastSceneIndex, 0);
 }
 
 }  // namespace

@@ -244,8 +244,6 @@ TEST_F(MenuBrowser, BackMovesUpOneLevelAndLeavesTheMenuFromTheCategoryPage) {
 
 TEST_F(MenuBrowser, LeavingReturnsToTheCartoonViewsSceneAndForgetsIt) {
   int remembered = 1;  // the menu's own index: distinct from the exit scene
-  velmora::MainMenuController::cartoonView = velmora::MainMenuController::CartoonViewReturn{
-      [&] { return remembered; }, [&](int32_t v) { remembered = v; }};
   options.exitSceneNumber = 0;
   options.exitOrientation = 1;
   engine::GameObject* cross = engine::GameObject::Create("CrossAds");
@@ -255,6 +253,9 @@ TEST_F(MenuBrowser, LeavingReturnsToTheCartoonViewsSceneAndForgetsIt) {
     child->transform().SetParent(&cross->transform());
   }
   StartWithEightItems();
+  // In place of the cartoon view's link (the player's links are made as the menu scene is built).
+  velmora::MainMenuController::cartoonView = velmora::MainMenuController::CartoonViewReturn{
+      [&] { return remembered; }, [&](int32_t v) { remembered = v; }};
   engine::GameObject* second = cross->transform().GetChild(1)->gameObject();
   EXPECT_FALSE(second->activeSelf());
   engine::Screen::SetOrientation(engine::ScreenOrientation::Portrait);

@@ -132,10 +132,11 @@ TEST_F(MenuLeaving, BackOnTheFailureScreenShowsTheCrossPromotionAgainAndRaisesTh
 
 TEST_F(MenuLeaving, ASecondExitKeepsTheRememberedReturnSceneAndRaisesNoSecondNotice) {
   int remembered = 1;  // the menu's own index: distinct from the exit scene 0
-  velmora::MainMenuController::cartoonView = velmora::MainMenuController::CartoonViewReturn{
-      [&] { return remembered; }, [&](int32_t v) { remembered = v; }};
   AnswerHub(Document({It(1, {3}, {1})}));
   ASSERT_TRUE(StartMenu());
+  // In place of the cartoon view's link (the player's links are made as the menu scene is built).
+  velmora::MainMenuController::cartoonView = velmora::MainMenuController::CartoonViewReturn{
+      [&] { return remembered; }, [&](int32_t v) { remembered = v; }};
   StepFrames(2);
   PressBack();
   EXPECT_TRUE(menu().leaving());

@@ -308,8 +308,8 @@ TEST_F(MenuTest, TheBackendClientReadsTheMenusHostAndVersion) {
   AnswerHub(kDoc);
   ASSERT_TRUE(StartMenu());
   EXPECT_EQ(velmora::ServerConnectionController::HubHost(), kHostA);
-  ASSERT_TRUE(velmora::ServerConnectionController::MenuAppVersionSource.get());
-  EXPECT_EQ(velmora::ServerConnectionController::MenuAppVersionSource.get()(), 45);
+  ASSERT_TRUE(velmora::ServerConnectionController::menu->appVersion);
+  EXPECT_EQ(velmora::ServerConnectionController::menu->appVersion(), 45);
   // A merged user's developer switches reach the menu.
   values().GetUser(hub_tests::Json(R"({"CheatMode":true,"DebugMode":true})"));
   EXPECT_TRUE(Shown("MenuCanvas/CategoriesAndGamesUI/GamesDetailsUI/Popup/Cheat"));

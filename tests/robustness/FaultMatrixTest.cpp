@@ -235,7 +235,7 @@ class FaultMatrix : public ads_test::AdsTest {
     controller->appUserRoute = base("legacy") + "/app/user";
     controller->LevelStarRoute = base("legacy") + "/app/lvlstars";
     hub = base("hub_a");
-    ServerConnectionController::HubHostSource = [h = hub] { return h; };
+    ServerConnectionController::menu->hubHost = [h = hub] { return h; };
     messagesHost = base("messages");
     toonsHost = base("toons");
     ownAdsHost = base("own_ads");

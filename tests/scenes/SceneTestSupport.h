@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/SubsystemLinks.h"
 #include "ads/Registrations.h"
 #include "cartoons/Registrations.h"
 #include "engine/media/Resources.h"
@@ -44,8 +45,10 @@ inline std::unique_ptr<testing_support::EngineHarness> ShippedScenesHarness(
   }
   testing_support::HarnessOptions options;
   options.buildList = std::move(list.scenes);
-  if (dataFolder) return std::make_unique<testing_support::EngineHarness>(*dataFolder, std::move(options));
-  return std::make_unique<testing_support::EngineHarness>(std::move(options));
+  auto harness = dataFolder ? std::make_unique<testing_support::EngineHarness>(*dataFolder, std::move(options))
+                            : std::make_unique<testing_support::EngineHarness>(std::move(options));
+  LinkSubsystems();  // as the player does once the engine has started
+  return harness;
 }
 
 // Points the resources root at a folder for the life of the object.

@@ -17,6 +17,7 @@
 #include "hub/Registrations.h"
 #include "appstate/ValuesPasser.h"
 #include "shell/Registrations.h"
+#include "app/SubsystemLinks.h"
 
 namespace testing_support {
 namespace {
@@ -77,6 +78,7 @@ MenuScene BuildMenuScene(const MenuSceneOptions& options) {
   AssetsRoot assets;
   // Values set below are in place before the scene's Awake, as with the player's settings.
   engine::World::BuildHold hold(engine::Engine::Current().world());
+  LinkSubsystems();  // as the player does once per run: the backend reads the menu's host through it
   MenuDefinition().build();
 
   MenuScene scene;
