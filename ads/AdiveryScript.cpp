@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "platform/Services.h"
 
+namespace advertising {
+
 namespace {
 KelvanePlugin* Mediator() { return KelvanePlugin::USE.get().get(); }
 }  // namespace
@@ -75,3 +77,5 @@ void AdiveryScript::OnRewardedClosed(platform::AdiverySdk&, const platform::Adiv
   if (!reward.isRewarded) return;
   if (m) m->AdiveryEndVideo();
 }
+
+}  // namespace advertising

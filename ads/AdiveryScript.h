@@ -5,6 +5,8 @@
 
 #include "platform/adnetworks/AdiverySdk.h"
 
+namespace advertising {
+
 class AdiveryScript {
  public:
   // Configures the network, prepares the rewarded video and subscribes to the network's events.
@@ -32,3 +34,5 @@ class AdiveryScript {
   int errorSubscription_ = 0;
   int closedSubscription_ = 0;
 };
+
+}  // namespace advertising

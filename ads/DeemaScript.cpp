@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "platform/Services.h"
 
+namespace advertising {
+
 namespace {
 KelvanePlugin* Mediator() { return KelvanePlugin::USE.get().get(); }
 
@@ -61,3 +63,5 @@ void DeemaScript::ShowFullScreenBannerAd() {
   fullScreen = sdk_->CreateBanner(m->deemaFullScreenBannerPlacementId, std::nullopt);
   if (fullScreen) fullScreen->Show(LoggingBannerCallbacks());
 }
+
+}  // namespace advertising

@@ -6,6 +6,8 @@
 
 #include "platform/adnetworks/DeemaSdk.h"
 
+namespace advertising {
+
 class DeemaScript {
  public:
   DeemaScript();
@@ -25,3 +27,5 @@ class DeemaScript {
  private:
   std::shared_ptr<platform::DeemaSdk> sdk_;
 };
+
+}  // namespace advertising

@@ -20,6 +20,8 @@
 #include "engine/scenefile/Registry.h"
 #include "platform/Services.h"
 
+namespace advertising {
+
 engine::AppStatic<engine::Ref<KelvanePlugin>> KelvanePlugin::USE;
 engine::AppStatic<int> KelvanePlugin::countChangeScene{0};
 engine::AppStatic<int> KelvanePlugin::countChangeSceneForFullScreen{0};
@@ -86,23 +88,23 @@ void KelvanePlugin::ChangedActiveScene(const engine::Scene& current, const engin
   if (autoFullScreen && networkFullScreen) ShowFullScreenInterstitial();
   const int index = next.buildIndex;
   if (ourAdsBannerUse && ourAdsBannerDownloaded) {
-    if (ads::SceneFlagOn(ourAdsBannerScenes, index)) OurAdsBannerShow();
+    if (SceneFlagOn(ourAdsBannerScenes, index)) OurAdsBannerShow();
     else OurAdsBannerHide();
   }
   if (ourAdsIconUse && ourAdsIconDownloaded) {
-    if (ads::SceneFlagOn(ourAdsIconScenes, index)) OurAdsIconShow();
+    if (SceneFlagOn(ourAdsIconScenes, index)) OurAdsIconShow();
     else OurAdsIconHide();
   }
   if (tapsellUse && tapsellBannerUse) {
-    if (ads::SceneFlagOn(tapsellBannerScenes, index)) TapsellShowBanner();
+    if (SceneFlagOn(tapsellBannerScenes, index)) TapsellShowBanner();
     else TapsellHideBanner();
   }
   if (deemaUse && deemaBannerUse) {
-    if (ads::SceneFlagOn(deemaBannerScenes, index)) DeemaShowBanner();
+    if (SceneFlagOn(deemaBannerScenes, index)) DeemaShowBanner();
     else DeemaHideBanner();
   }
   if (adiveryUse && adiveryBannerUse) {
-    if (ads::SceneFlagOn(adiveryBannerScenes, index)) AdiveryShowBanner();
+    if (SceneFlagOn(adiveryBannerScenes, index)) AdiveryShowBanner();
     else AdiveryHideBanner();
   }
 }
@@ -110,14 +112,14 @@ void KelvanePlugin::ChangedActiveScene(const engine::Scene& current, const engin
 void KelvanePlugin::ShowInterstitial() {
   CountUp(countChangeScene);
   engine::Debug::Log("countChangeScene : " + std::to_string(countChangeScene.get()));
-  if (!ads::VideoInterstitialDue(countChangeScene, interstitialPerSceneNumber, oneAfterAnother)) return;
+  if (!VideoInterstitialDue(countChangeScene, interstitialPerSceneNumber, oneAfterAnother)) return;
   if (KelvanePlugin* live = USE.get().get()) live->ShowVideo(false);
 }
 
 void KelvanePlugin::ShowFullScreenInterstitial() {
   CountUp(countChangeSceneForFullScreen);
   engine::Debug::Log("countChangeSceneForFullScreen : " + std::to_string(countChangeSceneForFullScreen.get()));
-  if (ads::FullScreenInterstitialDue(countChangeSceneForFullScreen, interstitialPerSceneNumber, fullScreenBannerRate,
+  if (FullScreenInterstitialDue(countChangeSceneForFullScreen, interstitialPerSceneNumber, fullScreenBannerRate,
                                      oneAfterAnother))
     ShowFullScreenBanner();
 }
@@ -155,8 +157,10 @@ void KelvanePlugin::SendAdEvent(platform::AdAction action, platform::AdType type
   platform::Services::progressionAnalytics().AdEvent(action, type, sdkName, placement);
 }
 
+}  // namespace advertising
+
 void RegisterKelvanePlugin(engine::scenefile::Registry& r) {
-  using K = KelvanePlugin;
+  using K = advertising::KelvanePlugin;
   using platform::AdiveryBannerPosition;
   using platform::DeemaBannerPosition;
   using platform::TapsellGravity;

@@ -26,6 +26,8 @@ class Texture;
 struct Scene;
 }  // namespace engine
 
+namespace advertising {
+
 class TapsellScript;
 class DeemaScript;
 class AdiveryScript;
@@ -187,3 +189,5 @@ class KelvanePlugin : public engine::Component {
   engine::RoutineHandle ownRoutines_[3];
   int ownPressListeners_[3] = {0, 0, 0};
 };
+
+}  // namespace advertising

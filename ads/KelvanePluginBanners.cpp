@@ -4,6 +4,8 @@
 #include "ads/KelvanePlugin.h"
 #include "ads/TapsellScript.h"
 
+namespace advertising {
+
 void KelvanePlugin::TapsellLoadBanner() {
   TapsellInit();
   tapsell->sdk().RequestBannerAd(tapsellBannerZoneId, platform::TapsellBannerType::Banner320x50, horizontalGravity,
@@ -40,3 +42,5 @@ void KelvanePlugin::AdiveryHideBanner() {
   AdiveryInit();
   adivery->HideBanner();
 }
+
+}  // namespace advertising

@@ -7,6 +7,8 @@
 #include "ads/TapsellScript.h"
 #include "engine/core/RandomSource.h"
 
+namespace advertising {
+
 using platform::AdAction;
 using platform::AdType;
 
@@ -39,3 +41,5 @@ void KelvanePlugin::AdiveryShowFullScreen() {
   adivery->ShowFullScreenAd();
   SendAdEvent(AdAction::Request, AdType::Interstitial, "Adivery", adiveryFullScreenKey);
 }
+
+}  // namespace advertising

@@ -7,6 +7,8 @@
 #include "engine/core/RandomSource.h"
 #include "engine/prefs/PrefsStore.h"
 
+namespace advertising {
+
 namespace {
 constexpr const char* kAdsWeightKey = "adsWeight";
 constexpr const char* kThankYou = "از شما سپاسگذاریم";
@@ -16,14 +18,14 @@ using platform::AdAction;
 using platform::AdType;
 
 void KelvanePlugin::ShowVideo(bool isRewardedVideo) {
-  const ads::AdsWeights w =
-      ads::ParseAdsWeight(engine::Prefs::GetString(kAdsWeightKey, std::string(ads::kDefaultAdsWeight)));
+  const AdsWeights w =
+      ParseAdsWeight(engine::Prefs::GetString(kAdsWeightKey, std::string(kDefaultAdsWeight)));
   const int r = engine::Random::Range(0, w.total());
-  switch (ads::ChooseVideoNetwork({tapsellUse, deemaUse, adiveryUse}, w, r)) {
-    case ads::VideoNetwork::Tapsell: ShowTapsellVideo(isRewardedVideo); break;
-    case ads::VideoNetwork::Deema: ShowDeemaVideo(isRewardedVideo); break;
-    case ads::VideoNetwork::Adivery: ShowAdiveryVideo(isRewardedVideo); break;
-    case ads::VideoNetwork::None: break;
+  switch (ChooseVideoNetwork({tapsellUse, deemaUse, adiveryUse}, w, r)) {
+    case VideoNetwork::Tapsell: ShowTapsellVideo(isRewardedVideo); break;
+    case VideoNetwork::Deema: ShowDeemaVideo(isRewardedVideo); break;
+    case VideoNetwork::Adivery: ShowAdiveryVideo(isRewardedVideo); break;
+    case VideoNetwork::None: break;
   }
 }
 
@@ -79,3 +81,5 @@ void KelvanePlugin::RewardVideo() {
   live->rewardOwed_ = false;
   MakeToast(kThankYou, 1);
 }
+
+}  // namespace advertising

@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "platform/Services.h"
 
+namespace advertising {
+
 struct TapsellScript::Life {
   TapsellScript* self;
 };
@@ -114,3 +116,5 @@ void TapsellScript::ShowFullScreenBannerAd() {
   // Failures of full-screen requests are silent.
   sdk_->RequestAd(zone, false, std::move(cb));
 }
+
+}  // namespace advertising

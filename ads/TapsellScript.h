@@ -7,6 +7,8 @@
 
 #include "platform/adnetworks/TapsellSdk.h"
 
+namespace advertising {
+
 class TapsellScript {
  public:
   // Initialises the network with the mediator's key, registers the finished-ad listener, caches a video.
@@ -35,3 +37,5 @@ class TapsellScript {
   std::shared_ptr<platform::TapsellSdk> sdk_;
   std::shared_ptr<Life> life_;  // lets callbacks still on their way tell that this adapter is gone
 };
+
+}  // namespace advertising

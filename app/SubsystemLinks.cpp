@@ -35,10 +35,10 @@ class PromotedPageInAppBrowser : public CrossAd::PromotedPageBrowser {
 // Each link looks its instances up when used: they come and go with the scenes.
 void LinkSubsystems() {
   TvVideoManager::promotion = {[] {
-    TvCrossAds* promotion = TvCrossAds::instance.get().get();
+    advertising::TvCrossAds* promotion = advertising::TvCrossAds::instance.get().get();
     return promotion ? promotion->BannerScenesName : std::string();
   }};
-  TvCrossAds::tv = {
+  advertising::TvCrossAds::tv = {
       [] {
         UniwebviewManager* cartoons = UniwebviewManager::instance.get().get();
         return !cartoons || cartoons->tvtoonslist.empty();
