@@ -83,8 +83,8 @@ void KelvanePlugin::Start() {
 void KelvanePlugin::ChangedActiveScene(const engine::Scene& current, const engine::Scene& next) {
   engine::Debug::Log("Scenes: " + (current.name.empty() ? std::string("Replaced") : current.name) + ", " + next.name);
   if ((tapsellUse || adiveryUse) && autoInterstitial) ShowInterstitial();
-  const bool networkFullScreen = (tapsellUse && tapsellFullScreenBannerUse) || (deemaUse && deemaFullScreenBannerUse) ||
-                                 (adiveryUse && adiveryFullScreenUse);
+  const bool networkFullScreen = NetworkFullScreenOn(Network::Tapsell) || NetworkFullScreenOn(Network::Deema) ||
+                                 NetworkFullScreenOn(Network::Adivery);
   if (autoFullScreen && networkFullScreen) ShowFullScreenInterstitial();
   const int index = next.buildIndex;
   if (ourAdsBannerUse && ourAdsBannerDownloaded) {
@@ -95,18 +95,7 @@ void KelvanePlugin::ChangedActiveScene(const engine::Scene& current, const engin
     if (SceneFlagOn(ourAdsIconScenes, index)) OurAdsIconShow();
     else OurAdsIconHide();
   }
-  if (tapsellUse && tapsellBannerUse) {
-    if (SceneFlagOn(tapsellBannerScenes, index)) TapsellShowBanner();
-    else TapsellHideBanner();
-  }
-  if (deemaUse && deemaBannerUse) {
-    if (SceneFlagOn(deemaBannerScenes, index)) DeemaShowBanner();
-    else DeemaHideBanner();
-  }
-  if (adiveryUse && adiveryBannerUse) {
-    if (SceneFlagOn(adiveryBannerScenes, index)) AdiveryShowBanner();
-    else AdiveryHideBanner();
-  }
+  for (Network n : {Network::Tapsell, Network::Deema, Network::Adivery}) ShowNetworkBannerByScene(n, index);
 }
 
 void KelvanePlugin::ShowInterstitial() {

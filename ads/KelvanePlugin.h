@@ -173,6 +173,15 @@ class KelvanePlugin : public engine::Component {
   // The rewarded video handed to an adapter has not been rewarded yet: a network that reports one finished
   // video twice (or a fallback that also finishes) gives a single reward.
   bool rewardOwed_ = false;
+  enum class Network { Tapsell, Deema, Adivery };
+  struct NetworkSlot;
+  NetworkSlot Slot(Network network);
+  void ShowNetworkVideo(Network network, bool isRewardedVideo);
+  void EndNetworkVideo(Network network);
+  bool NetworkFullScreenOn(Network network);
+  void ShowNetworkFullScreen(Network network);
+  void ShowNetworkBannerByScene(Network network, int buildIndex);
+
   enum class OwnKind { Banner, Icon, FullScreen };
   struct OwnSlot;
   OwnSlot Slot(OwnKind kind);
