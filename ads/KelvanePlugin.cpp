@@ -113,16 +113,17 @@ void KelvanePlugin::ShowFullScreenInterstitial() {
     ShowFullScreenBanner();
 }
 
+// Each adapter is handed the live mediator, the one way it reads settings and reports back.
 void KelvanePlugin::TapsellInit() {
-  if (!tapsell) tapsell = std::make_unique<TapsellScript>();
+  if (!tapsell) tapsell = std::make_unique<TapsellScript>(USE.get());
 }
 
 void KelvanePlugin::DeemaInit() {
-  if (!deema) deema = std::make_unique<DeemaScript>();
+  if (!deema) deema = std::make_unique<DeemaScript>(USE.get());
 }
 
 void KelvanePlugin::AdiveryInit() {
-  if (!adivery) adivery = std::make_unique<AdiveryScript>();
+  if (!adivery) adivery = std::make_unique<AdiveryScript>(USE.get());
 }
 
 void KelvanePlugin::MakeToast(const std::string& message, int time) {

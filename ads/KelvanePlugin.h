@@ -3,7 +3,8 @@
 // from three networks chosen by the server's weights (on request, or every so many scene changes),
 // full-screen interstitials every so many scene changes, each network's banner per scene, and three own
 // promotion pictures (banner, icon, full screen) that open the promoted app's store page when pressed.
-// It reaches the networks only through their adapters (TapsellScript, DeemaScript, AdiveryScript).
+// It reaches the networks only through their adapters (TapsellScript, DeemaScript, AdiveryScript), and
+// they reach it only through the reference to the live mediator (USE) it hands each of them at creation.
 //
 // Object layout: at least six children; children 3, 4 and 5 are the own banner, full-screen and icon
 // panels. A panel's first child carries its camera; the pressable picture is the panel's second child's
