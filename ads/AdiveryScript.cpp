@@ -4,12 +4,11 @@
 #include "engine/core/Log.h"
 #include "platform/Services.h"
 
-namespace {
-KelvanePlugin* Mediator() { return KelvanePlugin::USE.get().get(); }
-}  // namespace
+namespace advertising {
 
-AdiveryScript::AdiveryScript() : sdk_(platform::Services::adivery()) {
-  KelvanePlugin* m = Mediator();
+AdiveryScript::AdiveryScript(engine::Ref<KelvanePlugin> mediator)
+    : mediator_(mediator), sdk_(platform::Services::adivery()) {
+  KelvanePlugin* m = mediator_.get();
   sdk_->Configure(m ? m->adiveryAppID : std::string());
   if (m) sdk_->PrepareRewardedAd(m->adiveryVideoKey);
   // The subscriptions end in the destructor, so the handlers never meet a gone adapter.
@@ -25,7 +24,7 @@ AdiveryScript::~AdiveryScript() {
 }
 
 void AdiveryScript::ShowVideo() {
-  KelvanePlugin* m = Mediator();
+  KelvanePlugin* m = mediator_.get();
   // Not loaded yet: nothing is shown and nothing falls back.
   if (!m || !sdk_->IsLoaded(m->adiveryVideoKey)) return;
   videoOutstanding_ = true;
@@ -33,16 +32,16 @@ void AdiveryScript::ShowVideo() {
 }
 
 void AdiveryScript::LoadFullScreen() {
-  if (KelvanePlugin* m = Mediator()) sdk_->PrepareInterstitialAd(m->adiveryFullScreenKey);
+  if (KelvanePlugin* m = mediator_.get()) sdk_->PrepareInterstitialAd(m->adiveryFullScreenKey);
 }
 
 void AdiveryScript::ShowFullScreenAd() {
-  KelvanePlugin* m = Mediator();
+  KelvanePlugin* m = mediator_.get();
   if (m && sdk_->IsLoaded(m->adiveryFullScreenKey)) sdk_->Show(m->adiveryFullScreenKey);
 }
 
 void AdiveryScript::LoadBanner() {
-  KelvanePlugin* m = Mediator();
+  KelvanePlugin* m = mediator_.get();
   if (!m) return;
   bannerAd = sdk_->CreateBanner(m->adiveryBannerKey, platform::AdiveryBannerSize::Banner, m->adiveryBannerPosition);
   if (bannerAd) bannerAd->LoadAd();
@@ -57,7 +56,7 @@ void AdiveryScript::HideBanner() {
 }
 
 void AdiveryScript::OnError(platform::AdiverySdk&, const platform::AdiveryError& error) {
-  KelvanePlugin* m = Mediator();
+  KelvanePlugin* m = mediator_.get();
   // Only the video placement falls back; full-screen and banner errors end here.
   if (!m || error.placementId != m->adiveryVideoKey) return;
   // A failed load of the next video, with no show asked for, must not start a video on another network.
@@ -70,8 +69,10 @@ void AdiveryScript::OnError(platform::AdiverySdk&, const platform::AdiveryError&
 }
 
 void AdiveryScript::OnRewardedClosed(platform::AdiverySdk&, const platform::AdiveryReward& reward) {
-  KelvanePlugin* m = Mediator();
+  KelvanePlugin* m = mediator_.get();
   if (m && reward.placementId == m->adiveryVideoKey) videoOutstanding_ = false;
   if (!reward.isRewarded) return;
   if (m) m->AdiveryEndVideo();
 }
+
+}  // namespace advertising

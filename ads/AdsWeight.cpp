@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdint>
 
-namespace ads {
+namespace advertising {
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
@@ -39,4 +39,4 @@ VideoNetwork ChooseVideoNetwork(NetworkSwitches on, AdsWeights w, int r) {
   return VideoNetwork::None;
 }
 
-}  // namespace ads
+}  // namespace advertising

@@ -3,7 +3,7 @@
 // network that plays a video.
 #include <string_view>
 
-namespace ads {
+namespace advertising {
 
 inline constexpr std::string_view kDefaultAdsWeight = "111";
 
@@ -31,4 +31,4 @@ struct NetworkSwitches {
 // switched off, so a switched-off network's share goes to its neighbour.
 VideoNetwork ChooseVideoNetwork(NetworkSwitches on, AdsWeights w, int r);
 
-}  // namespace ads
+}  // namespace advertising

@@ -6,9 +6,9 @@
 #include "engine/core/Log.h"
 #include "platform/Services.h"
 
-namespace {
-KelvanePlugin* Mediator() { return KelvanePlugin::USE.get().get(); }
+namespace advertising {
 
+namespace {
 platform::DeemaBannerCallbacks LoggingBannerCallbacks() {
   platform::DeemaBannerCallbacks cb;
   cb.onError = [](const platform::DeemaError& e) { engine::Debug::Log("DeemaSDKLog->OnBannerError" + e.message); };
@@ -17,24 +17,25 @@ platform::DeemaBannerCallbacks LoggingBannerCallbacks() {
 }
 }  // namespace
 
-DeemaScript::DeemaScript() : sdk_(platform::Services::deema()) {}
+DeemaScript::DeemaScript(engine::Ref<KelvanePlugin> mediator)
+    : mediator_(mediator), sdk_(platform::Services::deema()) {}
 
 // The video and banners go first: their callbacks end with them.
 DeemaScript::~DeemaScript() = default;
 
 void DeemaScript::PlayVideo() {
-  KelvanePlugin* m = Mediator();
+  KelvanePlugin* m = mediator_.get();
   if (!m) return;
   if (!video) {
-    // The callbacks reach the mediator through USE, never through this adapter, so they cannot outlive it.
+    // The callbacks hold the mediator's Ref, never this adapter, so they cannot outlive what they call.
     platform::DeemaVideoCallbacks cb;
-    cb.onComplete = [](bool completed) {
+    cb.onComplete = [mediator = mediator_](bool completed) {
       engine::Debug::Log(std::string("DeemaSDKLog–> OnVarnetCallback->OnComplete status:") + (completed ? "True" : "False"));
-      if (KelvanePlugin* live = Mediator()) live->DeemaEndVideo();
+      if (KelvanePlugin* live = mediator.get()) live->DeemaEndVideo();
     };
-    cb.onError = [](const platform::DeemaError& e) {
+    cb.onError = [mediator = mediator_](const platform::DeemaError& e) {
       engine::Debug::Log("DeemaSDKLog–> OnVarnetCallback->OnError:" + e.message);
-      if (KelvanePlugin* live = Mediator()) live->ShowTapsellVideo(live->hasReward);
+      if (KelvanePlugin* live = mediator.get()) live->ShowTapsellVideo(live->hasReward);
     };
     cb.onReady = [] { engine::Debug::Log("DeemaSDKLog–> OnVarnetCallback->OnReady"); };
     cb.onVideoDismiss = [] { engine::Debug::Log("DeemaSDKLog–> OnVarnetCallback->OnVideoDismiss"); };
@@ -45,7 +46,7 @@ void DeemaScript::PlayVideo() {
 }
 
 void DeemaScript::BannerShow() {
-  KelvanePlugin* m = Mediator();
+  KelvanePlugin* m = mediator_.get();
   if (!m) return;
   banner = sdk_->CreateBanner(m->deemaBannerPlacementId, m->deemaBannerPosition);
   if (banner) banner->Show(LoggingBannerCallbacks());
@@ -56,8 +57,10 @@ void DeemaScript::BannerHide() {
 }
 
 void DeemaScript::ShowFullScreenBannerAd() {
-  KelvanePlugin* m = Mediator();
+  KelvanePlugin* m = mediator_.get();
   if (!m) return;
   fullScreen = sdk_->CreateBanner(m->deemaFullScreenBannerPlacementId, std::nullopt);
   if (fullScreen) fullScreen->Show(LoggingBannerCallbacks());
 }
+
+}  // namespace advertising

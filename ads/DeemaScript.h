@@ -4,11 +4,17 @@
 // to Tapsell.
 #include <memory>
 
+#include "engine/object/Ref.h"
 #include "platform/adnetworks/DeemaSdk.h"
+
+namespace advertising {
+
+class KelvanePlugin;
 
 class DeemaScript {
  public:
-  DeemaScript();
+  // `mediator`: the live mediator, whose settings this adapter reads and which its video callbacks tell.
+  explicit DeemaScript(engine::Ref<KelvanePlugin> mediator);
   ~DeemaScript();
   DeemaScript(const DeemaScript&) = delete;
   DeemaScript& operator=(const DeemaScript&) = delete;
@@ -23,5 +29,8 @@ class DeemaScript {
   void ShowFullScreenBannerAd();
 
  private:
+  engine::Ref<KelvanePlugin> mediator_;  // reads empty once the mediator is gone: every call to it is skipped
   std::shared_ptr<platform::DeemaSdk> sdk_;
 };
+
+}  // namespace advertising

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace ads {
+namespace advertising {
 
 bool VideoInterstitialDue(int count, int n, bool oneAfterAnother) {
   if (n <= 0 || count <= 0 || count % n != 0) return false;
@@ -14,4 +14,4 @@ bool FullScreenInterstitialDue(int count, int n, int rate, bool oneAfterAnother)
   return period > 0 && count > 0 && count % period == 0;
 }
 
-}  // namespace ads
+}  // namespace advertising

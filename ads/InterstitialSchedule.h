@@ -1,6 +1,6 @@
 #pragma once
 // When the scene-change counters fire the automatic video and full-screen interstitials.
-namespace ads {
+namespace advertising {
 
 // count: scene changes so far, this one included; n: the video period (0 or less: never). With alternation
 // the video comes at n, 3n, 5n, ...
@@ -9,4 +9,4 @@ bool VideoInterstitialDue(int count, int n, bool oneAfterAnother);
 // fires.
 bool FullScreenInterstitialDue(int count, int n, int rate, bool oneAfterAnother);
 
-}  // namespace ads
+}  // namespace advertising

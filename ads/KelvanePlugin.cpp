@@ -20,6 +20,8 @@
 #include "engine/scenefile/Registry.h"
 #include "platform/Services.h"
 
+namespace advertising {
+
 engine::AppStatic<engine::Ref<KelvanePlugin>> KelvanePlugin::USE;
 engine::AppStatic<int> KelvanePlugin::countChangeScene{0};
 engine::AppStatic<int> KelvanePlugin::countChangeSceneForFullScreen{0};
@@ -81,57 +83,47 @@ void KelvanePlugin::Start() {
 void KelvanePlugin::ChangedActiveScene(const engine::Scene& current, const engine::Scene& next) {
   engine::Debug::Log("Scenes: " + (current.name.empty() ? std::string("Replaced") : current.name) + ", " + next.name);
   if ((tapsellUse || adiveryUse) && autoInterstitial) ShowInterstitial();
-  const bool networkFullScreen = (tapsellUse && tapsellFullScreenBannerUse) || (deemaUse && deemaFullScreenBannerUse) ||
-                                 (adiveryUse && adiveryFullScreenUse);
+  const bool networkFullScreen = NetworkFullScreenOn(Network::Tapsell) || NetworkFullScreenOn(Network::Deema) ||
+                                 NetworkFullScreenOn(Network::Adivery);
   if (autoFullScreen && networkFullScreen) ShowFullScreenInterstitial();
   const int index = next.buildIndex;
   if (ourAdsBannerUse && ourAdsBannerDownloaded) {
-    if (ads::SceneFlagOn(ourAdsBannerScenes, index)) OurAdsBannerShow();
+    if (SceneFlagOn(ourAdsBannerScenes, index)) OurAdsBannerShow();
     else OurAdsBannerHide();
   }
   if (ourAdsIconUse && ourAdsIconDownloaded) {
-    if (ads::SceneFlagOn(ourAdsIconScenes, index)) OurAdsIconShow();
+    if (SceneFlagOn(ourAdsIconScenes, index)) OurAdsIconShow();
     else OurAdsIconHide();
   }
-  if (tapsellUse && tapsellBannerUse) {
-    if (ads::SceneFlagOn(tapsellBannerScenes, index)) TapsellShowBanner();
-    else TapsellHideBanner();
-  }
-  if (deemaUse && deemaBannerUse) {
-    if (ads::SceneFlagOn(deemaBannerScenes, index)) DeemaShowBanner();
-    else DeemaHideBanner();
-  }
-  if (adiveryUse && adiveryBannerUse) {
-    if (ads::SceneFlagOn(adiveryBannerScenes, index)) AdiveryShowBanner();
-    else AdiveryHideBanner();
-  }
+  for (Network n : {Network::Tapsell, Network::Deema, Network::Adivery}) ShowNetworkBannerByScene(n, index);
 }
 
 void KelvanePlugin::ShowInterstitial() {
   CountUp(countChangeScene);
   engine::Debug::Log("countChangeScene : " + std::to_string(countChangeScene.get()));
-  if (!ads::VideoInterstitialDue(countChangeScene, interstitialPerSceneNumber, oneAfterAnother)) return;
+  if (!VideoInterstitialDue(countChangeScene, interstitialPerSceneNumber, oneAfterAnother)) return;
   if (KelvanePlugin* live = USE.get().get()) live->ShowVideo(false);
 }
 
 void KelvanePlugin::ShowFullScreenInterstitial() {
   CountUp(countChangeSceneForFullScreen);
   engine::Debug::Log("countChangeSceneForFullScreen : " + std::to_string(countChangeSceneForFullScreen.get()));
-  if (ads::FullScreenInterstitialDue(countChangeSceneForFullScreen, interstitialPerSceneNumber, fullScreenBannerRate,
+  if (FullScreenInterstitialDue(countChangeSceneForFullScreen, interstitialPerSceneNumber, fullScreenBannerRate,
                                      oneAfterAnother))
     ShowFullScreenBanner();
 }
 
+// Each adapter is handed the live mediator, the one way it reads settings and reports back.
 void KelvanePlugin::TapsellInit() {
-  if (!tapsell) tapsell = std::make_unique<TapsellScript>();
+  if (!tapsell) tapsell = std::make_unique<TapsellScript>(USE.get());
 }
 
 void KelvanePlugin::DeemaInit() {
-  if (!deema) deema = std::make_unique<DeemaScript>();
+  if (!deema) deema = std::make_unique<DeemaScript>(USE.get());
 }
 
 void KelvanePlugin::AdiveryInit() {
-  if (!adivery) adivery = std::make_unique<AdiveryScript>();
+  if (!adivery) adivery = std::make_unique<AdiveryScript>(USE.get());
 }
 
 void KelvanePlugin::MakeToast(const std::string& message, int time) {
@@ -155,8 +147,10 @@ void KelvanePlugin::SendAdEvent(platform::AdAction action, platform::AdType type
   platform::Services::progressionAnalytics().AdEvent(action, type, sdkName, placement);
 }
 
+}  // namespace advertising
+
 void RegisterKelvanePlugin(engine::scenefile::Registry& r) {
-  using K = KelvanePlugin;
+  using K = advertising::KelvanePlugin;
   using platform::AdiveryBannerPosition;
   using platform::DeemaBannerPosition;
   using platform::TapsellGravity;

@@ -3,7 +3,8 @@
 // from three networks chosen by the server's weights (on request, or every so many scene changes),
 // full-screen interstitials every so many scene changes, each network's banner per scene, and three own
 // promotion pictures (banner, icon, full screen) that open the promoted app's store page when pressed.
-// It reaches the networks only through their adapters (TapsellScript, DeemaScript, AdiveryScript).
+// It reaches the networks only through their adapters (TapsellScript, DeemaScript, AdiveryScript), and
+// they reach it only through the reference to the live mediator (USE) it hands each of them at creation.
 //
 // Object layout: at least six children; children 3, 4 and 5 are the own banner, full-screen and icon
 // panels. A panel's first child carries its camera; the pressable picture is the panel's second child's
@@ -25,6 +26,8 @@ class GameObject;
 class Texture;
 struct Scene;
 }  // namespace engine
+
+namespace advertising {
 
 class TapsellScript;
 class DeemaScript;
@@ -171,6 +174,15 @@ class KelvanePlugin : public engine::Component {
   // The rewarded video handed to an adapter has not been rewarded yet: a network that reports one finished
   // video twice (or a fallback that also finishes) gives a single reward.
   bool rewardOwed_ = false;
+  enum class Network { Tapsell, Deema, Adivery };
+  struct NetworkSlot;
+  NetworkSlot Slot(Network network);
+  void ShowNetworkVideo(Network network, bool isRewardedVideo);
+  void EndNetworkVideo(Network network);
+  bool NetworkFullScreenOn(Network network);
+  void ShowNetworkFullScreen(Network network);
+  void ShowNetworkBannerByScene(Network network, int buildIndex);
+
   enum class OwnKind { Banner, Icon, FullScreen };
   struct OwnSlot;
   OwnSlot Slot(OwnKind kind);
@@ -187,3 +199,5 @@ class KelvanePlugin : public engine::Component {
   engine::RoutineHandle ownRoutines_[3];
   int ownPressListeners_[3] = {0, 0, 0};
 };
+
+}  // namespace advertising

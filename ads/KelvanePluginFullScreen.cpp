@@ -1,41 +1,22 @@
-// KelvanePlugin: the full-screen choice and each source's full-screen ad.
+// KelvanePlugin: the full-screen choice among the networks' full-screen ads and the own full-screen picture.
+#include <optional>
 #include <vector>
 
-#include "ads/AdiveryScript.h"
-#include "ads/DeemaScript.h"
 #include "ads/KelvanePlugin.h"
-#include "ads/TapsellScript.h"
 #include "engine/core/RandomSource.h"
 
-using platform::AdAction;
-using platform::AdType;
+namespace advertising {
 
 void KelvanePlugin::ShowFullScreenBanner() {
-  using Show = void (KelvanePlugin::*)();
-  std::vector<Show> ready;  // in this fixed order
-  if (tapsellUse && tapsellFullScreenBannerUse) ready.push_back(&KelvanePlugin::TapsellShowFullScreen);
-  if (deemaUse && deemaFullScreenBannerUse) ready.push_back(&KelvanePlugin::DeemaShowFullScreen);
-  if (ourAdsFullScreenUse && ourAdsFullScreenDownloaded) ready.push_back(&KelvanePlugin::OurAdsShowFullScreen);
-  if (adiveryUse && adiveryFullScreenUse) ready.push_back(&KelvanePlugin::AdiveryShowFullScreen);
+  std::vector<std::optional<Network>> ready;  // in this fixed order; none stands for the own picture
+  for (Network n : {Network::Tapsell, Network::Deema})
+    if (NetworkFullScreenOn(n)) ready.push_back(n);
+  if (ourAdsFullScreenUse && ourAdsFullScreenDownloaded) ready.push_back(std::nullopt);
+  if (NetworkFullScreenOn(Network::Adivery)) ready.push_back(Network::Adivery);
   if (ready.empty()) return;
   const int i = ready.size() == 1 ? 0 : engine::Random::Range(0, static_cast<int>(ready.size()));
-  (this->*ready[static_cast<size_t>(i)])();
+  if (const std::optional<Network> network = ready[static_cast<size_t>(i)]) ShowNetworkFullScreen(*network);
+  else OurAdsShowFullScreen();
 }
 
-void KelvanePlugin::TapsellShowFullScreen() {
-  TapsellInit();
-  tapsell->ShowFullScreenBannerAd();
-  SendAdEvent(AdAction::Request, AdType::Interstitial, "Tapsell", tapsellFullScreenBannerZoneId);
-}
-
-void KelvanePlugin::DeemaShowFullScreen() {
-  DeemaInit();
-  deema->ShowFullScreenBannerAd();
-  SendAdEvent(AdAction::Request, AdType::Interstitial, "Deema", deemaFullScreenBannerPlacementId);
-}
-
-void KelvanePlugin::AdiveryShowFullScreen() {
-  AdiveryInit();
-  adivery->ShowFullScreenAd();
-  SendAdEvent(AdAction::Request, AdType::Interstitial, "Adivery", adiveryFullScreenKey);
-}
+}  // namespace advertising

@@ -19,6 +19,8 @@
 #include "engine/ui/Image.h"
 #include "platform/Services.h"
 
+namespace advertising {
+
 using platform::AdAction;
 using platform::AdType;
 
@@ -94,7 +96,7 @@ void KelvanePlugin::SetOurAds(OwnKind kind) {
 engine::Routine KelvanePlugin::StartSetOurAds(OwnKind kind) {
   const std::string listUrl = Slot(kind).listUrl;
   engine::HttpOptions listOptions;
-  listOptions.maxBodyBytes = ads::kMaxOwnPromotionListBytes;
+  listOptions.maxBodyBytes = kMaxOwnPromotionListBytes;
   listOptions.timeoutSeconds = kListTimeoutSeconds;
   listOptions.logFailure = false;
   engine::HttpResult list = co_await engine::Http::Get(listUrl, listOptions);
@@ -102,7 +104,7 @@ engine::Routine KelvanePlugin::StartSetOurAds(OwnKind kind) {
     engine::Debug::Log(list.error);
     co_return;
   }
-  const std::optional<boost::json::array> entries = ads::ParseOwnPromotionList(list.body);
+  const std::optional<boost::json::array> entries = ParseOwnPromotionList(list.body);
   if (!entries || entries->empty()) {
     engine::Debug::LogWarning(std::string("Own ") + Slot(kind).name + " list is not a list of promotions: " + listUrl);
     co_return;
@@ -110,33 +112,33 @@ engine::Routine KelvanePlugin::StartSetOurAds(OwnKind kind) {
   // Pictures of entries the list no longer names are not kept.
   std::vector<std::string> named;
   for (const boost::json::value& e : *entries)
-    if (const std::optional<ads::OwnPromotion> listed = ads::ReadOwnPromotionEntry(e))
-      if (auto name = ads::OwnImageCacheName(Slot(kind).cachePrefix, ads::OwnPromotionIconAddress(listUrl, listed->icon)))
+    if (const std::optional<OwnPromotion> listed = ReadOwnPromotionEntry(e))
+      if (auto name = OwnImageCacheName(Slot(kind).cachePrefix, OwnPromotionIconAddress(listUrl, listed->icon)))
         named.push_back(std::move(*name));
-  ads::DropOwnImageCacheExcept(engine::Engine::Current().dataFolder(), Slot(kind).cachePrefix, named);
+  DropOwnImageCacheExcept(engine::Engine::Current().dataFolder(), Slot(kind).cachePrefix, named);
   const int i = engine::Random::Range(0, static_cast<int>(entries->size()));
-  const std::optional<ads::OwnPromotion> entry = ads::ReadOwnPromotionEntry((*entries)[static_cast<size_t>(i)]);
+  const std::optional<OwnPromotion> entry = ReadOwnPromotionEntry((*entries)[static_cast<size_t>(i)]);
   if (!entry) {
     engine::Debug::LogWarning(std::string("Own ") + Slot(kind).name + " list entry " + std::to_string(i) +
                               " has no usable url and icon");
     co_return;
   }
-  const std::string address = ads::OwnPromotionIconAddress(listUrl, entry->icon);
+  const std::string address = OwnPromotionIconAddress(listUrl, entry->icon);
   Slot(kind).imageUrl = address;
 
   // Downloaded once: a picture kept from an earlier run, under its whole address, is used as it is.
   // No file when the name cannot be one: the picture is then downloaded each time.
   const std::optional<std::filesystem::path> cache =
-      ads::OwnImageCachePath(engine::Engine::Current().dataFolder(), Slot(kind).cachePrefix, address);
+      OwnImageCachePath(engine::Engine::Current().dataFolder(), Slot(kind).cachePrefix, address);
   std::shared_ptr<engine::Texture> picture;
-  if (std::optional<std::string> bytes = cache ? ads::ReadOwnImageCache(*cache) : std::nullopt) {
+  if (std::optional<std::string> bytes = cache ? ReadOwnImageCache(*cache) : std::nullopt) {
     if (std::optional<engine::Texture> decoded = engine::Texture::Decode(*bytes))
       picture = std::make_shared<engine::Texture>(std::move(*decoded));
   }
   if (!picture) {
     engine::HttpOptions pictureOptions;
     pictureOptions.download = engine::HttpDownload::Texture;
-    pictureOptions.maxBodyBytes = ads::kMaxOwnPromotionPictureBytes;
+    pictureOptions.maxBodyBytes = kMaxOwnPromotionPictureBytes;
     pictureOptions.timeoutSeconds = kPictureTimeoutSeconds;
     pictureOptions.logFailure = false;
     engine::HttpResult r = co_await engine::Http::Get(address, pictureOptions);
@@ -144,7 +146,7 @@ engine::Routine KelvanePlugin::StartSetOurAds(OwnKind kind) {
       engine::Debug::Log(r.ok() ? std::string("Cannot decode the downloaded picture") : r.error);
       co_return;
     }
-    if (cache && r.body.size() <= ads::kMaxOwnPromotionPictureBytes) ads::WriteOwnImageCache(*cache, r.body);
+    if (cache && r.body.size() <= kMaxOwnPromotionPictureBytes) WriteOwnImageCache(*cache, r.body);
     picture = r.texture;
   }
   if (!ApplyOwnPicture(kind, entry->url, address, picture)) co_return;
@@ -176,14 +178,14 @@ bool KelvanePlugin::ApplyOwnPicture(OwnKind kind, const std::string& url, const 
 }
 
 void KelvanePlugin::OnOwnPicturePressed(OwnKind kind, const std::string& url) {
-  if (std::optional<std::string> link = ads::OwnPromotionLink(url, useMyket)) platform::Services::system().OpenURL(*link);
+  if (std::optional<std::string> link = OwnPromotionLink(url, useMyket)) platform::Services::system().OpenURL(*link);
   else engine::Debug::LogWarning("Own promotion: refused to open '" + url.substr(0, 200) + "'");
   SendAdEvent(AdAction::Clicked, Slot(kind).adType, "OurAds", Slot(kind).imageUrl);
 }
 
 void KelvanePlugin::ShowOwnPanelByScene(OwnKind kind) {
   const OwnSlot slot = Slot(kind);
-  const bool on = slot.scenes && ads::SceneFlagOn(*slot.scenes, engine::SceneManager::GetActiveScene().buildIndex);
+  const bool on = slot.scenes && SceneFlagOn(*slot.scenes, engine::SceneManager::GetActiveScene().buildIndex);
   if (kind == OwnKind::Banner) on ? OurAdsBannerShow() : OurAdsBannerHide();
   else on ? OurAdsIconShow() : OurAdsIconHide();
 }
@@ -213,3 +215,5 @@ void KelvanePlugin::OurAdsShowFullScreen() {
   if (engine::GameObject* panel = OwnPanel(OwnKind::FullScreen)) panel->SetActive(true);
   SendAdEvent(AdAction::Show, AdType::Interstitial, "OurAds", ourAdsFullScreenImageUrl);
 }
+
+}  // namespace advertising

@@ -1,76 +1,25 @@
-// KelvanePlugin: the video network choice, the per-network video calls and the end of a video.
-#include "ads/AdiveryScript.h"
+// KelvanePlugin: the video network choice and the reward of a finished video.
 #include "ads/AdsWeight.h"
-#include "ads/DeemaScript.h"
 #include "ads/KelvanePlugin.h"
-#include "ads/TapsellScript.h"
 #include "engine/core/RandomSource.h"
 #include "engine/prefs/PrefsStore.h"
+
+namespace advertising {
 
 namespace {
 constexpr const char* kAdsWeightKey = "adsWeight";
 constexpr const char* kThankYou = "از شما سپاسگذاریم";
 }  // namespace
 
-using platform::AdAction;
-using platform::AdType;
-
 void KelvanePlugin::ShowVideo(bool isRewardedVideo) {
-  const ads::AdsWeights w =
-      ads::ParseAdsWeight(engine::Prefs::GetString(kAdsWeightKey, std::string(ads::kDefaultAdsWeight)));
+  const AdsWeights w = ParseAdsWeight(engine::Prefs::GetString(kAdsWeightKey, std::string(kDefaultAdsWeight)));
   const int r = engine::Random::Range(0, w.total());
-  switch (ads::ChooseVideoNetwork({tapsellUse, deemaUse, adiveryUse}, w, r)) {
-    case ads::VideoNetwork::Tapsell: ShowTapsellVideo(isRewardedVideo); break;
-    case ads::VideoNetwork::Deema: ShowDeemaVideo(isRewardedVideo); break;
-    case ads::VideoNetwork::Adivery: ShowAdiveryVideo(isRewardedVideo); break;
-    case ads::VideoNetwork::None: break;
+  switch (ChooseVideoNetwork({tapsellUse, deemaUse, adiveryUse}, w, r)) {
+    case VideoNetwork::Tapsell: ShowTapsellVideo(isRewardedVideo); break;
+    case VideoNetwork::Deema: ShowDeemaVideo(isRewardedVideo); break;
+    case VideoNetwork::Adivery: ShowAdiveryVideo(isRewardedVideo); break;
+    case VideoNetwork::None: break;
   }
-}
-
-void KelvanePlugin::ShowTapsellVideo(bool isRewardedVideo) {
-  if (tapsellUse) {
-    hasReward = isRewardedVideo;
-    rewardOwed_ = isRewardedVideo;
-    TapsellInit();
-    tapsell->ShowAd();
-  }
-  // Also when switched off, so a fallback that reaches this network is still counted.
-  SendAdEvent(AdAction::Request, AdType::RewardedVideo, "Tapsell", tapsellVideoZoneId);
-}
-
-void KelvanePlugin::ShowDeemaVideo(bool isRewardedVideo) {
-  if (deemaUse) {
-    hasReward = isRewardedVideo;
-    rewardOwed_ = isRewardedVideo;
-    DeemaInit();
-    deema->PlayVideo();
-  }
-  SendAdEvent(AdAction::Request, AdType::RewardedVideo, "Deema", deemaVideoPlacementId);
-}
-
-void KelvanePlugin::ShowAdiveryVideo(bool isRewardedVideo) {
-  if (adiveryUse) {
-    hasReward = isRewardedVideo;
-    rewardOwed_ = isRewardedVideo;
-    AdiveryInit();
-    adivery->ShowVideo();
-  }
-  SendAdEvent(AdAction::Request, AdType::RewardedVideo, "Adivery", adiveryVideoKey);
-}
-
-void KelvanePlugin::TapsellEndVideo() {
-  RewardVideo();
-  SendAdEvent(AdAction::Show, AdType::RewardedVideo, "Tapsell", tapsellVideoZoneId);
-}
-
-void KelvanePlugin::DeemaEndVideo() {
-  RewardVideo();
-  SendAdEvent(AdAction::Show, AdType::RewardedVideo, "Deema", deemaVideoPlacementId);
-}
-
-void KelvanePlugin::AdiveryEndVideo() {
-  RewardVideo();
-  SendAdEvent(AdAction::Show, AdType::RewardedVideo, "Adivery", adiveryVideoKey);
 }
 
 void KelvanePlugin::RewardVideo() {
@@ -79,3 +28,5 @@ void KelvanePlugin::RewardVideo() {
   live->rewardOwed_ = false;
   MakeToast(kThankYou, 1);
 }
+
+}  // namespace advertising

@@ -6,6 +6,8 @@
 #include "engine/prefs/PrefsStore.h"
 #include "platform/Services.h"
 
+namespace advertising {
+
 namespace {
 constexpr const char* kAdsWeightKey = "adsWeight";
 // Three digits are all that is read; a longer answer is not a weights text.
@@ -38,3 +40,5 @@ engine::Routine KelvanePlugin::StartAdsWeight() {
   engine::Prefs::SetString(kAdsWeightKey, r.body);
   engine::Prefs::Save();
 }
+
+}  // namespace advertising

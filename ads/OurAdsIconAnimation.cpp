@@ -7,6 +7,8 @@
 #include "engine/scenefile/Registry.h"
 #include "ads/CrossAdsRegistrations.h"
 
+namespace advertising {
+
 void OurAdsIconAnimation::Awake() {
   currentScale = 1.1f;
   transform()->SetLocalScale({1.1f, 1.1f, 1.1f});
@@ -28,6 +30,9 @@ void OurAdsIconAnimation::LateUpdate() {
   else if (x <= 0.95f) currentScale = 1.1f;
 }
 
+}  // namespace advertising
+
 void RegisterOurAdsIconAnimation(engine::scenefile::Registry& r) {
+  using advertising::OurAdsIconAnimation;
   r.Register<OurAdsIconAnimation>("OurAdsIconAnimation").Field("rotateSpeed", &OurAdsIconAnimation::rotateSpeed);
 }

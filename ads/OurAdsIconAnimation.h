@@ -2,6 +2,8 @@
 // Makes a promotion icon rock about its z axis and pulse between about 0.95 and 1.05 of its size.
 #include "engine/object/Component.h"
 
+namespace advertising {
+
 class OurAdsIconAnimation : public engine::Component {
  public:
   float currentScale = 1.1f;  // the scale being approached
@@ -11,3 +13,5 @@ class OurAdsIconAnimation : public engine::Component {
   void Awake() override;
   void LateUpdate() override;
 };
+
+}  // namespace advertising

@@ -8,7 +8,7 @@
 #include "engine/core/DataFiles.h"
 #include "engine/core/Log.h"
 
-namespace ads {
+namespace advertising {
 namespace {
 
 uint64_t Fnv1a(std::string_view s) {
@@ -57,9 +57,9 @@ bool WriteOwnImageCache(const std::filesystem::path& file, std::string_view byte
   return engine::ReplaceDataFile(file, bytes);
 }
 
-}  // namespace ads
+}  // namespace advertising
 
-namespace ads {
+namespace advertising {
 
 void DropOwnImageCacheExcept(const std::filesystem::path& dataFolder, std::string_view prefix,
                              const std::vector<std::string>& keep) {
@@ -75,4 +75,4 @@ void DropOwnImageCacheExcept(const std::filesystem::path& dataFolder, std::strin
       engine::Debug::LogWarning("Own promotion picture " + file.string() + " not removed: " + ec.message());
 }
 
-}  // namespace ads
+}  // namespace advertising

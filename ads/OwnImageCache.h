@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ads {
+namespace advertising {
 
 // The safe form of "<prefix><hash of the address>_<file name of the address>", one plain name inside the
 // folder; none when it cannot be a file name (the picture is then not cached).
@@ -27,4 +27,4 @@ bool WriteOwnImageCache(const std::filesystem::path& file, std::string_view byte
 void DropOwnImageCacheExcept(const std::filesystem::path& dataFolder, std::string_view prefix,
                              const std::vector<std::string>& keep);
 
-}  // namespace ads
+}  // namespace advertising

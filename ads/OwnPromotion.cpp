@@ -6,7 +6,7 @@
 
 #include "engine/json/Json.h"
 
-namespace ads {
+namespace advertising {
 namespace {
 
 constexpr size_t kMaxPackageIdBytes = 255;
@@ -78,4 +78,4 @@ std::optional<std::string> OwnPromotionLink(std::string_view url, bool useMyket)
   return std::string(useMyket ? "myket://details?id=" : "bazaar://details?id=") + std::string(url);
 }
 
-}  // namespace ads
+}  // namespace advertising

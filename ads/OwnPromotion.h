@@ -8,7 +8,7 @@
 
 #include <boost/json/array.hpp>
 
-namespace ads {
+namespace advertising {
 
 inline constexpr size_t kMaxOwnPromotionListBytes = 256 * 1024;
 inline constexpr size_t kMaxOwnPromotionPictureBytes = 8 * 1024 * 1024;
@@ -35,4 +35,4 @@ std::string OwnPromotionIconAddress(std::string_view listAddress, std::string_vi
 // being such an address, or a package id with characters a package id cannot hold.
 std::optional<std::string> OwnPromotionLink(std::string_view url, bool useMyket);
 
-}  // namespace ads
+}  // namespace advertising

@@ -3,10 +3,10 @@
 // string does not reach hides the kind.
 #include <string_view>
 
-namespace ads {
+namespace advertising {
 
 inline bool SceneFlagOn(std::string_view flags, int buildIndex) {
   return buildIndex >= 0 && static_cast<size_t>(buildIndex) < flags.size() && flags[buildIndex] == '1';
 }
 
-}  // namespace ads
+}  // namespace advertising

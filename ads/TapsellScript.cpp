@@ -4,24 +4,17 @@
 #include "engine/core/Log.h"
 #include "platform/Services.h"
 
-struct TapsellScript::Life {
-  TapsellScript* self;
-};
+namespace advertising {
 
 namespace {
 constexpr const char* kNoAd = "در حال حاضر تبلیغی وجود ندارد!";
 constexpr const char* kError = "متاسفانه مشکلی در نمایش تبلیغ به وجود آمده است!";
 constexpr const char* kNoNetwork = "متاسفانه مشکلی در اتصال به اینترنت وجود دارد!";
 constexpr const char* kExpiring = "برای نمایش تبلیغ دوباره تلاش کنید!";
-
-KelvanePlugin* Mediator() { return KelvanePlugin::USE.get().get(); }
-std::string Setting(std::string KelvanePlugin::*field) {
-  KelvanePlugin* m = Mediator();
-  return m ? m->*field : std::string();
-}
 }  // namespace
 
-TapsellScript::TapsellScript() : sdk_(platform::Services::tapsell()), life_(std::make_shared<Life>(Life{this})) {
+TapsellScript::TapsellScript(engine::Ref<KelvanePlugin> mediator)
+    : mediator_(mediator), sdk_(platform::Services::tapsell()) {
   ad = "";
   sdk_->Initialize(Setting(&KelvanePlugin::tapsellAppKey));
   platform::Services::toast();  // the toasts below must find the service in place
@@ -29,15 +22,16 @@ TapsellScript::TapsellScript() : sdk_(platform::Services::tapsell()), life_(std:
   CacheVideo();
 }
 
-TapsellScript::~TapsellScript() {
-  life_->self = nullptr;
-  sdk_->SetRewardListener(nullptr);
+TapsellScript::~TapsellScript() { sdk_->SetRewardListener(nullptr); }
+
+std::string TapsellScript::Setting(std::string KelvanePlugin::*field) const {
+  KelvanePlugin* m = mediator_.get();
+  return m ? m->*field : std::string();
 }
 
 void TapsellScript::SetReward() {
-  std::weak_ptr<Life> life = life_;
-  sdk_->SetRewardListener([life](const platform::TapsellAdFinishedResult& result) {
-    if (auto l = life.lock(); l && l->self) l->self->OnAdFinished(result);
+  sdk_->SetRewardListener([self = engine::Ref<TapsellScript>(this)](const platform::TapsellAdFinishedResult& result) {
+    if (TapsellScript* adapter = self.get()) adapter->OnAdFinished(result);
   });
 }
 
@@ -45,31 +39,30 @@ void TapsellScript::OnAdFinished(const platform::TapsellAdFinishedResult& result
   // A skipped video, or a full-screen ad, is no finished video.
   if (!result.completed || !result.rewarded) return;
   ad = "";
-  if (KelvanePlugin* m = Mediator()) m->TapsellEndVideo();
+  if (KelvanePlugin* m = mediator_.get()) m->TapsellEndVideo();
 }
 
 platform::TapsellShowOptions TapsellScript::Options(bool video) const {
   platform::TapsellShowOptions o;
   o.backDisabled = video;
   o.immersiveMode = false;
-  KelvanePlugin* m = Mediator();
+  KelvanePlugin* m = mediator_.get();
   o.rotationMode = m ? m->GetScreenRotation() : platform::TapsellRotationMode::Unlocked;
   o.showDialog = true;
   return o;
 }
 
 void TapsellScript::CacheVideo() {
-  std::weak_ptr<Life> life = life_;
   platform::TapsellRequestCallbacks cb;
-  cb.onAdAvailable = [life](const platform::TapsellAd& available) {
-    if (auto l = life.lock(); l && l->self) l->self->ad = available.id;
+  cb.onAdAvailable = [self = engine::Ref<TapsellScript>(this)](const platform::TapsellAd& available) {
+    if (TapsellScript* adapter = self.get()) adapter->ad = available.id;
   };
   // No ad, error, no network and expiring leave the cache empty; the next show asks again.
   sdk_->RequestAd(Setting(&KelvanePlugin::tapsellVideoZoneId), true, std::move(cb));
 }
 
 void TapsellScript::ToastIfRewarded(const char* message) {
-  KelvanePlugin* m = Mediator();
+  KelvanePlugin* m = mediator_.get();
   if (m && m->hasReward) m->MakeToast(message, 1);
 }
 
@@ -79,10 +72,9 @@ void TapsellScript::ShowAd() {
     sdk_->ShowAd(ad, zone, Options(true));
     return;
   }
-  std::weak_ptr<Life> life = life_;
-  auto with = [life](auto f) {
-    return [life, f](const auto& arg) {
-      if (auto l = life.lock(); l && l->self) f(*l->self, arg);
+  auto with = [self = engine::Ref<TapsellScript>(this)](auto f) {
+    return [self, f](const auto& arg) {
+      if (TapsellScript* adapter = self.get()) f(*adapter, arg);
     };
   };
   platform::TapsellRequestCallbacks cb;
@@ -102,15 +94,16 @@ void TapsellScript::ShowAd() {
 
 void TapsellScript::ShowFullScreenBannerAd() {
   const std::string zone = Setting(&KelvanePlugin::tapsellFullScreenBannerZoneId);
-  std::weak_ptr<Life> life = life_;
   platform::TapsellRequestCallbacks cb;
   // The same field as the video's: a later video show may find a full-screen ad's id in it.
-  cb.onAdAvailable = [life, zone](const platform::TapsellAd& available) {
-    auto l = life.lock();
-    if (!l || !l->self) return;
-    l->self->ad = available.id;
-    l->self->sdk_->ShowAd(available.id, zone, l->self->Options(false));
+  cb.onAdAvailable = [self = engine::Ref<TapsellScript>(this), zone](const platform::TapsellAd& available) {
+    TapsellScript* adapter = self.get();
+    if (!adapter) return;
+    adapter->ad = available.id;
+    adapter->sdk_->ShowAd(available.id, zone, adapter->Options(false));
   };
   // Failures of full-screen requests are silent.
   sdk_->RequestAd(zone, false, std::move(cb));
 }
+
+}  // namespace advertising

@@ -4,6 +4,8 @@
 #include "engine/scenefile/Registry.h"
 #include "ads/CrossAdsRegistrations.h"
 
+namespace advertising {
+
 engine::AppStatic<engine::Ref<TvCrossAds>> TvCrossAds::instance;
 engine::AppStatic<TvCrossAds::Tv> TvCrossAds::tv;
 
@@ -45,7 +47,10 @@ engine::Routine TvCrossAds::checkAgain(std::string scene) {
   Decide(recheckScene_, false);
 }
 
+}  // namespace advertising
+
 void RegisterTvCrossAds(engine::scenefile::Registry& r) {
+  using advertising::TvCrossAds;
   r.Register<TvCrossAds>("TvCrossAds")
       .Field("BannerActive", &TvCrossAds::BannerActive)
       .Field("BannerScenesName", &TvCrossAds::BannerScenesName);

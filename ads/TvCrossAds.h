@@ -12,6 +12,8 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Scene.h"
 
+namespace advertising {
+
 class TvCrossAds : public engine::Component {
  public:
   static constexpr float kRecheckSeconds = 3.0f;
@@ -47,3 +49,5 @@ class TvCrossAds : public engine::Component {
   bool recheckPending_ = false;
   std::string recheckScene_;
 };
+
+}  // namespace advertising

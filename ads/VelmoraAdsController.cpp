@@ -15,6 +15,8 @@
 #include "platform/Services.h"
 #include "shell/AnalyticsManager.h"
 
+namespace advertising {
+
 engine::AppStatic<engine::Ref<VelmoraAdsController>> VelmoraAdsController::instance;
 
 namespace {
@@ -166,8 +168,10 @@ void VelmoraAdsController::LoadVelmoraGame() {
 
 void VelmoraAdsController::DeleteAllKey() { engine::Prefs::DeleteAll(); }
 
+}  // namespace advertising
+
 void RegisterVelmoraAdsController(engine::scenefile::Registry& r) {
-  using C = VelmoraAdsController;
+  using C = advertising::VelmoraAdsController;
   r.Register<C>("VelmoraAdsController")
       .Field("adPanel", &C::adPanel)
       .Field("velmoraSceneName", &C::velmoraSceneName)

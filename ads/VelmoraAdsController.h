@@ -20,6 +20,8 @@ class Sprite;
 class SpriteRenderer;
 }  // namespace engine
 
+namespace advertising {
+
 class VelmoraAdsController : public engine::Component {
  public:
   static constexpr const char* kSegmentKey = "UserSegment";
@@ -70,3 +72,5 @@ class VelmoraAdsController : public engine::Component {
   void PutInstanceToonPicture();
   void FindInstanceToon();
 };
+
+}  // namespace advertising

@@ -61,7 +61,7 @@ void SettingsBindings::AddServiceRows(SettingsBindings& b) {
   b.Bind<UniwebviewManager>("UniwebviewManager.toonsHost", &UniwebviewManager::toonsHost);
   b.Bind<UniwebviewManager>("UniwebviewManager.DisableAutoRotate", &UniwebviewManager::DisableAutoRotate);
 
-  using K = KelvanePlugin;
+  using K = advertising::KelvanePlugin;
   const std::string k = "KelvanePlugin.";
   for (auto [name, field] : {std::pair{"useMyket", &K::useMyket}, {"tapsellUse", &K::tapsellUse},
                              {"deemaUse", &K::deemaUse}, {"adiveryUse", &K::adiveryUse},
@@ -115,7 +115,7 @@ void SettingsBindings::AddServiceRows(SettingsBindings& b) {
         {"HorizontalScenesName", &C::HorizontalScenesName}})
     b.Bind<C>(c + name, field);
 
-  using V = VelmoraAdsController;
+  using V = advertising::VelmoraAdsController;
   for (size_t i = 0; i < 2; ++i)
     b.BindWith<V>(std::string("VelmoraAdsController.bannerUrl") + (i == 0 ? "A" : "B"),
                   [i](V& v, const boost::json::value& value) {
@@ -123,8 +123,8 @@ void SettingsBindings::AddServiceRows(SettingsBindings& b) {
                   });
   b.Bind<V>("VelmoraAdsController.velmoraSceneName", &V::velmoraSceneName);
 
-  b.Bind<TvCrossAds>("TvCrossAds.BannerActive", &TvCrossAds::BannerActive);
-  b.Bind<TvCrossAds>("TvCrossAds.BannerScenesName", &TvCrossAds::BannerScenesName);
+  b.Bind<advertising::TvCrossAds>("TvCrossAds.BannerActive", &advertising::TvCrossAds::BannerActive);
+  b.Bind<advertising::TvCrossAds>("TvCrossAds.BannerScenesName", &advertising::TvCrossAds::BannerScenesName);
 }
 
 }  // namespace storybook

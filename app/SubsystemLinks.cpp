@@ -62,10 +62,10 @@ void LinkSubsystems() {
   MainMenuController::cartoonView = {[] { return UniwebviewManager::LastSceneIndex(); },
                                      [](int32_t index) { UniwebviewManager::SetLastSceneIndex(index); }};
   TvVideoManager::promotion = {[] {
-    TvCrossAds* promotion = TvCrossAds::instance.get().get();
+    advertising::TvCrossAds* promotion = advertising::TvCrossAds::instance.get().get();
     return promotion ? promotion->BannerScenesName : std::string();
   }};
-  TvCrossAds::tv = {
+  advertising::TvCrossAds::tv = {
       [] {
         UniwebviewManager* cartoons = UniwebviewManager::instance.get().get();
         return !cartoons || cartoons->tvtoonslist.empty();

@@ -25,19 +25,19 @@ bool StartsWith(const std::string& s, std::string_view prefix) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::QuietLog();
   const std::string_view body = fuzz::AsText(data, size);
-  if (body.size() > ads::kMaxOwnPromotionListBytes) return 0;  // the download refuses a longer list
-  const std::optional<boost::json::array> entries = ads::ParseOwnPromotionList(body);
+  if (body.size() > advertising::kMaxOwnPromotionListBytes) return 0;  // the download refuses a longer list
+  const std::optional<boost::json::array> entries = advertising::ParseOwnPromotionList(body);
   if (!entries) return 0;
   const std::filesystem::path dataFolder = "/data/folder";
   const std::string listUrl = "http://ads.test/own/list/full.json";
   for (size_t i = 0; i < entries->size() && i < 64; ++i) {
-    const std::optional<ads::OwnPromotion> entry = ads::ReadOwnPromotionEntry((*entries)[i]);
+    const std::optional<advertising::OwnPromotion> entry = advertising::ReadOwnPromotionEntry((*entries)[i]);
     if (!entry) continue;
-    const std::string address = ads::OwnPromotionIconAddress(listUrl, entry->icon);
-    if (std::optional<std::filesystem::path> cache = ads::OwnImageCachePath(dataFolder, "fullImage", address))
+    const std::string address = advertising::OwnPromotionIconAddress(listUrl, entry->icon);
+    if (std::optional<std::filesystem::path> cache = advertising::OwnImageCachePath(dataFolder, "fullImage", address))
       if (cache->parent_path() != dataFolder) std::abort();
     for (bool useMyket : {false, true}) {
-      if (std::optional<std::string> link = ads::OwnPromotionLink(entry->url, useMyket))
+      if (std::optional<std::string> link = advertising::OwnPromotionLink(entry->url, useMyket))
         if (!StartsWith(*link, "http://") && !StartsWith(*link, "https://") && !StartsWith(*link, "myket://") &&
             !StartsWith(*link, "bazaar://"))
           std::abort();

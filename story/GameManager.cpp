@@ -73,7 +73,7 @@ void GameManager::GotoLevel(std::string LevelName) {
 
   if (LevelName == kInstantCartoonScene) {
     // The user segment comes from the cartoon promotion; while none runs it reads as unset, which takes B.
-    const std::string segment = VelmoraAdsController::CurrentSegment();
+    const std::string segment = advertising::VelmoraAdsController::CurrentSegment();
     const bool a = segment == "A";
     velmora::ValuesPasser::LastAnimClick = a ? instantEpisodeIdA : instantEpisodeIdB;
     velmora::ValuesPasser::instanceUrl = a ? instantEpisodeUrlA : instantEpisodeUrlB;
@@ -101,7 +101,7 @@ void GameManager::showGiftVideo() {
 
 // A page's control that asks the mediator, which lives in an earlier scene, for a rewarded video.
 void GameManager::showRewardedVideo() {
-  if (KelvanePlugin* mediator = KelvanePlugin::USE.get().get()) mediator->ShowVideo(true);
+  if (advertising::KelvanePlugin* mediator = advertising::KelvanePlugin::USE.get().get()) mediator->ShowVideo(true);
 }
 
 void GameManager::Scene03_DragItem(engine::Transform* trans) {

@@ -16,7 +16,7 @@ void PauseMenuController::RestartScene() { SceneManager::LoadScene(SceneManager:
 void PauseMenuController::RestartGame() {
   // The story's home page sits right after the splash in the build list.
   SceneManager::LoadScene(1);
-  if (KelvanePlugin* ads = KelvanePlugin::USE.get().get()) ads->ShowFullScreenBanner();
+  if (advertising::KelvanePlugin* ads = advertising::KelvanePlugin::USE.get().get()) ads->ShowFullScreenBanner();
 }
 
 void PauseMenuController::PauseMenuClicked(engine::Transform* thisTransform) {

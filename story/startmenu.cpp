@@ -8,7 +8,7 @@
 
 // Asks for the cartoon promotion, then puts the server's message in front of the child.
 void startmenu::Start() {
-  if (VelmoraAdsController* promotion = VelmoraAdsController::instance.get().get()) {
+  if (advertising::VelmoraAdsController* promotion = advertising::VelmoraAdsController::instance.get().get()) {
     promotion->adReq = true;
     promotion->ShowAd();
   }

@@ -123,6 +123,26 @@ TEST_F(TapsellAdapter, TheRotationModeFollowsTheScreen) {
   }
 }
 
+TEST_F(TapsellAdapter, AnswersThatArriveAfterTheAdapterIsGoneDoNothing) {
+  using Answer = platform::ScriptedTapsell::Answer;
+  KelvanePlugin& k = BootTapsell();
+  k.hasReward = true;  // a failure would toast
+  for (const Answer answer : {Answer::Available, Answer::NoAd, Answer::Error, Answer::NoNetwork, Answer::Expiring}) {
+    k.TapsellInit();
+    Settle();  // the new adapter's cached video has arrived
+    k.tapsell->ad = "";  // so that the video show asks the network
+    tapsell->answers = {answer, answer, answer};
+    tapsell->shows.clear();
+    k.tapsell->ShowAd();
+    k.tapsell->ShowFullScreenBannerAd();
+    k.tapsell->CacheVideo();
+    k.tapsell.reset();
+    Settle();
+    EXPECT_TRUE(tapsell->shows.empty()) << static_cast<int>(answer);
+    EXPECT_TRUE(Toasts().empty()) << static_cast<int>(answer);
+  }
+}
+
 TEST_F(AdsTest, TheDeemaVideoIsBuiltOnceWithItsSettingsAndBannersAnewOnEveryShow) {
   configure = [](KelvanePlugin& k) {
     k.deemaUse = true;

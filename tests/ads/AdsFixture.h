@@ -22,6 +22,7 @@ namespace ads_test {
 using platform::AdAction;
 using platform::AdType;
 using Ad = platform::RecordingProgressionAnalytics::Ad;
+using advertising::KelvanePlugin;
 
 inline constexpr const char* kThankYou = "از شما سپاسگذاریم";
 

@@ -16,6 +16,10 @@
 #include "engine/ui/Button.h"
 #include "tests/support/EngineTest.h"
 
+using advertising::TvCrossAds;
+using advertising::VelmoraAdsController;
+using advertising::OurAdsIconAnimation;
+
 namespace {
 
 using namespace engine;

@@ -32,8 +32,8 @@ TEST(InterstitialSchedule, PeriodsFireOnTheirSceneChanges) {
   for (const PeriodCase& c : kPeriods) {
     std::vector<int> videos, fullScreens;
     for (int count = 1; count <= 32; ++count) {
-      if (ads::VideoInterstitialDue(count, c.n, c.oneAfterAnother)) videos.push_back(count);
-      if (ads::FullScreenInterstitialDue(count, c.n, c.rate, c.oneAfterAnother)) fullScreens.push_back(count);
+      if (advertising::VideoInterstitialDue(count, c.n, c.oneAfterAnother)) videos.push_back(count);
+      if (advertising::FullScreenInterstitialDue(count, c.n, c.rate, c.oneAfterAnother)) fullScreens.push_back(count);
     }
     EXPECT_EQ(videos, c.videos) << c.name;
     EXPECT_EQ(fullScreens, c.fullScreens) << c.name;

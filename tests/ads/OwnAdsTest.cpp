@@ -45,33 +45,33 @@ TEST(OwnPromotionLinks, PackageIdsBecomeStoreLinksAndAddressesStayAsTheyAre) {
       {"https://example.com/a b", false, ""},
   };
   for (const Case& c : cases) {
-    const std::optional<std::string> link = ads::OwnPromotionLink(c.url, c.myket);
+    const std::optional<std::string> link = advertising::OwnPromotionLink(c.url, c.myket);
     EXPECT_EQ(link.value_or(""), c.link) << c.url;
   }
 }
 
 TEST(OwnPromotionLists, RelativeIconsAreFilesNextToTheList) {
-  EXPECT_EQ(ads::OwnPromotionIconAddress("http://h/ads/ads.json", "ads_1.png"), "http://h/ads/ads_1.png");
-  EXPECT_EQ(ads::OwnPromotionIconAddress("http://h/icon/icon.json", "http://cdn/x.png"), "http://cdn/x.png");
-  EXPECT_EQ(ads::OwnPromotionIconAddress("http://h/a/b/list.json", "pics/p.png"), "http://h/a/b/pics/p.png");
+  EXPECT_EQ(advertising::OwnPromotionIconAddress("http://h/ads/ads.json", "ads_1.png"), "http://h/ads/ads_1.png");
+  EXPECT_EQ(advertising::OwnPromotionIconAddress("http://h/icon/icon.json", "http://cdn/x.png"), "http://cdn/x.png");
+  EXPECT_EQ(advertising::OwnPromotionIconAddress("http://h/a/b/list.json", "pics/p.png"), "http://h/a/b/pics/p.png");
 }
 
 TEST(OwnPromotionLists, EntriesGiveTheirTextsWithoutQuotesAndRefuseWhatIsNotThere) {
-  const auto list = ads::ParseOwnPromotionList(
+  const auto list = advertising::ParseOwnPromotionList(
       R"([{"url":"com.a","icon":"a.png","extra":1},{"url":"x\"y","icon":"b.png"},{"url":5,"icon":"c.png"},)"
       R"({"url":"com.b"},{"url":"","icon":"d.png"},{"url":["x"],"icon":"e.png"},"text"])");
   ASSERT_TRUE(list);
   ASSERT_EQ(list->size(), 7u);
-  const auto e0 = ads::ReadOwnPromotionEntry((*list)[0]);
+  const auto e0 = advertising::ReadOwnPromotionEntry((*list)[0]);
   ASSERT_TRUE(e0);
   EXPECT_EQ(e0->url, "com.a");
   EXPECT_EQ(e0->icon, "a.png");
-  EXPECT_EQ(ads::ReadOwnPromotionEntry((*list)[1])->url, "xy");
-  EXPECT_EQ(ads::ReadOwnPromotionEntry((*list)[2])->url, "5");
-  for (size_t i : {3u, 4u, 5u, 6u}) EXPECT_FALSE(ads::ReadOwnPromotionEntry((*list)[i])) << i;
-  EXPECT_FALSE(ads::ParseOwnPromotionList("{}"));
-  EXPECT_FALSE(ads::ParseOwnPromotionList("not json"));
-  EXPECT_FALSE(ads::ParseOwnPromotionList(std::string(ads::kMaxOwnPromotionListBytes + 1, ' ') + "[]"));
+  EXPECT_EQ(advertising::ReadOwnPromotionEntry((*list)[1])->url, "xy");
+  EXPECT_EQ(advertising::ReadOwnPromotionEntry((*list)[2])->url, "5");
+  for (size_t i : {3u, 4u, 5u, 6u}) EXPECT_FALSE(advertising::ReadOwnPromotionEntry((*list)[i])) << i;
+  EXPECT_FALSE(advertising::ParseOwnPromotionList("{}"));
+  EXPECT_FALSE(advertising::ParseOwnPromotionList("not json"));
+  EXPECT_FALSE(advertising::ParseOwnPromotionList(std::string(advertising::kMaxOwnPromotionListBytes + 1, ' ') + "[]"));
 }
 
 TEST(OwnImageCacheNames, AreTheAddressHashAndThePictureFileNameUnderTheSharedRuleAndStayOnePlainName) {
@@ -88,17 +88,17 @@ TEST(OwnImageCacheNames, AreTheAddressHashAndThePictureFileNameUnderTheSharedRul
       {"http://h/ads/\xd8\xa2.png", "_\xd8\xa2.png"},
   };
   for (const Case& c : cases) {
-    const std::string name = ads::OwnImageCacheName("ourads_banner_", c.address).value_or("");
+    const std::string name = advertising::OwnImageCacheName("ourads_banner_", c.address).value_or("");
     EXPECT_TRUE(name.starts_with("ourads_banner_")) << c.address;
     EXPECT_EQ(name.size(), std::string("ourads_banner_").size() + 16 + std::string(c.fileName).size()) << c.address;
     EXPECT_TRUE(name.ends_with(c.fileName)) << c.address;
   }
   // One file name under two addresses: two pictures.
-  EXPECT_NE(ads::OwnImageCacheName("p_", "http://cdn1/a/banner.png"), ads::OwnImageCacheName("p_", "http://cdn2/b/banner.png"));
-  EXPECT_EQ(ads::OwnImageCacheName("p_", "http://cdn1/a/banner.png"), ads::OwnImageCacheName("p_", "http://cdn1/a/banner.png"));
+  EXPECT_NE(advertising::OwnImageCacheName("p_", "http://cdn1/a/banner.png"), advertising::OwnImageCacheName("p_", "http://cdn2/b/banner.png"));
+  EXPECT_EQ(advertising::OwnImageCacheName("p_", "http://cdn1/a/banner.png"), advertising::OwnImageCacheName("p_", "http://cdn1/a/banner.png"));
   // No file name: still one plain name, told apart by the address.
-  const std::optional<std::string> none = ads::OwnImageCacheName("p_", "http://h/ads/");
-  const std::optional<std::string> other = ads::OwnImageCacheName("p_", "http://g/ads/");
+  const std::optional<std::string> none = advertising::OwnImageCacheName("p_", "http://h/ads/");
+  const std::optional<std::string> other = advertising::OwnImageCacheName("p_", "http://g/ads/");
   ASSERT_TRUE(none);
   ASSERT_TRUE(other);
   EXPECT_NE(*none, *other);
@@ -106,12 +106,12 @@ TEST(OwnImageCacheNames, AreTheAddressHashAndThePictureFileNameUnderTheSharedRul
     EXPECT_EQ(n.find('/'), std::string::npos) << n;
     EXPECT_EQ(std::filesystem::path(n).filename().string(), n);
   }
-  const std::optional<std::filesystem::path> path = ads::OwnImageCachePath("/data", "p_", "http://h/a/b.png");
+  const std::optional<std::filesystem::path> path = advertising::OwnImageCachePath("/data", "p_", "http://h/a/b.png");
   ASSERT_TRUE(path);
   EXPECT_EQ(path->parent_path(), std::filesystem::path("/data"));
   // Too long for a file name: not cached rather than cut into another picture's name.
-  EXPECT_FALSE(ads::OwnImageCacheName("p_", "http://h/" + std::string(1000, '%')));
-  EXPECT_FALSE(ads::OwnImageCachePath("/data", "p_", "http://h/" + std::string(1000, '%')));
+  EXPECT_FALSE(advertising::OwnImageCacheName("p_", "http://h/" + std::string(1000, '%')));
+  EXPECT_FALSE(advertising::OwnImageCachePath("/data", "p_", "http://h/" + std::string(1000, '%')));
 }
 
 // The mediator's own pictures against a scripted own-ads host.
@@ -206,7 +206,7 @@ TEST_F(OwnAds, AReloadKeepsOnePressActionAndThePictureComesFromTheCache) {
   Settle(6);
   const std::string picture = std::string(kHost) + "/ads/ads_1.png";
   EXPECT_EQ(Fetches(picture), 1);
-  EXPECT_TRUE(std::filesystem::exists(*ads::OwnImageCachePath(harness().dataFolder(), "ourads_banner_", picture)));
+  EXPECT_TRUE(std::filesystem::exists(*advertising::OwnImageCachePath(harness().dataFolder(), "ourads_banner_", picture)));
   k.SetOurAdsBanner();
   EXPECT_FALSE(k.ourAdsBannerDownloaded);
   Settle(6);
@@ -225,7 +225,7 @@ TEST_F(OwnAds, APictureOfTheSameFileNameAtAnotherAddressIsFetchedAndTheUnlistedO
   net->Answer(second, ScriptedAnswer::Ok(Png(6, 6)));
   // A picture file of a promotion no list names any more.
   const std::filesystem::path unlisted =
-      *ads::OwnImageCachePath(harness().dataFolder(), "ourads_banner_", "http://old.test/gone.png");
+      *advertising::OwnImageCachePath(harness().dataFolder(), "ourads_banner_", "http://old.test/gone.png");
   std::ofstream(unlisted) << Png(1, 1);
   configure = [](KelvanePlugin& k) {
     k.ourAdsBannerUse = true;
@@ -243,8 +243,8 @@ TEST_F(OwnAds, APictureOfTheSameFileNameAtAnotherAddressIsFetchedAndTheUnlistedO
   ASSERT_TRUE(k.ourAdsBannerDownloaded);
   EXPECT_EQ(Fetches(second), 1);
   EXPECT_EQ(Pressable(3)->GetComponent<engine::SpriteRenderer>()->sprite->rect().width, 6);  // the second picture
-  EXPECT_FALSE(std::filesystem::exists(*ads::OwnImageCachePath(harness().dataFolder(), "ourads_banner_", first)));
-  EXPECT_TRUE(std::filesystem::exists(*ads::OwnImageCachePath(harness().dataFolder(), "ourads_banner_", second)));
+  EXPECT_FALSE(std::filesystem::exists(*advertising::OwnImageCachePath(harness().dataFolder(), "ourads_banner_", first)));
+  EXPECT_TRUE(std::filesystem::exists(*advertising::OwnImageCachePath(harness().dataFolder(), "ourads_banner_", second)));
   Press(3);
   ASSERT_EQ(systemService->openedAddresses.size(), 1u);
   EXPECT_EQ(systemService->openedAddresses[0], "bazaar://details?id=com.example.two");

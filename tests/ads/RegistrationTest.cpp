@@ -11,6 +11,8 @@
 #include "engine/scenefile/SceneFile.h"
 #include "tests/support/EngineTest.h"
 
+using advertising::KelvanePlugin;
+
 namespace {
 
 std::shared_ptr<const engine::scenefile::Registry> Registry() {

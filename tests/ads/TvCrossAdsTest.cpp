@@ -7,6 +7,8 @@
 #include "engine/scene/SceneManager.h"
 #include "tests/support/EngineTest.h"
 
+using advertising::TvCrossAds;
+
 namespace {
 
 using engine::SceneManager;

@@ -20,6 +20,9 @@
 #include "story/startmenu.h"
 #include "tests/support/EngineTest.h"
 
+using advertising::VelmoraAdsController;
+using advertising::OurAdsIconAnimation;
+
 namespace {
 
 using engine::GameObject;

@@ -8,8 +8,8 @@
 namespace ads_test {
 namespace {
 
-using ads::AdsWeights;
-using ads::VideoNetwork;
+using advertising::AdsWeights;
+using advertising::VideoNetwork;
 
 struct ParseCase {
   const char* text;
@@ -25,7 +25,7 @@ TEST(AdsWeightParse, ReadsTheFirstThreeDigitsOrFallsBackToOneOneOne) {
       {"-123", one},            {"+123", one},           {"1.23", one},           {"99999999999", one},
       {"2147483647", {2, 1, 4}}, {"2147483648", one},     {"1 2 3", one},
   };
-  for (const ParseCase& c : cases) EXPECT_EQ(ads::ParseAdsWeight(c.text), c.expected) << "'" << c.text << "'";
+  for (const ParseCase& c : cases) EXPECT_EQ(advertising::ParseAdsWeight(c.text), c.expected) << "'" << c.text << "'";
 }
 
 // One letter per draw r = 0, 1, ... total - 1 (a single draw 0 when the total is 0): the network chosen.
@@ -52,17 +52,17 @@ const ChoiceCase kChoices[] = {
     {"DA", "009", "AAAAAAAAA"},  {"D", "009", "DDDDDDDDD"},  {"A", "009", "AAAAAAAAA"},  {"", "009", "---------"},
 };
 
-ads::NetworkSwitches Switches(const std::string& on) {
+advertising::NetworkSwitches Switches(const std::string& on) {
   return {on.find('T') != std::string::npos, on.find('D') != std::string::npos, on.find('A') != std::string::npos};
 }
 
 TEST(VideoNetworkChoice, EverySwitchCombinationAndWeightChoosesByTheFixedThresholds) {
   for (const ChoiceCase& c : kChoices) {
-    const AdsWeights w = ads::ParseAdsWeight(c.weights);
+    const AdsWeights w = advertising::ParseAdsWeight(c.weights);
     const std::string expected = c.perDraw;
     ASSERT_EQ(expected.size(), static_cast<size_t>(std::max(1, w.total()))) << c.on << " " << c.weights;
     for (size_t r = 0; r < expected.size(); ++r)
-      EXPECT_EQ(ads::ChooseVideoNetwork(Switches(c.on), w, static_cast<int>(r)), Letter(expected[r]))
+      EXPECT_EQ(advertising::ChooseVideoNetwork(Switches(c.on), w, static_cast<int>(r)), Letter(expected[r]))
           << "on '" << c.on << "', weights " << c.weights << ", r " << r;
   }
 }

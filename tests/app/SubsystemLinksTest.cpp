@@ -23,6 +23,8 @@
 #include "platform/browser/ScriptedBrowser.h"
 #include "tests/support/EngineTest.h"
 
+using advertising::TvCrossAds;
+
 namespace {
 
 using engine::GameObject;

@@ -85,7 +85,7 @@ TEST_F(Pages, TheStartMenuFromTheSceneFilesIsDrawnWithItsButtons) {
 TEST_F(Pages, TheOwnFullScreenPromotionDrawsItsCloseControlOverThePictureAndAClickClosesIt) {
   SceneManager::LoadScene("Splash");
   harness().StepFrames(2);
-  KelvanePlugin* ads = KelvanePlugin::USE.get().get();
+  advertising::KelvanePlugin* ads = advertising::KelvanePlugin::USE.get().get();
   ASSERT_NE(ads, nullptr);
   GameObject* panel = ads->transform()->GetChild(4)->gameObject();
   Image* picture = panel->transform().Find("Holder/Frame/Picture")->gameObject()->GetComponent<Image>();

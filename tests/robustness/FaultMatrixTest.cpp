@@ -42,6 +42,8 @@
 #include "tests/server/ServerProcess.h"
 #include "tests/support/EngineTest.h"
 
+using advertising::KelvanePlugin;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -82,7 +82,7 @@ const std::vector<Writer> kWriters = {
      [](const fs::path&, const std::string& n, const std::string& b) { return WriteIf(ads_cache::CacheFile("crossad_", n), b); }},
     {"own-ads picture",
      [](const fs::path& folder, const std::string& n, const std::string& b) {
-       return WriteIf(ads::OwnImageCachePath(folder, "ownad_", "http://own.test/icon/" + n), b);
+       return WriteIf(advertising::OwnImageCachePath(folder, "ownad_", "http://own.test/icon/" + n), b);
      }},
     {"menu ad picture",
      [](const fs::path& folder, const std::string& n, const std::string& b) -> std::optional<fs::path> {

@@ -15,6 +15,8 @@
 #include "tests/scenes/SceneTestSupport.h"
 #include "tests/support/EngineTest.h"
 
+using advertising::KelvanePlugin;
+
 using namespace engine;
 using scenes_test::AppRegistry;
 using scenes_test::AssetsFolder;

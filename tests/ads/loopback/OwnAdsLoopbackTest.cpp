@@ -21,6 +21,8 @@
 #include "tests/server/ServerProcess.h"
 #include "tests/support/EngineTest.h"
 
+using advertising::KelvanePlugin;
+
 namespace {
 
 class OwnAdsLoopback : public ads_test::AdsTest {
