@@ -11,6 +11,9 @@
 #include "engine/scenefile/Registry.h"
 #include "ads/CrossAdsRegistrations.h"
 
+namespace pick = advertising::pick;
+namespace ui = advertising::ui;
+
 namespace CrossAd {
 
 engine::AppStatic<engine::Ref<CrossAds>> CrossAds::instance;
@@ -47,10 +50,10 @@ void CrossAds::Start() {
   QuadpanelObj = find("AdsCanvas/Panel/Quad/Panel/Pages/Quadpanel");
   Quad_image = find("AdsCanvas/Panel/Quad/Panel/Pages/Quad_image");
   for (int i = 0; i < kListSlots; ++i) {
-    GameObject* v = ads_ui::ChildObject(Vertical.get(), i);
-    GameObject* h = ads_ui::ChildObject(Horizontal.get(), i);
-    verticalRest_.push_back(v ? ads_ui::LocalXY(*v).y : 0.0f);
-    horizontalRest_.push_back(h ? ads_ui::LocalXY(*h).y : 0.0f);
+    GameObject* v = ui::ChildObject(Vertical.get(), i);
+    GameObject* h = ui::ChildObject(Horizontal.get(), i);
+    verticalRest_.push_back(v ? ui::LocalXY(*v).y : 0.0f);
+    horizontalRest_.push_back(h ? ui::LocalXY(*h).y : 0.0f);
   }
   engine::SceneManager::activeSceneChanged().Add(
       *this, [this](const engine::Scene& current, const engine::Scene& next) { ChangedActiveScene(current, next); });
@@ -105,9 +108,9 @@ void CrossAds::callSetAds() {
   if (QuadShow) ShowQuadOn(scene);
   // Anything but "1" hides a kind, so a scene that shows none of the five asks for nothing.
   const bool allInUse = BannerActive && IconActive && VerticalActive && HorizontalActive && QuadActive;
-  if (allInUse && !ads_ui::SceneFlagShows(BannerScenes, scene) && !ads_ui::SceneFlagShows(IconScenes, scene) &&
-      !ads_ui::SceneFlagShows(VerticalScenes, scene) && !ads_ui::SceneFlagShows(HorizontalScenes, scene) &&
-      !ads_ui::SceneFlagShows(QuadScenes, scene))
+  if (allInUse && !ui::SceneFlagShows(BannerScenes, scene) && !ui::SceneFlagShows(IconScenes, scene) &&
+      !ui::SceneFlagShows(VerticalScenes, scene) && !ui::SceneFlagShows(HorizontalScenes, scene) &&
+      !ui::SceneFlagShows(QuadScenes, scene))
     return;
   SetOurAdsBanner();
   SetOurAdsIcon();
@@ -151,21 +154,21 @@ void CrossAds::SendShowEvent(const ads& record) {
 }
 
 void CrossAds::StartSetOurAdsBanner_v2() {
-  std::optional<ads> pick = ads_pick::PickOne(bannerList, ads_pick::EngineRandom());
+  std::optional<ads> pick = pick::PickOne(bannerList, pick::EngineRandom());
   if (!pick) return;
   StartRoutine(StartLoadAdsBanner(pick->id, pick->url, pick->icon));
   SendShowEvent(*pick);
 }
 
 void CrossAds::StartSetOurAdsIcon_v2() {
-  std::optional<ads> pick = ads_pick::PickOne(iconList, ads_pick::EngineRandom());
+  std::optional<ads> pick = pick::PickOne(iconList, pick::EngineRandom());
   if (!pick) return;
   StartRoutine(StartLoadAdsIcon(pick->id, pick->url, pick->icon));
   SendShowEvent(*pick);
 }
 
 void CrossAds::StartSetOurAdsVertical() {
-  const std::vector<ads> picks = ads_pick::PickSeveral(iconList, kListSlots, ads_pick::EngineRandom());
+  const std::vector<ads> picks = pick::PickSeveral(iconList, kListSlots, pick::EngineRandom());
   for (size_t i = 0; i < picks.size(); ++i) {
     SendShowEvent(picks[i]);
     StartRoutine(StartLoadAdsVertical(static_cast<int32_t>(i), picks[i].id, picks[i].url, picks[i].icon));
@@ -173,7 +176,7 @@ void CrossAds::StartSetOurAdsVertical() {
 }
 
 void CrossAds::StartSetOurAdsHorizontal() {
-  const std::vector<ads> picks = ads_pick::PickSeveral(iconList, kListSlots, ads_pick::EngineRandom());
+  const std::vector<ads> picks = pick::PickSeveral(iconList, kListSlots, pick::EngineRandom());
   for (size_t i = 0; i < picks.size(); ++i) {
     SendShowEvent(picks[i]);
     StartRoutine(StartLoadAdsHorizontal(static_cast<int32_t>(i), picks[i].id, picks[i].url, picks[i].icon));

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/media/Texture.h"
 
-namespace ads_cache {
+namespace advertising::picture_cache {
 
 std::optional<std::filesystem::path> CacheFile(std::string_view prefix, std::string_view name) {
   std::optional<std::filesystem::path> file =
@@ -29,4 +29,4 @@ bool WriteCachedPicture(const std::filesystem::path& file, std::span<const std::
   return engine::ReplaceDataFile(file, bytes);
 }
 
-}  // namespace ads_cache
+}  // namespace advertising::picture_cache

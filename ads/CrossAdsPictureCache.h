@@ -15,7 +15,7 @@ namespace engine {
 class Texture;
 }
 
-namespace ads_cache {
+namespace advertising::picture_cache {
 
 // A cached file larger than this is not read.
 inline constexpr size_t kMaxPictureFileBytes = size_t{16} << 20;
@@ -31,4 +31,4 @@ std::shared_ptr<engine::Texture> ReadCachedPicture(const std::filesystem::path& 
 // Writes the bytes whole or not at all (a temporary file renamed over the target); false with a log line.
 bool WriteCachedPicture(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
-}  // namespace ads_cache
+}  // namespace advertising::picture_cache

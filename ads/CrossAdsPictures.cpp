@@ -14,6 +14,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
+namespace ui = advertising::ui;
+
 namespace CrossAd {
 
 using engine::GameObject;
@@ -48,7 +50,7 @@ engine::Routine CrossAds::LoadPicture(std::string icon, TextureSlot out) {
   // Downloaded at every refresh, so a picture changed on the host shows at the next one; only the decoding
   // of bytes already decoded is saved.
   engine::HttpOptions options;
-  options.maxBodyBytes = ads_cache::kMaxPictureDownloadBytes;
+  options.maxBodyBytes = advertising::picture_cache::kMaxPictureDownloadBytes;
   engine::HttpResult result =
       co_await engine::Http::Get(HostUrl + "/storage/images/" + engine::EncodePathSegment(icon), std::move(options));
   if (!result.ok()) {
@@ -70,7 +72,7 @@ engine::Routine CrossAds::LoadPicture(std::string icon, TextureSlot out) {
 }
 
 void CrossAds::SetPressAction(GameObject* target, const ads& record, Kind kind) {
-  engine::Button* button = ads_ui::ButtonOf(target);
+  engine::Button* button = ui::ButtonOf(target);
   if (!button) return;
   button->onClick.RemoveAllListeners();
   engine::Ref<CrossAds> self(this);
@@ -89,7 +91,7 @@ void CrossAds::OnPress(ads record, Kind kind) {
 
 namespace {
 bool PutPicture(GameObject* place, const std::shared_ptr<engine::Texture>& texture) {
-  engine::Image* image = ads_ui::PictureOf(place);
+  engine::Image* image = ui::PictureOf(place);
   if (!image) {
     engine::Debug::LogWarning("Cross-promotion place without a picture");
     return false;
@@ -103,11 +105,11 @@ engine::Routine CrossAds::StartLoadAdsBanner(int32_t id, std::string url, std::s
   auto texture = std::make_shared<std::shared_ptr<engine::Texture>>();
   co_await LoadPicture(icon, texture);
   if (!*texture) co_return;
-  GameObject* place = ads_ui::ChildObject(Banner.get(), 0);
+  GameObject* place = ui::ChildObject(Banner.get(), 0);
   if (!PutPicture(place, *texture)) co_return;
   SetPressAction(place, ads{id, icon, url}, Kind::Banner);
   ourAdsBannerDownloaded = true;
-  if (ads_ui::SceneFlagShows(BannerScenes, ActiveBuildIndex())) OurAdsBannerShow();
+  if (ui::SceneFlagShows(BannerScenes, ActiveBuildIndex())) OurAdsBannerShow();
   else OurAdsBannerHide();
 }
 
@@ -115,11 +117,11 @@ engine::Routine CrossAds::StartLoadAdsIcon(int32_t id, std::string url, std::str
   auto texture = std::make_shared<std::shared_ptr<engine::Texture>>();
   co_await LoadPicture(icon, texture);
   if (!*texture) co_return;
-  GameObject* place = ads_ui::ChildObject(Icon.get(), 0);
+  GameObject* place = ui::ChildObject(Icon.get(), 0);
   if (!PutPicture(place, *texture)) co_return;
   SetPressAction(place, ads{id, icon, url}, Kind::Icon);
   ourAdsIconDownloaded = true;
-  if (ads_ui::SceneFlagShows(IconScenes, ActiveBuildIndex())) OurAdsIconShow();
+  if (ui::SceneFlagShows(IconScenes, ActiveBuildIndex())) OurAdsIconShow();
   else OurAdsIconHide();
 }
 
@@ -137,7 +139,7 @@ engine::Routine CrossAds::LoadListSlot(Kind kind, int32_t index, ads record) {
   if (!*texture) co_return;
   const bool vertical = kind == Kind::Vertical;
   GameObject* list = vertical ? Vertical.get() : Horizontal.get();
-  GameObject* slot = ads_ui::ChildObject(list, index);
+  GameObject* slot = ui::ChildObject(list, index);
   if (!slot || !PutPicture(slot, *texture)) co_return;
   SetPressAction(slot, record, kind);
   if (vertical) ourAdsVerticalDownloaded = true;
@@ -145,34 +147,34 @@ engine::Routine CrossAds::LoadListSlot(Kind kind, int32_t index, ads record) {
 
   const std::vector<float>& rest = vertical ? verticalRest_ : horizontalRest_;
   const float h = static_cast<size_t>(index) < rest.size() ? rest[static_cast<size_t>(index)] : 0.0f;
-  const float x = vertical ? 0.0f : ads_ui::LocalXY(*slot).x;
+  const float x = vertical ? 0.0f : ui::LocalXY(*slot).x;
   engine::Tweens::Kill(*slot);  // an earlier slide of this slot ends where this one starts
-  ads_ui::SetLocalXY(*slot, {x, vertical ? h - kVerticalDrop : kHorizontalStartY});
-  if (ads_ui::SceneFlagShows(vertical ? VerticalScenes : HorizontalScenes, ActiveBuildIndex())) {
+  ui::SetLocalXY(*slot, {x, vertical ? h - kVerticalDrop : kHorizontalStartY});
+  if (ui::SceneFlagShows(vertical ? VerticalScenes : HorizontalScenes, ActiveBuildIndex())) {
     list->SetActive(true);
     slot->SetActive(true);
-    ads_ui::SlideTo(*slot, {x, h}, vertical ? kVerticalSlideSeconds : kHorizontalSlideSeconds);
+    ui::SlideTo(*slot, {x, h}, vertical ? kVerticalSlideSeconds : kHorizontalSlideSeconds);
   } else {
     list->SetActive(false);
-    ads_ui::SetLocalXY(*slot, {x, h});
+    ui::SetLocalXY(*slot, {x, h});
   }
 }
 
 void CrossAds::OurAdsBannerShow() {
-  if (ourAdsBannerDownloaded) ads_ui::SetActive(Banner.get(), true);
+  if (ourAdsBannerDownloaded) ui::SetActive(Banner.get(), true);
   else if (BannerActive) StartSetOurAdsBanner_v2();
 }
 
-void CrossAds::OurAdsBannerHide() { ads_ui::SetActive(Banner.get(), false); }
+void CrossAds::OurAdsBannerHide() { ui::SetActive(Banner.get(), false); }
 
 void CrossAds::OurAdsIconShow() {
-  if (ourAdsIconDownloaded) ads_ui::SetActive(Icon.get(), true);
+  if (ourAdsIconDownloaded) ui::SetActive(Icon.get(), true);
 }
 
-void CrossAds::OurAdsIconHide() { ads_ui::SetActive(Icon.get(), false); }
+void CrossAds::OurAdsIconHide() { ui::SetActive(Icon.get(), false); }
 
-void CrossAds::OurAdsVerticalHide() { ads_ui::SetActive(Vertical.get(), false); }
+void CrossAds::OurAdsVerticalHide() { ui::SetActive(Vertical.get(), false); }
 
-void CrossAds::OurAdsHorizontalHide() { ads_ui::SetActive(Horizontal.get(), false); }
+void CrossAds::OurAdsHorizontalHide() { ui::SetActive(Horizontal.get(), false); }
 
 }  // namespace CrossAd

@@ -10,7 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
-namespace ads_ui {
+namespace advertising::ui {
 
 using engine::GameObject;
 using engine::Vector2;
@@ -112,4 +112,4 @@ bool SceneFlagShows(std::string_view flags, int buildIndex) {
   }
 }
 
-}  // namespace ads_ui
+}  // namespace advertising::ui

@@ -14,7 +14,7 @@ class Image;
 class Transform;
 }  // namespace engine
 
-namespace ads_ui {
+namespace advertising::ui {
 
 engine::Vector2 LocalXY(const engine::GameObject& object);
 void SetLocalXY(engine::GameObject& object, engine::Vector2 xy);
@@ -37,4 +37,4 @@ engine::GameObject* CopyUiObject(const engine::GameObject& source, engine::Trans
 // other entry, and an index beyond the last entry (or below 0), hides it.
 bool SceneFlagShows(std::string_view flags, int buildIndex);
 
-}  // namespace ads_ui
+}  // namespace advertising::ui

@@ -16,6 +16,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
+namespace pick = advertising::pick;
+namespace picture_cache = advertising::picture_cache;
+namespace ui = advertising::ui;
+
 namespace velmora {
 
 std::optional<std::string> MenuAdBanner::CacheFileName(int32_t id, const std::string& icon) {
@@ -62,7 +66,7 @@ void MenuAdBanner::SetLoadState(int32_t state) {
 
 void MenuAdBanner::StartSetOurAdsIcon_v2() {
   if (iconList.empty()) return;
-  std::optional<ads> pick = ads_pick::PickOne(iconList, ads_pick::EngineRandom());
+  std::optional<ads> pick = pick::PickOne(iconList, pick::EngineRandom());
   if (!pick) return;
   if (menu.setSelectedAD) menu.setSelectedAD(*pick);
   StartRoutine(StartLoadAdsIcon(pick->id, pick->url, pick->icon));
@@ -73,9 +77,9 @@ void MenuAdBanner::StartSetOurAdsIcon_v2() {
 }
 
 void MenuAdBanner::ShowPicture(const std::shared_ptr<engine::Texture>& texture, const ads& record) {
-  engine::GameObject* place = ads_ui::ChildObject(menu.AdsBanner ? menu.AdsBanner() : nullptr, 0);
-  if (engine::Image* image = ads_ui::PictureOf(place)) image->sprite = engine::Sprite::Create(texture);
-  if (engine::Button* button = ads_ui::ButtonOf(place)) {
+  engine::GameObject* place = ui::ChildObject(menu.AdsBanner ? menu.AdsBanner() : nullptr, 0);
+  if (engine::Image* image = ui::PictureOf(place)) image->sprite = engine::Sprite::Create(texture);
+  if (engine::Button* button = ui::ButtonOf(place)) {
     button->onClick.RemoveAllListeners();
     engine::Ref<MenuAdBanner> self(this);
     button->onClick.AddListener([self, record] {
@@ -91,8 +95,8 @@ engine::Routine MenuAdBanner::StartLoadAdsIcon(int32_t id, std::string url, std:
   record.url = url;
   record.icon = icon;
   // No file when the name cannot be one: the picture is then downloaded each time.
-  const std::optional<std::filesystem::path> file = ads_cache::CacheFile("icon_" + std::to_string(id) + "_", icon);
-  if (std::shared_ptr<engine::Texture> cached = file ? ads_cache::ReadCachedPicture(*file) : nullptr) {
+  const std::optional<std::filesystem::path> file = picture_cache::CacheFile("icon_" + std::to_string(id) + "_", icon);
+  if (std::shared_ptr<engine::Texture> cached = file ? picture_cache::ReadCachedPicture(*file) : nullptr) {
     ShowPicture(cached, record);
     SetLoadState(Ready);
     co_return;
@@ -100,7 +104,7 @@ engine::Routine MenuAdBanner::StartLoadAdsIcon(int32_t id, std::string url, std:
   SetLoadState(Loading);
   engine::HttpOptions options;
   options.download = engine::HttpDownload::Texture;
-  options.maxBodyBytes = ads_cache::kMaxPictureDownloadBytes;
+  options.maxBodyBytes = picture_cache::kMaxPictureDownloadBytes;
   engine::HttpResult result =
       co_await engine::Http::Get(AdsHost() + "/storage/images/" + engine::EncodePathSegment(icon), std::move(options));
   if (!result.ok() || !result.texture) {
@@ -110,7 +114,7 @@ engine::Routine MenuAdBanner::StartLoadAdsIcon(int32_t id, std::string url, std:
   }
   // Cached whatever pick it belongs to, so it is never downloaded again.
   const std::vector<std::uint8_t> jpeg = result.texture->EncodeToJPG();
-  if (file && !jpeg.empty()) ads_cache::WriteCachedPicture(*file, jpeg);
+  if (file && !jpeg.empty()) picture_cache::WriteCachedPicture(*file, jpeg);
   if (serial != pickSerial_) co_return;
   ShowPicture(result.texture, record);
   SetLoadState(Ready);

@@ -15,10 +15,13 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
 
+namespace pick = advertising::pick;
+namespace ui = advertising::ui;
+
 namespace CrossAd {
 
 using engine::GameObject;
-namespace ql = quad_layout;
+namespace ql = advertising::quad_layout;
 
 namespace {
 constexpr float kPageMoveSeconds = 0.5f;
@@ -62,19 +65,19 @@ engine::Routine CrossAds::StartSetOurAdsQuad() {
   Quadpage.clear();
   Quadpage.emplace_back(QuadpanelObj.get());
   for (int32_t k = 1; k < pages; ++k) {
-    GameObject* copy = QuadpanelObj && QuadPagesObj ? ads_ui::CopyUiObject(*QuadpanelObj, QuadPagesObj->transform())
+    GameObject* copy = QuadpanelObj && QuadPagesObj ? ui::CopyUiObject(*QuadpanelObj, QuadPagesObj->transform())
                                                     : nullptr;
-    if (copy) ads_ui::SetLocalXY(*copy, {ql::kPageWidth * static_cast<float>(k), 0});
+    if (copy) ui::SetLocalXY(*copy, {ql::kPageWidth * static_cast<float>(k), 0});
     Quadpage.emplace_back(copy);
   }
   QuadItem.assign(static_cast<size_t>(ql::ItemPlaces(n, pages)), nullptr);
   if (iconList.empty()) co_return;
 
-  ads_pick::WeightedPool<ads> pool(iconList);
+  pick::WeightedPool<ads> pool(iconList);
   if (pool.empty()) co_return;
   if (pool.size() < kLeastPool) pool.Clear();
 
-  engine::RandomSource& random = ads_pick::EngineRandom();
+  engine::RandomSource& random = pick::EngineRandom();
   // Page 1: six picks (fewer only when the pool is empty, which the check above leaves no room for).
   for (int32_t index = 0; index < ql::kFirstPageIcons && !pool.empty(); ++index) {
     std::optional<ads> pick = pool.PickAndRemove(random);
@@ -126,29 +129,29 @@ engine::Routine CrossAds::StartLoadAdsQuad(int32_t page, int32_t index, int32_t 
     item = Quad_image.get();
     item->transform().SetParent(&panel->transform(), false);
   } else {
-    item = ads_ui::CopyUiObject(*Quad_image, panel->transform());
+    item = ui::CopyUiObject(*Quad_image, panel->transform());
     const QuadPlace place = GetQuadItemPos(page, index);
-    ads_ui::SetLocalXY(*item, {place.x, place.y});
-    ads_ui::SetSide(*item, place.side);
+    ui::SetLocalXY(*item, {place.x, place.y});
+    ui::SetSide(*item, place.side);
     item->SetName(std::to_string(total));
   }
-  if (engine::Image* image = ads_ui::PictureOf(item)) image->sprite = engine::Sprite::Create(*texture);
+  if (engine::Image* image = ui::PictureOf(item)) image->sprite = engine::Sprite::Create(*texture);
   if (total >= 0 && static_cast<size_t>(total) < QuadItem.size()) QuadItem[static_cast<size_t>(total)] = item;
   SetPressAction(item, ads{id, icon, url}, Kind::Quad);
 
   // The pager follows its own scene flags (the vertical list has its own), here and at every refresh.
   ourAdsVerticalDownloaded = true;
-  if (ads_ui::SceneFlagShows(QuadScenes, ActiveBuildIndex())) {
-    ads_ui::SetActive(QuadObj.get(), true);
+  if (ui::SceneFlagShows(QuadScenes, ActiveBuildIndex())) {
+    ui::SetActive(QuadObj.get(), true);
     item->SetActive(true);
   } else {
-    ads_ui::SetActive(QuadObj.get(), false);
+    ui::SetActive(QuadObj.get(), false);
   }
 }
 
 void CrossAds::ShowQuadOn(int scene) {
   const bool anyIcon = std::any_of(QuadItem.begin(), QuadItem.end(), [](const auto& icon) { return icon.get() != nullptr; });
-  ads_ui::SetActive(QuadObj.get(), anyIcon && ads_ui::SceneFlagShows(QuadScenes, scene));
+  ui::SetActive(QuadObj.get(), anyIcon && ui::SceneFlagShows(QuadScenes, scene));
 }
 
 void CrossAds::quadpaged_() {
@@ -173,23 +176,23 @@ void CrossAds::MovePages(float by) {
   for (const auto& ref : Quadpage) {
     GameObject* page = ref.get();
     if (!page) continue;
-    const float x = ads_ui::LocalXY(*page).x;
-    if (!rightmost || x > ads_ui::LocalXY(*rightmost).x) rightmost = page;
-    if (!leftmost || x < ads_ui::LocalXY(*leftmost).x) leftmost = page;
+    const float x = ui::LocalXY(*page).x;
+    if (!rightmost || x > ui::LocalXY(*rightmost).x) rightmost = page;
+    if (!leftmost || x < ui::LocalXY(*leftmost).x) leftmost = page;
   }
   const float span = ql::kPageWidth * static_cast<float>(Quadpage.size());
-  if (by < 0 && rightmost && ads_ui::LocalXY(*rightmost).x == 0.0f) {
+  if (by < 0 && rightmost && ui::LocalXY(*rightmost).x == 0.0f) {
     // The last page is on screen: the first one goes round behind the right edge.
-    const engine::Vector2 p = ads_ui::LocalXY(*leftmost);
-    ads_ui::SetLocalXY(*leftmost, {p.x + span, p.y});
-  } else if (by > 0 && leftmost && ads_ui::LocalXY(*leftmost).x == 0.0f) {
-    const engine::Vector2 p = ads_ui::LocalXY(*rightmost);
-    ads_ui::SetLocalXY(*rightmost, {p.x - span, p.y});
+    const engine::Vector2 p = ui::LocalXY(*leftmost);
+    ui::SetLocalXY(*leftmost, {p.x + span, p.y});
+  } else if (by > 0 && leftmost && ui::LocalXY(*leftmost).x == 0.0f) {
+    const engine::Vector2 p = ui::LocalXY(*rightmost);
+    ui::SetLocalXY(*rightmost, {p.x - span, p.y});
   }
   for (const auto& ref : Quadpage) {
     if (GameObject* page = ref.get()) {
-      const engine::Vector2 p = ads_ui::LocalXY(*page);
-      ads_ui::SlideTo(*page, {p.x + by, p.y}, kPageMoveSeconds);
+      const engine::Vector2 p = ui::LocalXY(*page);
+      ui::SlideTo(*page, {p.x + by, p.y}, kPageMoveSeconds);
     }
   }
   Invoke(kPageMoveGuardSeconds, [this] { QuadPadeIsMoving = false; });

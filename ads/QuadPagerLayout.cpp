@@ -1,6 +1,6 @@
 #include "ads/QuadPagerLayout.h"
 
-namespace quad_layout {
+namespace advertising::quad_layout {
 
 int32_t PageCount(int32_t n) {
   if (n < 7) return 1;
@@ -15,4 +15,4 @@ int32_t PageOfTotal(int32_t total) {
   return total < kFirstPageIcons ? 1 : 2 + (total - kFirstPageIcons) / kPageIcons;
 }
 
-}  // namespace quad_layout
+}  // namespace advertising::quad_layout

@@ -3,7 +3,7 @@
 // total index of an icon, and the number of icon places.
 #include <cstdint>
 
-namespace quad_layout {
+namespace advertising::quad_layout {
 
 inline constexpr float kPageWidth = 900.0f;
 inline constexpr int32_t kFirstPageIcons = 6;
@@ -18,4 +18,4 @@ int32_t ItemPlaces(int32_t n, int32_t pages);
 // The page (from 1) of a total index.
 int32_t PageOfTotal(int32_t total);
 
-}  // namespace quad_layout
+}  // namespace advertising::quad_layout

@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 
-namespace ads_pick {
+namespace advertising::pick {
 
 uint64_t DrawBelow(engine::RandomSource& random, uint64_t bound) {
   if (bound <= 1) return 0;
@@ -16,4 +16,4 @@ uint64_t DrawBelow(engine::RandomSource& random, uint64_t bound) {
 
 engine::RandomSource& EngineRandom() { return engine::Engine::Current().random(); }
 
-}  // namespace ads_pick
+}  // namespace advertising::pick

@@ -9,7 +9,7 @@
 
 #include "engine/core/RandomSource.h"
 
-namespace ads_pick {
+namespace advertising::pick {
 
 // Uniform in [0, bound) from the seedable source; bound > 0. Unbiased for every bound.
 uint64_t DrawBelow(engine::RandomSource& random, uint64_t bound);
@@ -100,4 +100,4 @@ std::vector<Record> PickSeveral(const std::vector<Record>& list, size_t count, e
   return out;
 }
 
-}  // namespace ads_pick
+}  // namespace advertising::pick

@@ -13,7 +13,7 @@ namespace {
 template <class Record>
 void Pick(const std::vector<Record>& list) {
   engine::RandomSource random(7);
-  const std::vector<Record> picked = ads_pick::PickSeveral(list, 4, random);
+  const std::vector<Record> picked = advertising::pick::PickSeveral(list, 4, random);
   if (picked.size() > list.size()) std::abort();
   for (const Record& r : picked)
     if (r.weight <= 0) std::abort();  // a record without weight is never picked

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!json) return 0;
   if (std::optional<std::vector<velmora::ads>> list = velmora::ReadMenuAdsList(*json)) {
     engine::RandomSource random(7);
-    if (std::optional<velmora::ads> pick = ads_pick::PickOne(*list, random))
+    if (std::optional<velmora::ads> pick = advertising::pick::PickOne(*list, random))
       if (pick->weight <= 0) std::abort();
   }
   return 0;

@@ -126,7 +126,7 @@ TEST_F(CrossAdsDisplay, APictureChangedOnTheHostShowsAtTheNextRefreshAndUnchange
       List({Item(1, 1, "ab.png", "com.a", 1)}));
   // A file of an earlier run under the old cache name is not a reason to skip the download.
   const std::string old = PngBytes();
-  ads_cache::WriteCachedPicture(harness().dataFolder() / "crossad_ab.png",
+  advertising::picture_cache::WriteCachedPicture(harness().dataFolder() / "crossad_ab.png",
                                 std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(old.data()),
                                                               old.size()));
   const std::vector<std::uint8_t> big = engine::Texture(7, 3).EncodeToPNG();

@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "tests/support/EngineTest.h"
 
+namespace picture_cache = advertising::picture_cache;
+
 namespace {
 
 using CrossAd::LinkPlace;
@@ -72,13 +74,13 @@ TEST_F(CacheFileNames, StayInsideTheDataFolderOneFilePerName) {
   };
   for (const Case c : {Case{"banner_hor_A.jpg", "crossad_banner_hor_A.jpg"}, Case{"a b.png", "crossad_a b.png"},
                        Case{"../../etc/passwd", "crossad_..%2F..%2Fetc%2Fpasswd"}, Case{"", "crossad_"}}) {
-    const std::optional<std::filesystem::path> file = ads_cache::CacheFile("crossad_", c.name);
+    const std::optional<std::filesystem::path> file = picture_cache::CacheFile("crossad_", c.name);
     ASSERT_TRUE(file) << c.name;
     EXPECT_EQ(*file, folder / c.file) << c.name;
   }
-  EXPECT_NE(ads_cache::CacheFile("crossad_", "a/b"), ads_cache::CacheFile("crossad_", "a\\b"));
+  EXPECT_NE(picture_cache::CacheFile("crossad_", "a/b"), picture_cache::CacheFile("crossad_", "a\\b"));
   // Too long for a file name: not cached at all rather than cut short into another picture's name.
-  EXPECT_FALSE(ads_cache::CacheFile("crossad_", std::string(300, 'a')));
+  EXPECT_FALSE(picture_cache::CacheFile("crossad_", std::string(300, 'a')));
 }
 
 TEST(SceneFlagLists, OnlyAnEntryOfOneShowsAndMissingEntriesHide) {
@@ -90,7 +92,7 @@ TEST(SceneFlagLists, OnlyAnEntryOfOneShowsAndMissingEntriesHide) {
   for (const Case c : {Case{"1#0#0#1", 0, true}, Case{"1#0#0#1", 1, false}, Case{"1#0#0#1", 3, true},
                        Case{"1#0#0#1", 4, false}, Case{"1#0", -1, false}, Case{"", 0, false}, Case{"0#2#1", 1, false},
                        Case{"0##1", 2, true}, Case{"1 #1", 0, false}, Case{"1", 0, true}}) {
-    EXPECT_EQ(ads_ui::SceneFlagShows(c.flags, c.index), c.shows) << c.flags << " @" << c.index;
+    EXPECT_EQ(advertising::ui::SceneFlagShows(c.flags, c.index), c.shows) << c.flags << " @" << c.index;
   }
 }
 

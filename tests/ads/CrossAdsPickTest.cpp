@@ -8,9 +8,11 @@
 #include "ads/AdsRecords.h"
 #include "ads/WeightedPick.h"
 
+namespace pick = advertising::pick;
+
 namespace {
 
-using ads_pick::WeightedPool;
+using pick::WeightedPool;
 using Ad = CrossAd::ads;
 
 std::vector<Ad> Records(const std::vector<int>& weights) {
@@ -65,15 +67,15 @@ TEST(WeightedPick, APickedRecordLeavesAndTheSlicesAfterItMoveDown) {
 
 TEST(WeightedPick, NothingIsPickedWithoutAPositiveWeight) {
   engine::RandomSource random(1);
-  EXPECT_FALSE(ads_pick::PickOne(Records({0, 0, -4}), random));
-  EXPECT_FALSE(ads_pick::PickOne(std::vector<Ad>{}, random));
-  EXPECT_TRUE(ads_pick::PickSeveral(Records({0}), 5, random).empty());
+  EXPECT_FALSE(pick::PickOne(Records({0, 0, -4}), random));
+  EXPECT_FALSE(pick::PickOne(std::vector<Ad>{}, random));
+  EXPECT_TRUE(pick::PickSeveral(Records({0}), 5, random).empty());
 }
 
 TEST(WeightedPick, SeveralPicksNeverRepeatAndStopWhenThePoolRunsOut) {
   engine::RandomSource random(99);
   for (int round = 0; round < 200; ++round) {
-    const auto picks = ads_pick::PickSeveral(Records({1, 0, 7, 2, 9, 4, 1, 3}), 5, random);
+    const auto picks = pick::PickSeveral(Records({1, 0, 7, 2, 9, 4, 1, 3}), 5, random);
     ASSERT_EQ(picks.size(), 5u);
     std::set<int> ids;
     for (const Ad& a : picks) {
@@ -82,7 +84,7 @@ TEST(WeightedPick, SeveralPicksNeverRepeatAndStopWhenThePoolRunsOut) {
     }
     EXPECT_EQ(ids.size(), 5u);
   }
-  EXPECT_EQ(ads_pick::PickSeveral(Records({1, 0, 1}), 5, random).size(), 2u);
+  EXPECT_EQ(pick::PickSeveral(Records({1, 0, 1}), 5, random).size(), 2u);
 }
 
 // A fixed seed makes the counts exact run after run; the bounds are wide (over six standard deviations), so
@@ -92,13 +94,13 @@ TEST(WeightedPick, SharesFollowTheWeightsOverManyDraws) {
   std::map<int, int> count;
   constexpr int kDraws = 8000;
   const auto list = Records({1, 3, 0});
-  for (int i = 0; i < kDraws; ++i) ++count[ads_pick::PickOne(list, random)->id];
+  for (int i = 0; i < kDraws; ++i) ++count[pick::PickOne(list, random)->id];
   EXPECT_EQ(count[3], 0);
   EXPECT_NEAR(count[2], kDraws * 3 / 4, 250);  // sd about 39
   EXPECT_NEAR(count[1], kDraws / 4, 250);
   // Without repetition: the first of two picks is the heavier one three times in four.
   int heavyFirst = 0;
-  for (int i = 0; i < kDraws; ++i) heavyFirst += ads_pick::PickSeveral(list, 2, random)[0].id == 2 ? 1 : 0;
+  for (int i = 0; i < kDraws; ++i) heavyFirst += pick::PickSeveral(list, 2, random)[0].id == 2 ? 1 : 0;
   EXPECT_NEAR(heavyFirst, kDraws * 3 / 4, 250);
 }
 
@@ -106,12 +108,12 @@ TEST(WeightedPick, DrawsAreUniformBelowAnyBound) {
   engine::RandomSource random(5);
   std::map<uint64_t, int> count;
   for (int i = 0; i < 6000; ++i) {
-    const uint64_t v = ads_pick::DrawBelow(random, 3);
+    const uint64_t v = pick::DrawBelow(random, 3);
     ASSERT_LT(v, 3u);
     ++count[v];
   }
   for (uint64_t v = 0; v < 3; ++v) EXPECT_NEAR(count[v], 2000, 250);
-  EXPECT_EQ(ads_pick::DrawBelow(random, 1), 0u);
+  EXPECT_EQ(pick::DrawBelow(random, 1), 0u);
 }
 
 TEST(WeightedPick, LargeWeightsSumWithoutOverflow) {

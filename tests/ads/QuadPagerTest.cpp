@@ -6,6 +6,8 @@
 #include "engine/core/Log.h"
 #include "tests/ads/CrossAdsFixture.h"
 
+namespace ui = advertising::ui;
+
 namespace {
 
 using namespace cross_test;
@@ -38,13 +40,13 @@ class QuadPager : public CrossAdsTest {
   std::vector<GameObject*> IconsOn(int page) const {
     std::vector<GameObject*> out;
     for (size_t t = 0; t < display->QuadItem.size(); ++t)
-      if (quad_layout::PageOfTotal(static_cast<int32_t>(t)) == page && display->QuadItem[t])
+      if (advertising::quad_layout::PageOfTotal(static_cast<int32_t>(t)) == page && display->QuadItem[t])
         out.push_back(display->QuadItem[t].get());
     return out;
   }
   std::vector<float> PageXs() const {
     std::vector<float> out;
-    for (const auto& p : display->Quadpage) out.push_back(ads_ui::LocalXY(*p).x);
+    for (const auto& p : display->Quadpage) out.push_back(ui::LocalXY(*p).x);
     return out;
   }
   // Presses the icon and returns the store link it opened.
@@ -63,9 +65,9 @@ TEST_F(QuadPager, SixRecordsMakeOnePageWithTheFirstIconLarge) {
   const auto icons = IconsOn(1);
   ASSERT_EQ(icons.size(), 6u);
   EXPECT_EQ(icons[0]->name(), "Quad_image");  // the template itself, at its own place
-  EXPECT_EQ(ads_ui::LocalXY(*icons[0]), (engine::Vector2{-110, 110}));
+  EXPECT_EQ(ui::LocalXY(*icons[0]), (engine::Vector2{-110, 110}));
   EXPECT_EQ(icons[1]->name(), "1");
-  EXPECT_EQ(ads_ui::LocalXY(*icons[1]), (engine::Vector2{240, 240}));
+  EXPECT_EQ(ui::LocalXY(*icons[1]), (engine::Vector2{240, 240}));
   EXPECT_EQ(icons[5]->GetComponent<engine::RectTransform>()->sizeDelta, (engine::Vector2{160, 160}));
   std::set<int> ids;
   for (const auto& a : display->quadList) ids.insert(a.id);
@@ -132,8 +134,8 @@ TEST_F(QuadPager, TheLookupGivesEachPlaceAndLogsAnIndexOutOfRange) {
   EXPECT_EQ(CrossAds::GetQuadItemPos(1, 6), (CrossAds::QuadPlace{0, 0, 0}));
   EXPECT_EQ(CrossAds::GetQuadItemPos(2, 9), (CrossAds::QuadPlace{0, 0, 0}));
   EXPECT_EQ(log.Count("biggar than range!"), 2);
-  EXPECT_EQ(quad_layout::TotalIndex(2, 0), 6);
-  EXPECT_EQ(quad_layout::TotalIndex(3, 0), 15);
+  EXPECT_EQ(advertising::quad_layout::TotalIndex(2, 0), 6);
+  EXPECT_EQ(advertising::quad_layout::TotalIndex(3, 0), 15);
 }
 
 TEST_F(QuadPager, OnePagePagesInFromTheRight) {

@@ -31,6 +31,8 @@
 #include "platform/system/RecordingSystem.h"
 #include "tests/support/EngineTest.h"
 
+namespace picture_cache = advertising::picture_cache;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -79,7 +81,7 @@ const std::vector<Writer> kWriters = {
        return velmora::CacheFilePath(name);
      }},
     {"cross-promotion picture",
-     [](const fs::path&, const std::string& n, const std::string& b) { return WriteIf(ads_cache::CacheFile("crossad_", n), b); }},
+     [](const fs::path&, const std::string& n, const std::string& b) { return WriteIf(picture_cache::CacheFile("crossad_", n), b); }},
     {"own-ads picture",
      [](const fs::path& folder, const std::string& n, const std::string& b) {
        return WriteIf(advertising::OwnImageCachePath(folder, "ownad_", "http://own.test/icon/" + n), b);
