@@ -188,8 +188,7 @@ int RunPlayer(int argc, const char* const* argv) {
     if (auto e = settings.ApplyHosts(*o.hostsFile); !e.empty()) return Refuse(e);
   if (auto e = settings.Resolve(); !e.empty()) return Refuse(e);
   const SettingsBindings bindings = SettingsBindings::Standard();
-  for (const std::string& key : bindings.MissingKeys(settings))
-    engine::Debug::LogWarning("Settings: no value for " + key + "; the component keeps its own");
+  for (const std::string& problem : bindings.Problems(settings)) engine::Debug::LogWarning(problem);
   // The window's class (X11) and app id (Wayland), which the desktop matches to the desktop entry of that name;
   // SDL reads its hints from the environment, and one set by the user stays.
   const std::string appId = settings.Text("app.packageId", "org.storybook.redhood");
