@@ -35,8 +35,8 @@ class SettingsTest : public ::testing::Test {
                                  "rate": 0.5, "on": false})");
     Write("defaults/a.json", R"({"hosts.messages": "http://127.0.0.1:2"})");
     Settings s;
-    const std::string e = s.LoadDefaults(folder_.path() / "defaults");
-    EXPECT_EQ(e, "");
+    const Result<> loaded = s.LoadDefaults(folder_.path() / "defaults");
+    EXPECT_TRUE(loaded) << loaded.error();
     return s;
   }
   TempFolder folder_;
@@ -44,8 +44,8 @@ class SettingsTest : public ::testing::Test {
 
 TEST_F(SettingsTest, OverridesReplaceKeyByKeyAndReferencesFollowThem) {
   Settings s = Defaults();
-  EXPECT_EQ(s.Override(Write("o.json", R"({"count": 9, "rate": 2, "hosts.toons": "http://10.0.0.1:5"})")), "");
-  EXPECT_EQ(s.Resolve(), "");
+  EXPECT_TRUE(s.Override(Write("o.json", R"({"count": 9, "rate": 2, "hosts.toons": "http://10.0.0.1:5"})")).ok());
+  EXPECT_TRUE(s.Resolve().ok());
   EXPECT_EQ(s.Int("count"), 9);
   EXPECT_EQ(s.Number("rate"), 2.0);  // a whole number serves where the default is decimal
   EXPECT_FALSE(s.Bool("on", true));
@@ -55,8 +55,8 @@ TEST_F(SettingsTest, OverridesReplaceKeyByKeyAndReferencesFollowThem) {
 
 TEST_F(SettingsTest, TheRolesFileSetsTheHostsAndSkipsUnknownRoles) {
   Settings s = Defaults();
-  EXPECT_EQ(s.ApplyHosts(Write("roles.json", R"({"toons": "http://127.0.0.1:9001/", "weather": "http://127.0.0.1:9"})")), "");
-  EXPECT_EQ(s.Resolve(), "");
+  EXPECT_TRUE(s.ApplyHosts(Write("roles.json", R"({"toons": "http://127.0.0.1:9001/", "weather": "http://127.0.0.1:9"})")).ok());
+  EXPECT_TRUE(s.Resolve().ok());
   EXPECT_EQ(s.Text("hosts.toons"), "http://127.0.0.1:9001");
   EXPECT_EQ(s.Text("route"), "http://127.0.0.1:9001/list");
   EXPECT_EQ(s.Find("hosts.weather"), nullptr);
@@ -74,7 +74,7 @@ TEST_F(SettingsTest, BadFilesAreRefusedWithFileAndKey) {
   };
   for (const auto& [text, fragment] : overrides) {
     Settings s = Defaults();
-    const std::string e = s.Override(Write("bad.json", text));
+    const std::string e = s.Override(Write("bad.json", text)).error();
     EXPECT_NE(e.find("bad.json"), std::string::npos) << text << ": " << e;
     EXPECT_NE(e.find(fragment), std::string::npos) << text << ": " << e;
     EXPECT_EQ(s.Int("count"), 3) << "a refused file changes nothing";
@@ -87,7 +87,7 @@ TEST_F(SettingsTest, BadFilesAreRefusedWithFileAndKey) {
   };
   for (const auto& [text, fragment] : roles) {
     Settings s = Defaults();
-    const std::string e = s.ApplyHosts(Write("roles.json", text));
+    const std::string e = s.ApplyHosts(Write("roles.json", text)).error();
     EXPECT_NE(e.find(fragment), std::string::npos) << text << ": " << e;
     EXPECT_EQ(s.Text("hosts.toons"), "http://127.0.0.1:1");
   }
@@ -95,33 +95,34 @@ TEST_F(SettingsTest, BadFilesAreRefusedWithFileAndKey) {
 
 TEST_F(SettingsTest, AFileBeyondTheSizeLimitIsRefused) {
   Settings s = Defaults();
-  const std::string e = s.Override(Write("big.json", "{\"count\": 1" + std::string(Settings::kMaxFileBytes, ' ') + "}"));
+  const std::string e =
+      s.Override(Write("big.json", "{\"count\": 1" + std::string(Settings::kMaxFileBytes, ' ') + "}")).error();
   EXPECT_NE(e.find("larger than the limit"), std::string::npos) << e;
 }
 
 TEST_F(SettingsTest, ReferencesToUnknownKeysAndCyclesAreRefused) {
   Write("defaults/x.json", R"({"a": "${b}", "b": "${a}"})");
   Settings cycle;
-  ASSERT_EQ(cycle.LoadDefaults(folder_.path() / "defaults"), "");
-  EXPECT_NE(cycle.Resolve().find("nest too deep"), std::string::npos);
+  ASSERT_TRUE(cycle.LoadDefaults(folder_.path() / "defaults").ok());
+  EXPECT_NE(cycle.Resolve().error().find("nest too deep"), std::string::npos);
 
   Settings unknown = Defaults();
   unknown.Set("route", "${hosts.nowhere}/x");
-  EXPECT_NE(unknown.Resolve().find("unknown setting \"hosts.nowhere\""), std::string::npos);
+  EXPECT_NE(unknown.Resolve().error().find("unknown setting \"hosts.nowhere\""), std::string::npos);
 }
 
 TEST_F(SettingsTest, AKeyDefinedInTwoDefaultsFilesIsRefused) {
   Write("defaults/c.json", R"({"count": 4})");
   Write("defaults/b.json", R"({"count": 3})");
   Settings s;
-  EXPECT_NE(s.LoadDefaults(folder_.path() / "defaults").find("defined twice"), std::string::npos);
+  EXPECT_NE(s.LoadDefaults(folder_.path() / "defaults").error().find("defined twice"), std::string::npos);
 }
 
 // The shipped defaults load, resolve, and every component setting names a field that takes its value.
 TEST(ShippedSettings, LoadAndCoverEveryBinding) {
   Settings s;
-  ASSERT_EQ(s.LoadDefaults(std::filesystem::path(STORYBOOK_SOURCE_DIR) / "assets" / "settings"), "");
-  ASSERT_EQ(s.Resolve(), "");
+  ASSERT_TRUE(s.LoadDefaults(std::filesystem::path(STORYBOOK_SOURCE_DIR) / "assets" / "settings").ok());
+  ASSERT_TRUE(s.Resolve().ok());
   for (const std::string& problem : SettingsBindings::Standard().Problems(s)) ADD_FAILURE() << problem;
   for (const auto& [key, v] : s.values()) {
     if (v.is_string()) {
@@ -133,7 +134,7 @@ TEST(ShippedSettings, LoadAndCoverEveryBinding) {
 
 TEST(ShippedSettings, EveryKeyIsDocumented) {
   Settings s;
-  ASSERT_EQ(s.LoadDefaults(std::filesystem::path(STORYBOOK_SOURCE_DIR) / "assets" / "settings"), "");
+  ASSERT_TRUE(s.LoadDefaults(std::filesystem::path(STORYBOOK_SOURCE_DIR) / "assets" / "settings").ok());
   std::ifstream in(std::filesystem::path(STORYBOOK_SOURCE_DIR) / "app" / "README.md");
   const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   for (const auto& [key, v] : s.values())
@@ -203,9 +204,9 @@ TEST(SettingsBindingsTest, EveryKindOfSettingReachesItsFieldInALoadedScene) {
     "KelvanePlugin.fullScreenBannerRate": 3
   })";
   Settings s;
-  ASSERT_EQ(s.LoadDefaults(std::filesystem::path(STORYBOOK_SOURCE_DIR) / "assets" / "settings"), "");
-  ASSERT_EQ(s.Override(file), "");
-  ASSERT_EQ(s.Resolve(), "");
+  ASSERT_TRUE(s.LoadDefaults(std::filesystem::path(STORYBOOK_SOURCE_DIR) / "assets" / "settings").ok());
+  ASSERT_TRUE(s.Override(file).ok());
+  ASSERT_TRUE(s.Resolve().ok());
   const SettingsBindings bindings = SettingsBindings::Standard();
   engine::GameObject* holder = nullptr;
   const auto h = LoadSceneWith(bindings, s, [](engine::GameObject& go) {
@@ -302,10 +303,10 @@ TEST(SettingsBindingsTest, UnknownKeysAndWrongKindsInAFileAreRefused) {
   TempFolder folder;
   for (const auto& [text, fragment] : cases) {
     Settings s;
-    ASSERT_EQ(s.LoadDefaults(std::filesystem::path(STORYBOOK_SOURCE_DIR) / "assets" / "settings"), "");
+    ASSERT_TRUE(s.LoadDefaults(std::filesystem::path(STORYBOOK_SOURCE_DIR) / "assets" / "settings").ok());
     const auto file = folder.path() / "bad.json";
     std::ofstream(file) << text;
-    const std::string e = s.Override(file);
+    const std::string e = s.Override(file).error();
     EXPECT_NE(e.find(fragment), std::string::npos) << text << ": " << e;
   }
 }
