@@ -12,13 +12,13 @@
 
 namespace storybook {
 
-// A failed Result: the list cannot be built (a refused scene file, ...); the player exits.
 struct BuildList {
   std::vector<engine::SceneDefinition> scenes;
   // Set while running when a scene that was accepted cannot be built after all; the player then exits.
   std::shared_ptr<std::string> refused;
 };
 
+// A source that fails cannot make the list (a refused scene file, ...); the player exits.
 using BuildListSource = std::function<Result<BuildList>(const std::filesystem::path& assetsDir)>;
 
 // The scene files of assets/scenes/ (index.json lists them in build order), when the loader is built in.

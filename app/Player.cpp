@@ -23,6 +23,7 @@
 #include "app/PlayerScript.h"
 #include "app/PlayerWindow.h"
 #include "app/RecordedAnalytics.h"
+#include "app/Result.h"
 #include "app/ScriptRunner.h"
 #include "app/Settings.h"
 #include "app/SettingsBindings.h"
@@ -59,15 +60,15 @@ int Refuse(const std::string& message) {
   return kExitUsage;
 }
 
-// The build index of --start-scene, or an error.
-std::optional<int> StartIndex(const std::vector<engine::SceneDefinition>& scenes, const std::string& wanted) {
+// The build index of --start-scene.
+Result<int> StartIndex(const std::vector<engine::SceneDefinition>& scenes, const std::string& wanted) {
   for (size_t i = 0; i < scenes.size(); ++i)
     if (scenes[i].name == wanted) return static_cast<int>(i);
   int index = -1;
   if (!wanted.empty() && wanted.size() < 6 && wanted.find_first_not_of("0123456789") == std::string::npos)
     index = std::stoi(wanted);
   if (index >= 0 && index < static_cast<int>(scenes.size())) return index;
-  return std::nullopt;
+  return Result<int>::Failure("--start-scene: no scene named or numbered '" + wanted + "' in the build list");
 }
 
 // Closes the log file after the engine has written its last line.
@@ -230,8 +231,8 @@ int RunPlayer(int argc, const char* const* argv) {
   }
   int startIndex = 0;
   if (o.startScene) {
-    const auto index = StartIndex(list.scenes, *o.startScene);
-    if (!index) return Refuse("--start-scene: no scene named or numbered '" + *o.startScene + "' in the build list");
+    const Result<int> index = StartIndex(list.scenes, *o.startScene);
+    if (!index) return Refuse(index.error());
     startIndex = *index;
   }
 

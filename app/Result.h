@@ -1,7 +1,7 @@
 #pragma once
 // What a step of the player that can fail gives back: its value, or the message that says what went wrong,
-// naming the file, key or option (the player prints it and ends with the usage status). Result<> is a step
-// that gives back nothing else.
+// naming the file, key, option or object. The caller decides what a failure does (most end the run with the
+// usage status). Result<> is a step that gives back nothing else.
 #include <optional>
 #include <string>
 #include <utility>

@@ -118,10 +118,18 @@ TEST_F(SettingsTest, AKeyDefinedInTwoDefaultsFilesIsRefused) {
   EXPECT_NE(s.LoadDefaults(folder_.path() / "defaults").error().find("defined twice"), std::string::npos);
 }
 
-// The shipped defaults load, resolve, and every component setting names a field that takes its value.
+// The shipped defaults load, resolve, and every component setting names a field that takes its value; so
+// does the sample configuration over them.
 TEST(ShippedSettings, LoadAndCoverEveryBinding) {
+  const std::filesystem::path folder = std::filesystem::path(STORYBOOK_SOURCE_DIR) / "assets" / "settings";
+  Settings sample;
+  ASSERT_TRUE(sample.LoadDefaults(folder).ok());
+  const Result<> overridden = sample.Override(folder / "samples" / "sample.json");
+  ASSERT_TRUE(overridden) << overridden.error();
+  ASSERT_TRUE(sample.Resolve().ok());
+  for (const std::string& problem : SettingsBindings::Standard().Problems(sample)) ADD_FAILURE() << problem;
   Settings s;
-  ASSERT_TRUE(s.LoadDefaults(std::filesystem::path(STORYBOOK_SOURCE_DIR) / "assets" / "settings").ok());
+  ASSERT_TRUE(s.LoadDefaults(folder).ok());
   ASSERT_TRUE(s.Resolve().ok());
   for (const std::string& problem : SettingsBindings::Standard().Problems(s)) ADD_FAILURE() << problem;
   for (const auto& [key, v] : s.values()) {
