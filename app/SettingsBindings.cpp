@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/PlayerRegistry.h"
+#include "app/Result.h"
 #include "engine/Engine.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
@@ -81,31 +82,29 @@ class SettingBuild : public engine::scenefile::BuildContext {
 
 // An enumeration setting is one of the field's names in any letter case, or the number of one; it is
 // handed to the field by its registered name.
-std::optional<boost::json::value> EnumValue(const FieldInfo& field, const std::string& key, const boost::json::value& v,
-                                            std::string& problem) {
+Result<boost::json::value> EnumValue(const FieldInfo& field, const std::string& key, const boost::json::value& v) {
+  using Value = Result<boost::json::value>;
   const auto& names = field.enumNames;
   if (v.is_string()) {
     if (const auto* e = engine::scenefile::FindEnumName(names, v.get_string(), true))
       return boost::json::value(e->name);
-    problem = "Settings: " + key + " has no value named '" + std::string(v.get_string()).substr(0, 40) + "'";
-    return std::nullopt;
+    return Value::Failure("Settings: " + key + " has no value named '" + std::string(v.get_string()).substr(0, 40) + "'");
   }
   if (v.is_int64()) {
     for (const auto& e : names)
       if (e.value == v.get_int64()) return boost::json::value(e.name);
     const auto [low, high] = std::minmax_element(names.begin(), names.end(),
                                                  [](const auto& a, const auto& b) { return a.value < b.value; });
-    problem = "Settings: " + key + " is out of range (" + std::to_string(low->value) + " to " +
-              std::to_string(high->value) + ")";
-    return std::nullopt;
+    return Value::Failure("Settings: " + key + " is out of range (" + std::to_string(low->value) + " to " +
+                          std::to_string(high->value) + ")");
   }
   return v;  // the field's check names the kind it wants
 }
 
 void AddRow(SettingsBindings::Plan& plan, const ComponentInfo& type, const FieldInfo& field, const std::string& key,
             const boost::json::value& given) {
-  std::string problem;
-  std::optional<boost::json::value> value = field.enumNames.empty() ? given : EnumValue(field, key, given, problem);
+  Result<boost::json::value> value = field.enumNames.empty() ? given : EnumValue(field, key, given);
+  std::string problem = value.error();
   if (value) {
     SettingCheck check;
     field.check(*value, check);
@@ -133,8 +132,8 @@ std::shared_ptr<const SettingsBindings::Plan> MakePlan(std::shared_ptr<const eng
     if (std::find(kAppPrefixes.begin(), kAppPrefixes.end(), typeName) != kAppPrefixes.end()) continue;
     const ComponentInfo* type = r.Find(typeName);
     const FieldInfo* field = type ? type->FindField(std::string_view(key).substr(dot + 1)) : nullptr;
-    if (!type) plan->problems.push_back("Settings: " + key + " names no component type of the scene files");
-    else if (!field) plan->problems.push_back("Settings: " + key + ": " + typeName + " has no such field");
+    if (!type) plan->problems.push_back("Settings: " + key + " names no component type of the scene files; it is not used");
+    else if (!field) plan->problems.push_back("Settings: " + key + ": " + typeName + " has no such field; it is not used");
     else AddRow(*plan, *type, *field, key, v);
   }
   for (const ListSetting& list : kListSettings) {
@@ -148,7 +147,8 @@ std::shared_ptr<const SettingsBindings::Plan> MakePlan(std::shared_ptr<const eng
     const ComponentInfo* type = r.Find(list.type);
     const FieldInfo* field = type ? type->FindField(list.field) : nullptr;
     if (!missing.empty()) plan->problems.push_back("Settings: no value for " + missing + "; the component keeps its own");
-    else if (!field) plan->problems.push_back("Settings: " + std::string(list.type) + " has no field " + std::string(list.field));
+    else if (!field)
+      plan->problems.push_back("Settings: " + std::string(list.type) + " has no field " + std::string(list.field));
     else AddRow(*plan, *type, *field, std::string(list.keys[0]) + " and " + std::string(list.keys[1]), elements);
   }
   return plan;
