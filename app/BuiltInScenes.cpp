@@ -91,13 +91,13 @@ void BuildPage(const std::string& propName) {
 
 }  // namespace
 
-BuildListResult BuiltInScenes(const std::filesystem::path&) {
-  BuildListResult r;
+Result<BuildList> BuiltInScenes(const std::filesystem::path&) {
+  BuildList r;
   r.scenes = {{"Splash", BuildSplash}, {"Home", [] { BuildPage("Wolf"); }}, {"Page1", [] { BuildPage("Frog"); }}};
   return r;
 }
 
-BuildListResult SceneFilesOrBuiltIn(const std::filesystem::path& assetsDir) {
+Result<BuildList> SceneFilesOrBuiltIn(const std::filesystem::path& assetsDir) {
   std::error_code ec;
   if (SceneFilesAvailable() && std::filesystem::exists(assetsDir / "scenes" / "index.json", ec))
     return SceneFileScenes(assetsDir);

@@ -140,11 +140,11 @@ std::string HelpText() {
          "Exit status: 0 done, 1 a script step could not be done, 2 bad options or files.\n";
 }
 
-CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
+Result<PlayerOptions> ParseCommandLine(int argc, const char* const* argv) {
   PlayerOptions o;
   o.dataDir = DefaultDataDir();
   o.assetsDir = DefaultAssetsDir();
-  auto fail = [](std::string message) { return CommandLineResult{std::nullopt, std::move(message)}; };
+  auto fail = [](std::string message) { return Result<PlayerOptions>::Failure(std::move(message)); };
 
   for (int i = 1; i < argc; ++i) {
     std::string_view arg(argv[i]);
@@ -156,8 +156,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         arg = arg.substr(0, eq);
       }
     const std::string name(arg);
-    auto flag = [&](bool& out) -> std::string {
-      if (inlineValue) return name + " takes no value";
+    auto flag = [&](bool& out) -> Result<> {
+      if (inlineValue) return Result<>::Failure(name + " takes no value");
       out = true;
       return {};
     };
@@ -180,11 +180,11 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     };
 
     if (name == "--help" || name == "-h") {
-      if (auto e = flag(o.help); !e.empty()) return fail(e);
+      if (auto r = flag(o.help); !r) return fail(r.error());
     } else if (name == "--headless") {
-      if (auto e = flag(o.headless); !e.empty()) return fail(e);
+      if (auto r = flag(o.headless); !r) return fail(r.error());
     } else if (name == "--offscreen") {
-      if (auto e = flag(o.offscreen); !e.empty()) return fail(e);
+      if (auto r = flag(o.offscreen); !r) return fail(r.error());
     } else if (name == "--screenshots") {
       if (!path(o.screenshotsDir)) return needs("a folder");
     } else if (name == "--data-dir") {
@@ -234,7 +234,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
       return fail("unexpected argument '" + std::string(arg) + "' (see --help)");
     }
   }
-  return {std::move(o), {}};
+  return o;
 }
 
 }  // namespace storybook

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <vector>
 #include <string>
+#include <vector>
+
+#include "app/Result.h"
 
 namespace storybook {
 
@@ -30,12 +32,8 @@ struct PlayerOptions {
   std::optional<std::filesystem::path> logFile;
 };
 
-struct CommandLineResult {
-  std::optional<PlayerOptions> options;  // absent when `error` says what was wrong
-  std::string error;
-};
-
-CommandLineResult ParseCommandLine(int argc, const char* const* argv);
+// The options, or what was wrong with them.
+Result<PlayerOptions> ParseCommandLine(int argc, const char* const* argv);
 std::string HelpText();
 
 // "2024-03-20", "2024-03-20T18:30:00Z", "2024-03-20T22:00:00+03:30" (seconds and a fraction optional).

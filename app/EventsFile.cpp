@@ -10,12 +10,9 @@
 
 namespace storybook {
 
-std::shared_ptr<EventsFile> EventsFile::Open(const std::filesystem::path& file, std::string& error) {
+Result<std::shared_ptr<EventsFile>> EventsFile::Open(const std::filesystem::path& file) {
   std::FILE* f = std::fopen(file.c_str(), "wb");
-  if (!f) {
-    error = file.string() + ": " + std::strerror(errno);
-    return nullptr;
-  }
+  if (!f) return Result<std::shared_ptr<EventsFile>>::Failure(file.string() + ": " + std::strerror(errno));
   return std::shared_ptr<EventsFile>(new EventsFile(f, file));
 }
 

@@ -10,12 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "app/Result.h"
+
 namespace storybook {
 
 class EventsFile {
  public:
-  // Creates or truncates the file; null and `error` when it cannot be opened.
-  static std::shared_ptr<EventsFile> Open(const std::filesystem::path& file, std::string& error);
+  // Creates or truncates the file.
+  static Result<std::shared_ptr<EventsFile>> Open(const std::filesystem::path& file);
   ~EventsFile();
   EventsFile(const EventsFile&) = delete;
   EventsFile& operator=(const EventsFile&) = delete;

@@ -23,6 +23,7 @@
 #include "app/PlayerScript.h"
 #include "app/PlayerWindow.h"
 #include "app/RecordedAnalytics.h"
+#include "app/Result.h"
 #include "app/ScriptRunner.h"
 #include "app/Settings.h"
 #include "app/SettingsBindings.h"
@@ -59,15 +60,15 @@ int Refuse(const std::string& message) {
   return kExitUsage;
 }
 
-// The build index of --start-scene, or an error.
-std::optional<int> StartIndex(const std::vector<engine::SceneDefinition>& scenes, const std::string& wanted) {
+// The build index of --start-scene.
+Result<int> StartIndex(const std::vector<engine::SceneDefinition>& scenes, const std::string& wanted) {
   for (size_t i = 0; i < scenes.size(); ++i)
     if (scenes[i].name == wanted) return static_cast<int>(i);
   int index = -1;
   if (!wanted.empty() && wanted.size() < 6 && wanted.find_first_not_of("0123456789") == std::string::npos)
     index = std::stoi(wanted);
   if (index >= 0 && index < static_cast<int>(scenes.size())) return index;
-  return std::nullopt;
+  return Result<int>::Failure("--start-scene: no scene named or numbered '" + wanted + "' in the build list");
 }
 
 // Closes the log file after the engine has written its last line.
@@ -80,13 +81,14 @@ struct LogFile {
   }
 };
 
-// The simulated ad networks' answers from the settings; absent with the reason in *error.
-std::optional<platform::SimulatedAdSettings> SimulatedAds(const Settings& settings, std::string* error) {
+// The simulated ad networks' answers from the settings.
+Result<platform::SimulatedAdSettings> SimulatedAds(const Settings& settings) {
+  std::string error;
   std::optional<platform::SimulatedAdSettings> ads =
-      platform::ReadSimulatedAdSettings(settings.Text("adnetworks.simulated", "{}"), error);
-  if (!ads) *error = "adnetworks.simulated: " + *error;
-  else ads->autoClose = ads->autoClose || settings.Bool("adnetworks.autoClose");
-  return ads;
+      platform::ReadSimulatedAdSettings(settings.Text("adnetworks.simulated", "{}"), &error);
+  if (!ads) return Result<platform::SimulatedAdSettings>::Failure("adnetworks.simulated: " + error);
+  ads->autoClose = ads->autoClose || settings.Bool("adnetworks.autoClose");
+  return std::move(*ads);
 }
 
 // Pages open in a real Chromium when one is found (headless: one process for the in-app browser and the web views;
@@ -164,9 +166,9 @@ void InstallServices(const PlayerOptions& o, const Settings& settings, const std
 }  // namespace
 
 int RunPlayer(int argc, const char* const* argv) {
-  const CommandLineResult parsed = ParseCommandLine(argc, argv);
-  if (!parsed.options) return Refuse(parsed.error);
-  const PlayerOptions& o = *parsed.options;
+  const Result<PlayerOptions> parsed = ParseCommandLine(argc, argv);
+  if (!parsed) return Refuse(parsed.error());
+  const PlayerOptions& o = *parsed;
   if (o.help) {
     std::fputs(HelpText().c_str(), stdout);
     return kExitOk;
@@ -181,43 +183,42 @@ int RunPlayer(int argc, const char* const* argv) {
 
   engine::Debug::Log("Player: assets from " + o.assetsDir.string() + ", data folder " + o.dataDir.string());
   Settings settings;
-  if (auto e = settings.LoadDefaults(o.assetsDir / "settings"); !e.empty()) return Refuse(e);
+  if (auto r = settings.LoadDefaults(o.assetsDir / "settings"); !r) return Refuse(r.error());
   for (const std::filesystem::path& file : o.settingsFiles)
-    if (auto e = settings.Override(file); !e.empty()) return Refuse(e);
+    if (auto r = settings.Override(file); !r) return Refuse(r.error());
   if (o.hostsFile)
-    if (auto e = settings.ApplyHosts(*o.hostsFile); !e.empty()) return Refuse(e);
-  if (auto e = settings.Resolve(); !e.empty()) return Refuse(e);
+    if (auto r = settings.ApplyHosts(*o.hostsFile); !r) return Refuse(r.error());
+  if (auto r = settings.Resolve(); !r) return Refuse(r.error());
   const SettingsBindings bindings = SettingsBindings::Standard();
-  for (const std::string& key : bindings.MissingKeys(settings))
-    engine::Debug::LogWarning("Settings: no value for " + key + "; the component keeps its own");
+  for (const std::string& problem : bindings.Problems(settings)) engine::Debug::LogWarning(problem);
   // The window's class (X11) and app id (Wayland), which the desktop matches to the desktop entry of that name;
   // SDL reads its hints from the environment, and one set by the user stays.
   const std::string appId = settings.Text("app.packageId", "org.storybook.redhood");
   ::setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
   ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
-  std::string adsError;
-  std::optional<platform::SimulatedAdSettings> simulatedAds = SimulatedAds(settings, &adsError);
-  if (!simulatedAds) return Refuse(adsError);
+  const Result<platform::SimulatedAdSettings> simulatedAds = SimulatedAds(settings);
+  if (!simulatedAds) return Refuse(simulatedAds.error());
 
   std::optional<ScriptRunner> script;
   if (o.scriptFile) {
-    const TextFileResult text = ReadTextFile(*o.scriptFile, kMaxScriptBytes);
-    if (!text.text) return Refuse(text.error);
-    ScriptParseResult steps = ParseScript(*text.text, o.scriptFile->string());
-    if (!steps.error.empty()) return Refuse(steps.error);
-    script.emplace(std::move(steps.steps));
+    const Result<std::string> text = ReadTextFile(*o.scriptFile, kMaxScriptBytes);
+    if (!text) return Refuse(text.error());
+    Result<std::vector<ScriptStep>> steps = ParseScript(*text, o.scriptFile->string());
+    if (!steps) return Refuse(steps.error());
+    script.emplace(std::move(*steps));
   }
 
   std::shared_ptr<EventsFile> events;
   if (o.eventsFile) {
-    std::string error;
-    events = EventsFile::Open(*o.eventsFile, error);
-    if (!events) return Refuse("cannot write the events file " + error);
+    Result<std::shared_ptr<EventsFile>> opened = EventsFile::Open(*o.eventsFile);
+    if (!opened) return Refuse("cannot write the events file " + opened.error());
+    events = std::move(*opened);
   }
 
   engine::Resources::SetRoot(o.assetsDir);
-  BuildListResult list = kBuildListSource(o.assetsDir);
-  if (!list.error.empty()) return Refuse(list.error);
+  Result<BuildList> built = kBuildListSource(o.assetsDir);
+  if (!built) return Refuse(built.error());
+  BuildList& list = *built;
   if (list.scenes.empty()) return Refuse("the build list is empty");
   // Only a script reads the journal.
   std::shared_ptr<EventJournal> journal;
@@ -230,8 +231,8 @@ int RunPlayer(int argc, const char* const* argv) {
   }
   int startIndex = 0;
   if (o.startScene) {
-    const auto index = StartIndex(list.scenes, *o.startScene);
-    if (!index) return Refuse("--start-scene: no scene named or numbered '" + *o.startScene + "' in the build list");
+    const Result<int> index = StartIndex(list.scenes, *o.startScene);
+    if (!index) return Refuse(index.error());
     startIndex = *index;
   }
 
@@ -254,7 +255,9 @@ int RunPlayer(int argc, const char* const* argv) {
     if (o.fixedDt)
       engine::VideoPlayer::PlayInLockstep(std::chrono::milliseconds(settings.Int("player.lockstepMaxWaitMs", 30000)));
     // Made after the engine and gone before it: the window draws and plays at the engine's render point.
-    std::unique_ptr<window::WindowHost> host = OpenPlayerWindow(o);
+    Result<std::unique_ptr<window::WindowHost>> opened = OpenPlayerWindow(o);
+    if (!opened) engine::Debug::LogError("Player: running without a window: " + opened.error());
+    std::unique_ptr<window::WindowHost> host = opened ? std::move(*opened) : nullptr;
     if (host) {
       host->Attach(engine);
       host->SetOverlays(DesktopOverlays());

@@ -201,35 +201,23 @@ void ReadExpectation(const boost::json::object& o, StepReader& r, ScriptExpectat
   }
 }
 
-std::optional<ScriptStep> ReadStep(const boost::json::value& v, int number, std::string_view fileName,
-                                   std::string& error) {
+Result<ScriptStep> ReadStep(const boost::json::value& v, int number, std::string_view fileName) {
   const std::string where = std::string(fileName) + ": step " + std::to_string(number);
-  if (!v.is_object()) {
-    error = where + ": must be a JSON object";
-    return std::nullopt;
-  }
+  if (!v.is_object()) return Result<ScriptStep>::Failure(where + ": must be a JSON object");
   const boost::json::object& o = v.as_object();
   StepReader r(o, where);
   const auto actionName = r.Text("action", true);
-  if (!actionName) {
-    error = r.error();
-    return std::nullopt;
-  }
+  if (!actionName) return Result<ScriptStep>::Failure(r.error());
   const ActionInfo* info = nullptr;
   for (const ActionInfo& a : Actions())
     if (a.name == *actionName) info = &a;
-  if (!info) {
-    error = where + ": unknown action \"" + *actionName + "\"";
-    return std::nullopt;
-  }
+  if (!info) return Result<ScriptStep>::Failure(where + ": unknown action \"" + *actionName + "\"");
   for (const auto& [key, unused] : o) {
     (void)unused;
     bool known = key == "action" || key == "at" || key == "after" || key == "if";
     for (std::string_view k : info->keys) known = known || key == k;
-    if (!known) {
-      error = where + " (" + *actionName + "): unknown key \"" + std::string(key).substr(0, 80) + "\"";
-      return std::nullopt;
-    }
+    if (!known)
+      return Result<ScriptStep>::Failure(where + " (" + *actionName + "): unknown key \"" + std::string(key).substr(0, 80) + "\"");
   }
 
   ScriptStep s;
@@ -338,10 +326,7 @@ std::optional<ScriptStep> ReadStep(const boost::json::value& v, int number, std:
   if (s.action == A::WaitScene || s.action == A::WaitActive || s.action == A::WaitBrowser ||
       s.action == A::AnswerGate)
     if (auto t = r.Seconds("timeout", 0, false)) s.timeout = *t;
-  if (!r.ok()) {
-    error = r.error();
-    return std::nullopt;
-  }
+  if (!r.ok()) return Result<ScriptStep>::Failure(r.error());
   return s;
 }
 
@@ -367,36 +352,23 @@ std::string_view ActionName(ScriptStep::Action action) {
   return "?";
 }
 
-ScriptParseResult ParseScript(std::string_view text, std::string_view fileName) {
-  ScriptParseResult result;
-  if (text.size() > kMaxScriptBytes) {
-    result.error = std::string(fileName) + ": larger than 1 MiB";
-    return result;
-  }
+Result<std::vector<ScriptStep>> ParseScript(std::string_view text, std::string_view fileName) {
+  using Steps = Result<std::vector<ScriptStep>>;
+  if (text.size() > kMaxScriptBytes) return Steps::Failure(std::string(fileName) + ": larger than 1 MiB");
   const auto parsed = engine::json::Parse(text);
-  if (!parsed) {
-    result.error = std::string(fileName) + ": not valid JSON";
-    return result;
-  }
+  if (!parsed) return Steps::Failure(std::string(fileName) + ": not valid JSON");
   const boost::json::array* list = parsed->if_array();
-  if (!list) {
-    result.error = std::string(fileName) + ": a script is a JSON list of steps";
-    return result;
-  }
-  if (list->size() > kMaxScriptSteps) {
-    result.error = std::string(fileName) + ": more than " + std::to_string(kMaxScriptSteps) + " steps";
-    return result;
-  }
+  if (!list) return Steps::Failure(std::string(fileName) + ": a script is a JSON list of steps");
+  if (list->size() > kMaxScriptSteps)
+    return Steps::Failure(std::string(fileName) + ": more than " + std::to_string(kMaxScriptSteps) + " steps");
+  std::vector<ScriptStep> steps;
   int number = 0;
   for (const boost::json::value& v : *list) {
-    auto step = ReadStep(v, ++number, fileName, result.error);
-    if (!step) {
-      result.steps.clear();
-      return result;
-    }
-    result.steps.push_back(std::move(*step));
+    Result<ScriptStep> step = ReadStep(v, ++number, fileName);
+    if (!step) return Steps::Failure(step.error());
+    steps.push_back(std::move(*step));
   }
-  return result;
+  return steps;
 }
 
 }  // namespace storybook

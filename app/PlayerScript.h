@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Result.h"
+
 namespace storybook {
 
 // A scene by name (a JSON string) or by build index (a JSON number).
@@ -67,14 +69,10 @@ struct ScriptStep {
 
 std::string_view ActionName(ScriptStep::Action action);
 
-struct ScriptParseResult {
-  std::vector<ScriptStep> steps;
-  std::string error;  // non-empty: the script is refused
-};
-
 inline constexpr std::size_t kMaxScriptBytes = 1 << 20;
 inline constexpr std::size_t kMaxScriptSteps = 10000;
 
-ScriptParseResult ParseScript(std::string_view text, std::string_view fileName);
+// The steps, or why the script is refused.
+Result<std::vector<ScriptStep>> ParseScript(std::string_view text, std::string_view fileName);
 
 }  // namespace storybook

@@ -15,14 +15,14 @@
 
 namespace storybook {
 
-std::unique_ptr<window::WindowHost> OpenPlayerWindow(const PlayerOptions& o) {
-  if (o.headless) return nullptr;
+Result<std::unique_ptr<window::WindowHost>> OpenPlayerWindow(const PlayerOptions& o) {
+  if (o.headless) return std::unique_ptr<window::WindowHost>();
   window::WindowOptions options;
   options.mode = o.offscreen ? window::WindowOptions::Mode::Offscreen : window::WindowOptions::Mode::Auto;
   options.placementFile = o.dataDir / "window.json";
   std::string error;
   auto host = window::WindowHost::Create(options, &error);
-  if (!host) engine::Debug::LogError("Player: running without a window: " + error);
+  if (!host) return Result<std::unique_ptr<window::WindowHost>>::Failure(error);
   return host;
 }
 

@@ -4,12 +4,13 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/Result.h"
 #include "window/WindowHost.h"
 
 namespace storybook {
 
-// Null for a headless run, or when not even an offscreen picture can be made (logged).
-std::unique_ptr<window::WindowHost> OpenPlayerWindow(const PlayerOptions& options);
+// Null for a headless run; a failure when not even an offscreen picture can be made.
+Result<std::unique_ptr<window::WindowHost>> OpenPlayerWindow(const PlayerOptions& options);
 
 // Reads the current toast and open page from the platform services; the card's close control and the back
 // key go to the desktop browser as a person's would.

@@ -18,10 +18,10 @@ namespace storybook {
 
 bool SceneFilesAvailable() { return true; }
 
-BuildListResult SceneFileScenes(const std::filesystem::path& assetsDir) {
+Result<BuildList> SceneFileScenes(const std::filesystem::path& assetsDir) {
   const std::shared_ptr<engine::scenefile::Registry> registry = PlayerRegistry();
 
-  BuildListResult result;
+  BuildList result;
   result.refused = std::make_shared<std::string>();
   engine::scenefile::LoadOptions options;
   // A scene whose assets stopped loading after the check: the player ends with the reason.
@@ -30,8 +30,9 @@ BuildListResult SceneFileScenes(const std::filesystem::path& assetsDir) {
   };
   engine::scenefile::BuildListResult list = engine::scenefile::LoadBuildList(assetsDir / "scenes", registry, options);
   if (!list.ok()) {
-    for (const std::string& e : list.errors) result.error += (result.error.empty() ? "" : "\n") + e;
-    return result;
+    std::string error;
+    for (const std::string& e : list.errors) error += (error.empty() ? "" : "\n") + e;
+    return Result<BuildList>::Failure(error);
   }
   result.scenes = std::move(list.scenes);
   return result;
@@ -41,8 +42,8 @@ BuildListResult SceneFileScenes(const std::filesystem::path& assetsDir) {
 
 bool SceneFilesAvailable() { return false; }
 
-BuildListResult SceneFileScenes(const std::filesystem::path&) {
-  return {{}, "this build of the player has no scene-file loader", nullptr};
+Result<BuildList> SceneFileScenes(const std::filesystem::path&) {
+  return Result<BuildList>::Failure("this build of the player has no scene-file loader");
 }
 
 #endif

@@ -52,23 +52,18 @@ std::string WhyNot(const ScriptCondition& c) {
 
 // The centre of the part of the object's UI rectangle that is on screen (where a finger would go on a card
 // the screen's edge cuts), else of its 2D collider (or its position) through the main camera.
-std::optional<engine::Vector2> ScreenPoint(engine::GameObject& object, std::string& why) {
+Result<engine::Vector2> ScreenPoint(engine::GameObject& object) {
   if (auto* rt = object.GetComponent<engine::RectTransform>(); rt && rt->canvas()) {
     const engine::Rect r = rt->GetScreenRect();
     const float x0 = std::max(r.x, 0.0f), y0 = std::max(r.y, 0.0f);
     const float x1 = std::min(r.x + r.width, static_cast<float>(engine::Screen::width()));
     const float y1 = std::min(r.y + r.height, static_cast<float>(engine::Screen::height()));
-    if (x1 <= x0 || y1 <= y0) {
-      why = "it is off screen";
-      return std::nullopt;
-    }
+    if (x1 <= x0 || y1 <= y0) return Result<engine::Vector2>::Failure("it is off screen");
     return engine::Vector2{(x0 + x1) / 2, (y0 + y1) / 2};
   }
   const engine::Camera* camera = engine::Camera::main();
-  if (!camera) {
-    why = "it is not on a canvas and there is no main camera to find it on screen";
-    return std::nullopt;
-  }
+  if (!camera)
+    return Result<engine::Vector2>::Failure("it is not on a canvas and there is no main camera to find it on screen");
   engine::Vector3 world = object.transform().position();
   if (auto* c = object.GetComponent<engine::Collider2D>())
     world = object.transform().TransformPoint({c->offset.x, c->offset.y, 0});
@@ -141,23 +136,18 @@ bool ScriptRunner::Holds(const ScriptCondition& c) const {
   return false;
 }
 
-std::optional<engine::Vector2> ScriptRunner::PointOf(const ScriptStep& step, const std::string& path) {
+Result<engine::Vector2> ScriptRunner::PointOf(const std::string& path) {
   engine::GameObject* object = engine::GameObject::Find(path);
-  if (!object) {
-    Fail(step, "no active object at \"" + path + "\"");
-    return std::nullopt;
-  }
-  std::string why;
-  const auto p = ScreenPoint(*object, why);
-  if (!p) Fail(step, "\"" + path + "\": " + why);
+  if (!object) return Result<engine::Vector2>::Failure("no active object at \"" + path + "\"");
+  const Result<engine::Vector2> p = ScreenPoint(*object);
+  if (!p) return Result<engine::Vector2>::Failure("\"" + path + "\": " + p.error());
   return p;
 }
 
 bool ScriptRunner::Tappable(const std::string& path) {
   engine::GameObject* object = engine::GameObject::Find(path);
   if (!object) return false;
-  std::string why;
-  const auto p = ScreenPoint(*object, why);
+  const auto p = ScreenPoint(*object);
   if (!p) return false;
   const engine::PointerHit hit = engine::RaycastPointer(*p);
   return hit.target && (Related(*hit.target, *object) || Related(*object, *hit.target));
@@ -171,8 +161,8 @@ ScriptRunner::Outcome ScriptRunner::Run(const ScriptStep& step) {
     case A::Tap:
     case A::Press:
     case A::Release: {
-      const auto p = PointOf(step, step.path);
-      if (!p) return Outcome::Failed;
+      const auto p = PointOf(step.path);
+      if (!p) return Fail(step, p.error());
       engine::Debug::Log(Stamp() + what + " " + step.path);
       if (!engine::RaycastPointer(*p).target)
         engine::Debug::LogWarning(Stamp() + "nothing at " + step.path + "'s point takes pointer events");
@@ -352,8 +342,8 @@ ScriptRunner::Outcome ScriptRunner::AnswerGate(const ScriptStep& step) {
                            : step.gateAnswer == G::Right
                                ? platform::ParentalGate::ChoicePath(right)
                                : platform::ParentalGate::ChoicePath((right + 1) % platform::GateChallenge::kChoices);
-  const auto p = PointOf(step, path);
-  if (!p) return Outcome::Failed;
+  const auto p = PointOf(path);
+  if (!p) return Fail(step, p.error());
   engine::Debug::Log(Stamp() + "answer-gate: tap " + path);
   engine::InputSystem& input = engine::Engine::Current().input();
   input.PointerDown(*p);
@@ -365,14 +355,14 @@ ScriptRunner::Outcome ScriptRunner::AnswerGate(const ScriptStep& step) {
 ScriptRunner::Outcome ScriptRunner::Drag(const ScriptStep& step) {
   engine::InputSystem& input = engine::Engine::Current().input();
   if (dragFrame_ == 0) {
-    const auto from = PointOf(step, step.path);
-    if (!from) return Outcome::Failed;
+    const auto from = PointOf(step.path);
+    if (!from) return Fail(step, from.error());
     engine::Vector2 to{from->x, from->y};
     if (step.by) {
       to = {from->x + step.by->first, from->y + step.by->second};
     } else {
-      const auto target = PointOf(step, step.to);
-      if (!target) return Outcome::Failed;
+      const auto target = PointOf(step.to);
+      if (!target) return Fail(step, target.error());
       to = *target;
     }
     dragFrom_ = *from;

@@ -11,6 +11,7 @@
 
 #include "app/EventJournal.h"
 #include "app/PlayerScript.h"
+#include "app/Result.h"
 #include "engine/math/Vector.h"
 
 namespace storybook {
@@ -51,7 +52,8 @@ class ScriptRunner {
   Outcome AnswerGate(const ScriptStep& step);
   bool Holds(const ScriptCondition& c) const;
   Outcome Fail(const ScriptStep& step, const std::string& why);
-  std::optional<engine::Vector2> PointOf(const ScriptStep& step, const std::string& path);
+  // Where a tap on the object at `path` lands, or why there is no such point.
+  static Result<engine::Vector2> PointOf(const std::string& path);
   // The object is active and a tap at its point would reach it (or the handler it passes taps to).
   static bool Tappable(const std::string& path);
 

@@ -29,26 +29,27 @@ bool ValidKey(std::string_view key) {
   });
 }
 
-// A parsed JSON object from a file, or an error.
-std::string ReadObject(const std::filesystem::path& file, std::size_t limit, boost::json::object& out) {
-  const TextFileResult read = ReadTextFile(file, limit);
-  if (!read.text) return read.error;
-  const auto parsed = engine::json::Parse(*read.text);
-  if (!parsed) return file.string() + ": not valid JSON";
-  if (!parsed->is_object()) return file.string() + ": the top level must be a JSON object";
-  out = parsed->as_object();
-  return {};
+// A parsed JSON object from a file.
+Result<boost::json::object> ReadObject(const std::filesystem::path& file, std::size_t limit) {
+  using Object = Result<boost::json::object>;
+  const Result<std::string> read = ReadTextFile(file, limit);
+  if (!read) return Object::Failure(read.error());
+  const auto parsed = engine::json::Parse(*read);
+  if (!parsed) return Object::Failure(file.string() + ": not valid JSON");
+  if (!parsed->is_object()) return Object::Failure(file.string() + ": the top level must be a JSON object");
+  return parsed->as_object();
 }
 
-std::string CheckValue(const std::filesystem::path& file, std::string_view key, const boost::json::value& v) {
+Result<> CheckValue(const std::filesystem::path& file, std::string_view key, const boost::json::value& v) {
   const std::string where = file.string() + ": setting \"" + std::string(key) + "\"";
-  if (!ValidKey(key)) return file.string() + ": \"" + std::string(key.substr(0, 80)) + "\" is not a setting name";
+  if (!ValidKey(key))
+    return Result<>::Failure(file.string() + ": \"" + std::string(key.substr(0, 80)) + "\" is not a setting name");
   if (v.is_string()) {
-    if (v.as_string().size() > Settings::kMaxTextLength) return where + " is longer than 64 KiB";
+    if (v.as_string().size() > Settings::kMaxTextLength) return Result<>::Failure(where + " is longer than 64 KiB");
     return {};
   }
   if (v.is_bool() || v.is_int64() || v.is_double()) return {};
-  return where + " must be text, a number or true/false";
+  return Result<>::Failure(where + " must be text, a number or true/false");
 }
 
 bool SameKind(const boost::json::value& def, const boost::json::value& v) {
@@ -68,52 +69,57 @@ bool ValidBaseAddress(std::string_view a) {
 
 }  // namespace
 
-std::string Settings::LoadDefaults(const std::filesystem::path& folder) {
+Result<> Settings::LoadDefaults(const std::filesystem::path& folder) {
   std::error_code ec;
   std::vector<std::filesystem::path> files;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
     if (it->path().extension() == ".json" && it->is_regular_file()) files.push_back(it->path());
-  if (ec) return folder.string() + ": cannot read the settings folder: " + ec.message();
-  if (files.empty()) return folder.string() + ": no settings files (*.json) found";
+  if (ec) return Result<>::Failure(folder.string() + ": cannot read the settings folder: " + ec.message());
+  if (files.empty()) return Result<>::Failure(folder.string() + ": no settings files (*.json) found");
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
-    boost::json::object o;
-    if (auto e = ReadObject(file, kMaxFileBytes, o); !e.empty()) return e;
-    for (const auto& [key, v] : o) {
-      if (auto e = CheckValue(file, key, v); !e.empty()) return e;
-      if (values_.contains(key)) return file.string() + ": setting \"" + std::string(key) + "\" is defined twice";
-      if (values_.size() >= kMaxKeys) return file.string() + ": more than " + std::to_string(kMaxKeys) + " settings";
+    const Result<boost::json::object> o = ReadObject(file, kMaxFileBytes);
+    if (!o) return Result<>::Failure(o.error());
+    for (const auto& [key, v] : *o) {
+      if (auto checked = CheckValue(file, key, v); !checked) return checked;
+      if (values_.contains(key))
+        return Result<>::Failure(file.string() + ": setting \"" + std::string(key) + "\" is defined twice");
+      if (values_.size() >= kMaxKeys)
+        return Result<>::Failure(file.string() + ": more than " + std::to_string(kMaxKeys) + " settings");
       values_[key] = v;
     }
   }
   return {};
 }
 
-std::string Settings::Override(const std::filesystem::path& file) {
-  boost::json::object o;
-  if (auto e = ReadObject(file, kMaxFileBytes, o); !e.empty()) return e;
-  for (const auto& [key, v] : o) {
-    if (auto e = CheckValue(file, key, v); !e.empty()) return e;
+Result<> Settings::Override(const std::filesystem::path& file) {
+  const Result<boost::json::object> o = ReadObject(file, kMaxFileBytes);
+  if (!o) return Result<>::Failure(o.error());
+  for (const auto& [key, v] : *o) {
+    if (auto checked = CheckValue(file, key, v); !checked) return checked;
     const boost::json::value* def = values_.if_contains(key);
-    if (!def) return file.string() + ": unknown setting \"" + std::string(key) + "\" (app/README.md lists them)";
+    if (!def)
+      return Result<>::Failure(file.string() + ": unknown setting \"" + std::string(key) + "\" (app/README.md lists them)");
     if (!SameKind(*def, v))
-      return file.string() + ": setting \"" + std::string(key) + "\" must be " + KindName(*def) + ", not " + KindName(v);
+      return Result<>::Failure(file.string() + ": setting \"" + std::string(key) + "\" must be " + KindName(*def) +
+                               ", not " + KindName(v));
   }
-  for (const auto& [key, v] : o) {
+  for (const auto& [key, v] : *o) {
     boost::json::value& slot = values_[key];
     slot = v.is_int64() && slot.is_double() ? boost::json::value(static_cast<double>(v.as_int64())) : v;
   }
   return {};
 }
 
-std::string Settings::ApplyHosts(const std::filesystem::path& file) {
-  boost::json::object o;
-  if (auto e = ReadObject(file, kMaxHostsBytes, o); !e.empty()) return e;
-  for (const auto& [role, v] : o) {
+Result<> Settings::ApplyHosts(const std::filesystem::path& file) {
+  const Result<boost::json::object> o = ReadObject(file, kMaxHostsBytes);
+  if (!o) return Result<>::Failure(o.error());
+  for (const auto& [role, v] : *o) {
     if (!v.is_string() || !ValidBaseAddress(v.as_string()))
-      return file.string() + ": role \"" + std::string(role).substr(0, 80) + "\" needs an http or https base address";
+      return Result<>::Failure(file.string() + ": role \"" + std::string(role).substr(0, 80) +
+                               "\" needs an http or https base address");
   }
-  for (const auto& [role, v] : o) {
+  for (const auto& [role, v] : *o) {
     const std::string key = "hosts." + std::string(role);
     if (!ValidKey(key) || !values_.contains(key)) {
       engine::Debug::LogWarning("Settings: " + file.string() + " names the role \"" + std::string(role).substr(0, 80) +
@@ -127,10 +133,12 @@ std::string Settings::ApplyHosts(const std::filesystem::path& file) {
   return {};
 }
 
-std::string Settings::Resolve() {
+Result<> Settings::Resolve() {
+  using Text = Result<std::string>;
   // Expands one text value; `depth` stops reference cycles.
-  std::function<std::string(std::string_view, std::string_view, int, std::string&)> expand =
-      [&](std::string_view owner, std::string_view text, int depth, std::string& error) -> std::string {
+  std::function<Text(std::string_view, std::string_view, int)> expand = [&](std::string_view owner,
+                                                                             std::string_view text, int depth) -> Text {
+    const std::string setting = "setting \"" + std::string(owner) + "\"";
     std::string out;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -141,27 +149,23 @@ std::string Settings::Resolve() {
       }
       out.append(text.substr(at, open - at));
       const std::size_t close = text.find('}', open + 2);
-      if (close == std::string_view::npos) {
-        error = "setting \"" + std::string(owner) + "\": '${' without '}'";
-        return {};
-      }
+      if (close == std::string_view::npos) return Text::Failure(setting + ": '${' without '}'");
       const std::string_view ref = text.substr(open + 2, close - open - 2);
       const boost::json::value* v = values_.if_contains(ref);
-      if (!v) {
-        error = "setting \"" + std::string(owner) + "\" refers to the unknown setting \"" + std::string(ref) + "\"";
-        return {};
+      if (!v) return Text::Failure(setting + " refers to the unknown setting \"" + std::string(ref) + "\"");
+      if (depth >= kMaxReferenceDepth) return Text::Failure(setting + ": references nest too deep (a cycle?)");
+      if (v->is_string()) {
+        Text inner = expand(ref, v->as_string(), depth + 1);
+        if (!inner) return inner;
+        out += *inner;
+      } else if (v->is_bool()) {
+        out += v->as_bool() ? "true" : "false";
+      } else {
+        out += engine::json::Serialize(*v);
       }
-      if (depth >= kMaxReferenceDepth) {
-        error = "setting \"" + std::string(owner) + "\": references nest too deep (a cycle?)";
-        return {};
-      }
-      if (v->is_string()) out += expand(ref, v->as_string(), depth + 1, error);
-      else if (v->is_bool()) out += v->as_bool() ? "true" : "false";
-      else out += engine::json::Serialize(*v);
-      if (!error.empty()) return {};
       at = close + 1;
     }
-    if (out.size() > kMaxTextLength) error = "setting \"" + std::string(owner) + "\" is longer than 64 KiB once expanded";
+    if (out.size() > kMaxTextLength) return Text::Failure(setting + " is longer than 64 KiB once expanded");
     return out;
   };
   boost::json::object resolved;
@@ -170,10 +174,9 @@ std::string Settings::Resolve() {
       resolved[key] = v;
       continue;
     }
-    std::string error;
-    std::string text = expand(key, v.as_string(), 0, error);
-    if (!error.empty()) return "settings: " + error;
-    resolved[key] = std::move(text);
+    Text text = expand(key, v.as_string(), 0);
+    if (!text) return Result<>::Failure("settings: " + text.error());
+    resolved[key] = std::move(*text);
   }
   values_ = std::move(resolved);
   return {};

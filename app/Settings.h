@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/Result.h"
+
 namespace storybook {
 
 class Settings {
@@ -19,17 +21,17 @@ class Settings {
   static constexpr std::size_t kMaxKeyLength = 200;
   static constexpr std::size_t kMaxTextLength = 64 * 1024;
 
-  // Each function returns an error text naming the file and key, or "" when it went well.
+  // Each function's error names the file and key.
   // Every *.json directly in `folder`, in file-name order; a key may be defined only once.
-  std::string LoadDefaults(const std::filesystem::path& folder);
+  Result<> LoadDefaults(const std::filesystem::path& folder);
   // Only keys that have a default, each with a value of the default's kind (a whole number also serves
   // where the default is decimal).
-  std::string Override(const std::filesystem::path& file);
+  Result<> Override(const std::filesystem::path& file);
   // A JSON object of role -> base address (http or https). Roles without a "hosts.<role>" setting are
   // logged and skipped, so a server that plays more roles than the app knows still works.
-  std::string ApplyHosts(const std::filesystem::path& file);
+  Result<> ApplyHosts(const std::filesystem::path& file);
   // Replaces every ${key} in text values; call once, after the overrides.
-  std::string Resolve();
+  Result<> Resolve();
 
   const boost::json::value* Find(std::string_view key) const;
   std::string Text(std::string_view key, std::string_view fallback = "") const;

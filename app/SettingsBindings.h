@@ -1,9 +1,9 @@
 #pragma once
 // Which setting goes into which component field. A setting named "Type.field" is copied into that field of
 // every component of that type in a scene that was just built, before the scene's Awake, so settings win
-// over values in scene data. Components that land later add their rows in SettingsBindings.cpp.
-#include <cstdint>
-#include <functional>
+// over values in scene data. Type and field are those of the scene-file registry, and the value goes through
+// the field's own scene-file check and setter: a field a scene file can set, a setting can set too.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,71 +11,34 @@
 #include "engine/object/Component.h"
 #include "engine/scene/Scene.h"
 
+namespace engine::scenefile {
+class Registry;
+}
+
 namespace storybook {
 
 class SettingsBindings {
  public:
-  // The rows for the app's components.
+  explicit SettingsBindings(std::shared_ptr<const engine::scenefile::Registry> registry);
+  // Over the player's registry.
   static SettingsBindings Standard();
-  // The rows of the cartoons and advertising components (SettingsBindingsServices.cpp).
-  static void AddServiceRows(SettingsBindings& b);
 
-  template <class C>
-  void Bind(std::string key, std::string C::*field) {
-    Add<C>(std::move(key), [field](C& c, const boost::json::value& v) {
-      if (v.is_string()) c.*field = std::string(v.as_string());
-    });
-  }
-  template <class C>
-  void Bind(std::string key, int32_t C::*field) {
-    Add<C>(std::move(key), [field](C& c, const boost::json::value& v) {
-      if (v.is_int64()) c.*field = static_cast<int32_t>(v.as_int64());
-    });
-  }
-  template <class C>
-  void Bind(std::string key, bool C::*field) {
-    Add<C>(std::move(key), [field](C& c, const boost::json::value& v) {
-      if (v.is_bool()) c.*field = v.as_bool();
-    });
-  }
-  template <class C>
-  void Bind(std::string key, float C::*field) {
-    Add<C>(std::move(key), [field](C& c, const boost::json::value& v) {
-      if (v.is_double()) c.*field = static_cast<float>(v.as_double());
-      else if (v.is_int64()) c.*field = static_cast<float>(v.as_int64());
-    });
-  }
+  // Why a setting that names a component field is not used (the field is missing, the value does not fit
+  // it), one line each; such settings are skipped and the component keeps its own value.
+  std::vector<std::string> Problems(const Settings& settings) const;
 
-  // A row whose value needs its own reading (an enum by name, an array element).
-  template <class C>
-  void BindWith(std::string key, std::function<void(C&, const boost::json::value&)> set) {
-    Add<C>(std::move(key), [set = std::move(set)](C& c, const boost::json::value& v) { set(c, v); });
-  }
-
-  // Copies every bound setting present in `settings` into the matching components.
+  // Copies every usable component setting into the matching components.
   void ApplyTo(const Settings& settings, const std::vector<engine::Component*>& components) const;
-  // Keys of rows whose setting is missing from `settings` (a defaults file out of step with the code).
-  std::vector<std::string> MissingKeys(const Settings& settings) const;
 
-  // Each scene's build followed by ApplyTo on the components of the scene it built.
+  // Each scene's build followed by ApplyTo on the components of the scene it built; the settings are
+  // resolved against the registry once, here.
   std::vector<engine::SceneDefinition> Wrap(std::vector<engine::SceneDefinition> buildList,
                                             const Settings& settings) const;
 
+  struct Plan;
+
  private:
-  struct Row {
-    std::string key;
-    std::function<bool(engine::Component&, const boost::json::value&)> apply;  // false: not this type
-  };
-  template <class C, class F>
-  void Add(std::string key, F set) {
-    rows_.push_back({std::move(key), [set](engine::Component& c, const boost::json::value& v) {
-                       auto* typed = dynamic_cast<C*>(&c);
-                       if (!typed) return false;
-                       set(*typed, v);
-                       return true;
-                     }});
-  }
-  std::vector<Row> rows_;
+  std::shared_ptr<const engine::scenefile::Registry> registry_;
 };
 
 }  // namespace storybook

@@ -9,18 +9,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::QuietLog();
   static const storybook::Settings defaults = [] {
     storybook::Settings s;
-    const std::string error = s.LoadDefaults(std::filesystem::path(STORYBOOK_SOURCE_DIR) / "assets" / "settings");
-    if (!error.empty()) std::abort();
+    if (!s.LoadDefaults(std::filesystem::path(STORYBOOK_SOURCE_DIR) / "assets" / "settings")) std::abort();
     return s;
   }();
   const std::filesystem::path file = fuzz::WriteScratchFile("settings.json", fuzz::AsText(data, size));
   {
     storybook::Settings s = defaults;
-    if (s.Override(file).empty()) (void)s.Resolve();
+    if (s.Override(file)) (void)s.Resolve();
   }
   {
     storybook::Settings s = defaults;
-    if (s.ApplyHosts(file).empty()) (void)s.Resolve();
+    if (s.ApplyHosts(file)) (void)s.Resolve();
   }
   return 0;
 }

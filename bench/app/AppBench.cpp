@@ -56,9 +56,9 @@ struct App {
     engine::EngineOptions o = bench_support::BenchEngineOptions(folder);
     fs::remove_all(o.dataFolder);
     o.frameSeconds = 0.02;
-    storybook::BuildListResult list = storybook::SceneFileScenes(kAssets);
-    if (!list.error.empty()) throw std::runtime_error(list.error);
-    o.buildList = bindings.Wrap(std::move(list.scenes), settings);
+    auto list = storybook::SceneFileScenes(kAssets);
+    if (!list) throw std::runtime_error(list.error());
+    o.buildList = bindings.Wrap(std::move(list->scenes), settings);
     engine = std::make_unique<engine::Engine>(std::move(o));
   }
 };

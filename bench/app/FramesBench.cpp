@@ -88,17 +88,17 @@ void BM_HubFrameWith200DeferredItemsAndCrossPromotion(benchmark::State& state) {
     engine::Resources::SetRoot(kAssets);
     storybook::Settings settings;
     settings.LoadDefaults(kAssets / "settings");
-    storybook::BuildListResult list = storybook::SceneFileScenes(kAssets);
-    if (!list.error.empty()) {
-      state.SkipWithError(list.error.c_str());
+    auto list = storybook::SceneFileScenes(kAssets);
+    if (!list) {
+      state.SkipWithError(list.error().c_str());
       return;
     }
     int hubIndex = 0;
-    for (size_t i = 0; i < list.scenes.size(); ++i)
-      if (list.scenes[i].name == "VelmoraScene") hubIndex = static_cast<int>(i);
+    for (size_t i = 0; i < list->scenes.size(); ++i)
+      if (list->scenes[i].name == "VelmoraScene") hubIndex = static_cast<int>(i);
     // Every kind of the overlay on in the hub.
     std::string flags;
-    for (int i = 0; i < static_cast<int>(list.scenes.size()); ++i) flags += std::string(i ? "#" : "") + (i == hubIndex ? "1" : "0");
+    for (int i = 0; i < static_cast<int>(list->scenes.size()); ++i) flags += std::string(i ? "#" : "") + (i == hubIndex ? "1" : "0");
     for (const char* kind : {"Banner", "Icon", "Vertical", "Horizontal"}) {
       settings.Set(std::string("CrossAds.") + kind + "Active", true);
       settings.Set(std::string("CrossAds.") + kind + "Scenes", boost::json::string(flags));
@@ -108,7 +108,7 @@ void BM_HubFrameWith200DeferredItemsAndCrossPromotion(benchmark::State& state) {
     const auto bindings = storybook::SettingsBindings::Standard();
     engine::EngineOptions o = bench_support::BenchEngineOptions("storybook-bench-hub-frame");
     fs::remove_all(o.dataFolder);
-    o.buildList = bindings.Wrap(std::move(list.scenes), settings);
+    o.buildList = bindings.Wrap(std::move(list->scenes), settings);
     engine::Engine engine(std::move(o));
     platform::Services::SetBrowser(std::make_shared<platform::ScriptedBrowser>());
     auto scripted = std::make_unique<engine::ScriptedTransport>();

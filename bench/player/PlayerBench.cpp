@@ -13,7 +13,7 @@ namespace {
 
 engine::EngineOptions PlayerOptions(const storybook::SettingsBindings& bindings, const storybook::Settings& settings) {
   engine::EngineOptions o = bench_support::BenchEngineOptions("storybook-player-bench");
-  o.buildList = bindings.Wrap(storybook::BuiltInScenes("assets").scenes, settings);
+  o.buildList = bindings.Wrap(storybook::BuiltInScenes("assets")->scenes, settings);
   return o;
 }
 

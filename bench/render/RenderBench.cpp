@@ -69,7 +69,7 @@ struct PlayerRun {
     settings.Resolve();
     EngineOptions o = bench_support::BenchEngineOptions("storybook-render-bench");
     std::filesystem::remove_all(o.dataFolder);  // every run a first start (no rating prompt of its own)
-    o.buildList = bindings.Wrap(storybook::SceneFilesOrBuiltIn(STORYBOOK_ASSETS_DIR).scenes, settings);
+    o.buildList = bindings.Wrap(storybook::SceneFilesOrBuiltIn(STORYBOOK_ASSETS_DIR)->scenes, settings);
     engine = std::make_unique<Engine>(std::move(o));
     host = OffscreenHost();
     host->Attach(*engine);

@@ -1,6 +1,7 @@
 #include "engine/scenefile/Registry.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/core/Log.h"
 
@@ -18,6 +19,18 @@ std::string_view ArgKindName(ArgKind kind) {
     case ArgKind::Component: return "a component";
   }
   return "?";
+}
+
+const EnumName* FindEnumName(const std::vector<EnumName>& names, std::string_view text, bool anyCase) {
+  const auto same = [&](std::string_view name) {
+    if (!anyCase) return name == text;
+    return std::equal(name.begin(), name.end(), text.begin(), text.end(), [](char a, char b) {
+      return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+  };
+  for (const EnumName& e : names)
+    if (same(e.name)) return &e;
+  return nullptr;
 }
 
 const FieldInfo* ComponentInfo::FindField(std::string_view field) const {

@@ -45,10 +45,20 @@ struct Argument {
   Ref<engine::Component> component;
 };
 
+// One name of an enumeration field and the value it stands for.
+struct EnumName {
+  std::string name;
+  std::int64_t value = 0;
+};
+// The entry of `names` spelt `text`; with `anyCase`, letters match in either case (settings files).
+const EnumName* FindEnumName(const std::vector<EnumName>& names, std::string_view text, bool anyCase = false);
+
 struct FieldInfo {
   std::string name;
   std::function<void(const boost::json::value&, CheckContext&)> check;
   std::function<void(engine::Component&, const boost::json::value&, BuildContext&)> apply;
+  // An enumeration field's names, in the order registered; empty for every other field.
+  std::vector<EnumName> enumNames;
 };
 
 struct MethodInfo {
@@ -65,6 +75,8 @@ struct ComponentInfo {
   // Declared with Base<B>(name), so references to B accept this type; the name is for messages.
   std::vector<std::pair<std::type_index, std::string>> bases;
   std::function<engine::Component*(GameObject&)> add;
+  // Whether a component is of this type (or derived from it), so its fields may be applied to it.
+  std::function<bool(const engine::Component&)> is;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
 
@@ -139,18 +151,20 @@ class ComponentRegistration {
   ComponentRegistration& EnumField(std::string name, E C::*member, std::vector<std::pair<std::string, E>> names) {
     static_assert(std::is_enum_v<E> && std::is_base_of_v<C, T>);
     if (!info_) return *this;
-    auto table = std::make_shared<const std::vector<std::pair<std::string, E>>>(std::move(names));
+    std::vector<EnumName> table;
+    for (auto& [n, e] : names) table.push_back({std::move(n), static_cast<std::int64_t>(e)});
+    std::vector<std::string> allowed;
+    for (const EnumName& e : table) allowed.push_back(e.name);
     info_->fields.push_back(
         {std::move(name),
-         [table](const boost::json::value& v, CheckContext& ctx) {
-           std::vector<std::string> allowed;
-           for (const auto& [n, e] : *table) allowed.push_back(n);
+         [allowed = std::move(allowed)](const boost::json::value& v, CheckContext& ctx) {
            CheckEnumName(v, allowed, ctx);
          },
          [member, table](engine::Component& c, const boost::json::value& v, BuildContext&) {
-           for (const auto& [n, e] : *table)
-             if (v.is_string() && v.get_string() == n) static_cast<T&>(c).*member = e;
-         }});
+           if (!v.is_string()) return;
+           if (const EnumName* e = FindEnumName(table, v.get_string())) static_cast<T&>(c).*member = static_cast<E>(e->value);
+         },
+         table});
     return *this;
   }
 
@@ -207,7 +221,10 @@ class Registry {
   ComponentRegistration<T> Register(std::string name) {
     static_assert(std::is_base_of_v<engine::Component, T> && std::is_default_constructible_v<T>);
     ComponentInfo* info = Add(std::move(name), typeid(T));
-    if (info) info->add = [](GameObject& go) -> engine::Component* { return go.AddComponent<T>(); };
+    if (info) {
+      info->add = [](GameObject& go) -> engine::Component* { return go.AddComponent<T>(); };
+      info->is = [](const engine::Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    }
     return ComponentRegistration<T>(info);
   }
 

@@ -53,10 +53,10 @@ class CartoonsScene : public ::testing::Test {
   void SetUp() override {
     previousRoot_ = engine::Resources::root();
     engine::Resources::SetRoot(kAssets);
-    storybook::BuildListResult list = storybook::SceneFileScenes(kAssets);
-    ASSERT_TRUE(list.error.empty()) << list.error;
+    auto list = storybook::SceneFileScenes(kAssets);
+    ASSERT_TRUE(list) << list.error();
     testing_support::HarnessOptions options;
-    options.buildList = std::move(list.scenes);
+    options.buildList = std::move(list->scenes);
     harness_ = std::make_unique<testing_support::EngineHarness>(std::move(options));
     engine::Http::Install(std::make_unique<engine::ScriptedTransport>());
     platform::Services::SetBrowser(std::make_shared<platform::ScriptedBrowser>());

@@ -12,7 +12,7 @@ using namespace storybook;
 
 namespace {
 
-CommandLineResult Parse(std::vector<std::string> args) {
+Result<PlayerOptions> Parse(std::vector<std::string> args) {
   std::vector<const char*> argv{"storybook"};
   for (const auto& a : args) argv.push_back(a.c_str());
   return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
@@ -23,8 +23,8 @@ TEST(CommandLine, EveryOptionIsReadWithItsValue) {
                         "00", "--quit-after", "12.5", "--fixed-dt", "0.02", "--seed", "18446744073709551615", "--clock",
                         "2024-03-20T18:30:00Z", "--script", "t.json", "--events", "e.jsonl", "--log", "l.txt",
                         "--assets", "/a"});
-  ASSERT_TRUE(r.options) << r.error;
-  const PlayerOptions& o = *r.options;
+  ASSERT_TRUE(r) << r.error();
+  const PlayerOptions& o = *r;
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.dataDir, "/tmp/d");
   EXPECT_EQ(o.assetsDir, "/a");
@@ -42,9 +42,9 @@ TEST(CommandLine, EveryOptionIsReadWithItsValue) {
 
 TEST(CommandLine, SettingsFilesAreKeptInTheOrderGiven) {
   const auto r = Parse({"--settings", "sample.json", "--settings=stand-in.json"});
-  ASSERT_TRUE(r.options) << r.error;
-  EXPECT_EQ(r.options->settingsFiles, (std::vector<std::filesystem::path>{"sample.json", "stand-in.json"}));
-  EXPECT_EQ(r.options->settingsFile, std::filesystem::path("stand-in.json"));
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(r->settingsFiles, (std::vector<std::filesystem::path>{"sample.json", "stand-in.json"}));
+  EXPECT_EQ(r->settingsFile, std::filesystem::path("stand-in.json"));
 }
 
 // An installed player (bin/storybook beside share/storybook/settings) takes the assets beside it; the variable
@@ -59,13 +59,13 @@ TEST(CommandLine, AnInstalledPlayerTakesTheAssetsBesideItsProgramAndTheVariableW
   std::filesystem::create_directories(beside / "settings");
   ::unsetenv("STORYBOOK_ASSETS");
   auto r = Parse({});
-  ASSERT_TRUE(r.options);
-  EXPECT_EQ(r.options->assetsDir, beside);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->assetsDir, beside);
   ::setenv("STORYBOOK_ASSETS", "/elsewhere", 1);
   r = Parse({});
-  EXPECT_EQ(r.options->assetsDir, "/elsewhere");
+  EXPECT_EQ(r->assetsDir, "/elsewhere");
   r = Parse({"--assets", "/given"});
-  EXPECT_EQ(r.options->assetsDir, "/given");
+  EXPECT_EQ(r->assetsDir, "/given");
   ::unsetenv("STORYBOOK_ASSETS");
   std::filesystem::remove_all(beside);
   std::filesystem::remove(beside.parent_path(), ec);  // only when empty
@@ -73,9 +73,9 @@ TEST(CommandLine, AnInstalledPlayerTakesTheAssetsBesideItsProgramAndTheVariableW
 
 TEST(CommandLine, TheDataFolderDefaultsUnderTheHomeFolder) {
   const auto r = Parse({});
-  ASSERT_TRUE(r.options);
-  EXPECT_TRUE(r.options->dataDir.string().ends_with("storybook")) << r.options->dataDir;
-  EXPECT_FALSE(r.options->fixedDt);
+  ASSERT_TRUE(r);
+  EXPECT_TRUE(r->dataDir.string().ends_with("storybook")) << r->dataDir;
+  EXPECT_FALSE(r->fixedDt);
 }
 
 TEST(CommandLine, BadCommandLinesAreRefusedWithTheReason) {
@@ -100,8 +100,8 @@ TEST(CommandLine, BadCommandLinesAreRefusedWithTheReason) {
   };
   for (const auto& [args, fragment] : cases) {
     const auto r = Parse(args);
-    EXPECT_FALSE(r.options) << args.front();
-    EXPECT_NE(r.error.find(fragment), std::string::npos) << args.front() << ": " << r.error;
+    EXPECT_FALSE(r) << args.front();
+    EXPECT_NE(r.error().find(fragment), std::string::npos) << args.front() << ": " << r.error();
   }
 }
 

@@ -164,6 +164,7 @@ TEST_F(PlayerProcess, BadOptionsAndFilesExitWithStatus2AndSayWhy) {
       {{"--script", Write("jump.json", R"([{"action": "jump"}])")}, "unknown action \"jump\""},
       {{"--settings", Write("typo.json", R"({"app.packageID": "x"})")}, "unknown setting \"app.packageID\""},
       {{"--settings", Write("kind.json", R"({"player.frameRate": "fast"})")}, "must be a whole number, not text"},
+      {{"--settings", Write("ads.json", R"({"adnetworks.simulated": "[1"})")}, "adnetworks.simulated: "},
       {{"--settings", folder_.path().string()}, "is a folder"},
       {{"--hosts", Write("roles.json", R"({"toons": "gopher://127.0.0.1"})")}, "needs an http or https base address"},
       {{"--start-scene", "Attic"}, "no scene named or numbered 'Attic'"},

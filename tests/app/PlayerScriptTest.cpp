@@ -27,9 +27,9 @@ TEST(PlayerScript, EveryActionReadsWithItsFields) {
     {"action": "wait-browser", "contains": "/games/", "timeout": 4},
     {"action": "browser-close", "if": {"tappable": "Popup/Close"}}
   ])", "s.json");
-  ASSERT_EQ(r.error, "");
-  ASSERT_EQ(r.steps.size(), 14u);
-  const auto& s = r.steps;
+  ASSERT_TRUE(r) << r.error();
+  ASSERT_EQ((*r).size(), 14u);
+  const auto& s = (*r);
   EXPECT_EQ(s[0].action, A::Tap);
   EXPECT_EQ(s[0].at, 1.5);
   EXPECT_EQ(s[0].path, "Canvas/Play");
@@ -73,9 +73,9 @@ TEST(PlayerScript, ExpectOpenSceneAndWaitRealReadWithTheirFields) {
     {"action": "open-scene", "scene": 2},
     {"action": "wait-real", "seconds": 0.5}
   ])", "s.json");
-  ASSERT_EQ(r.error, "");
-  ASSERT_EQ(r.steps.size(), 11u);
-  const auto& s = r.steps;
+  ASSERT_TRUE(r) << r.error();
+  ASSERT_EQ((*r).size(), 11u);
+  const auto& s = (*r);
   EXPECT_EQ(s[0].action, A::Expect);
   EXPECT_EQ(s[0].expect.kind, K::Active);
   EXPECT_EQ(s[0].expect.path, "Menu/PlayButton");
@@ -149,9 +149,9 @@ TEST(PlayerScript, RefusedScriptsNameTheStepAndTheFault) {
   };
   for (const auto& [text, fragment] : cases) {
     const auto r = ParseScript(text, "tour.json");
-    EXPECT_TRUE(r.steps.empty()) << text;
-    EXPECT_NE(r.error.find("tour.json"), std::string::npos) << text << ": " << r.error;
-    EXPECT_NE(r.error.find(fragment), std::string::npos) << text << ": " << r.error;
+    EXPECT_FALSE(r) << text;
+    EXPECT_NE(r.error().find("tour.json"), std::string::npos) << text << ": " << r.error();
+    EXPECT_NE(r.error().find(fragment), std::string::npos) << text << ": " << r.error();
   }
 }
 
@@ -161,22 +161,22 @@ TEST(PlayerScript, TheGateStepReadsItsAnswerAndTimeout) {
     {"action": "answer-gate", "answer": "wrong", "timeout": 2},
     {"action": "answer-gate", "answer": "close"}
   ])", "s.json");
-  ASSERT_EQ(r.error, "");
-  ASSERT_EQ(r.steps.size(), 3u);
-  EXPECT_EQ(r.steps[0].action, A::AnswerGate);
-  EXPECT_EQ(r.steps[0].gateAnswer, ScriptStep::GateAnswer::Right);
-  EXPECT_EQ(r.steps[0].timeout, 10.0);
-  EXPECT_EQ(r.steps[1].gateAnswer, ScriptStep::GateAnswer::Wrong);
-  EXPECT_EQ(r.steps[1].timeout, 2.0);
-  EXPECT_EQ(r.steps[2].gateAnswer, ScriptStep::GateAnswer::Close);
+  ASSERT_TRUE(r) << r.error();
+  ASSERT_EQ((*r).size(), 3u);
+  EXPECT_EQ((*r)[0].action, A::AnswerGate);
+  EXPECT_EQ((*r)[0].gateAnswer, ScriptStep::GateAnswer::Right);
+  EXPECT_EQ((*r)[0].timeout, 10.0);
+  EXPECT_EQ((*r)[1].gateAnswer, ScriptStep::GateAnswer::Wrong);
+  EXPECT_EQ((*r)[1].timeout, 2.0);
+  EXPECT_EQ((*r)[2].gateAnswer, ScriptStep::GateAnswer::Close);
 }
 
 TEST(PlayerScript, ScriptsBeyondTheLimitsAreRefused) {
   std::string many = "[";
   for (std::size_t i = 0; i <= kMaxScriptSteps; ++i) many += std::string(i ? "," : "") + R"({"action":"back"})";
   many += "]";
-  EXPECT_NE(ParseScript(many, "s").error.find("more than"), std::string::npos);
-  EXPECT_NE(ParseScript(std::string(kMaxScriptBytes + 1, ' '), "s").error.find("larger than"), std::string::npos);
+  EXPECT_NE(ParseScript(many, "s").error().find("more than"), std::string::npos);
+  EXPECT_NE(ParseScript(std::string(kMaxScriptBytes + 1, ' '), "s").error().find("larger than"), std::string::npos);
 }
 
 }  // namespace

@@ -24,13 +24,13 @@ void QuietSdlEnvironment() {
 
 bool StartSceneFileWindow(std::optional<testing_support::EngineHarness>& harness,
                           std::unique_ptr<window::WindowHost>& host, int width, int height, std::string& why) {
-  storybook::BuildListResult list = storybook::SceneFileScenes(STORYBOOK_ASSETS);
-  if (!list.error.empty()) {
-    why = list.error;
+  auto list = storybook::SceneFileScenes(STORYBOOK_ASSETS);
+  if (!list) {
+    why = list.error();
     return false;
   }
   testing_support::HarnessOptions options;
-  options.buildList = std::move(list.scenes);
+  options.buildList = std::move(list->scenes);
   harness.emplace(options);
   window::WindowOptions w;
   w.mode = window::WindowOptions::Mode::Offscreen;
