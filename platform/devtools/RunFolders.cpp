@@ -1,14 +1,14 @@
 #include "platform/devtools/RunFolders.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
 
@@ -28,6 +28,26 @@ pid_t Owner(const std::string& name) {
 
 bool Alive(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
 
+// A file of /proc, up to `limit` bytes; what was read before an error (a process that ended meanwhile
+// fails its reads with ESRCH, which a standard stream turns into an exception).
+std::string ReadProcFile(const std::filesystem::path& file, size_t limit) {
+  std::string text;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return text;
+  char buffer[4096];
+  while (text.size() < limit) {
+    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit - text.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
+// Command lines and environments hold a folder's path near their start; larger ones are cut here.
+constexpr size_t kMaxProcFileBytes = 1 << 20;
+
 }  // namespace
 
 std::filesystem::path MakeRunFolder(const std::filesystem::path& parent, std::string* error) {
@@ -39,25 +59,21 @@ std::filesystem::path MakeRunFolder(const std::filesystem::path& parent, std::st
   return pattern;
 }
 
-std::vector<pid_t> ProcessesUsing(const std::filesystem::path& folder) {
+std::vector<pid_t> ProcessesUsing(const std::filesystem::path& folder, const std::filesystem::path& processes) {
   std::vector<pid_t> found;
   const std::string needle = folder.string() + "/";
   std::error_code ec;
-  for (std::filesystem::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+  for (std::filesystem::directory_iterator it(processes, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream statFile(it->path() / "stat");
-    std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+    const std::string stat = ReadProcFile(it->path() / "stat", 4096);
     const size_t close = stat.rfind(')');
     if (close == std::string::npos || close + 2 >= stat.size()) continue;
     const char state = stat[close + 2];
     if (state == 'Z' || state == 'X') continue;
     bool ours = false;
-    for (const char* file : {"cmdline", "environ"}) {
-      std::ifstream in(it->path() / file, std::ios::binary);
-      std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      ours = ours || text.find(needle) != std::string::npos;
-    }
+    for (const char* file : {"cmdline", "environ"})
+      ours = ours || ReadProcFile(it->path() / file, kMaxProcFileBytes).find(needle) != std::string::npos;
     if (ours) found.push_back(static_cast<pid_t>(std::stol(name)));
   }
   return found;

@@ -117,4 +117,23 @@ TEST(BrowserRunFolders, OnlyStaleFoldersOfOursAreRemoved) {
   std::filesystem::remove_all(parent);
 }
 
+// A process that ends while the scan reads its files fails those reads; the scan passes over it. A folder
+// in place of a file fails its read the same way, every time.
+TEST(BrowserRunFolders, AProcessWhoseFilesCannotBeReadIsPassedOver) {
+  const std::filesystem::path table = std::filesystem::temp_directory_path() / ("proc-table-" + std::to_string(getpid()));
+  const std::filesystem::path used = "/tmp/storybook-browser-1-usedxx";
+  std::filesystem::remove_all(table);
+  std::filesystem::create_directories(table / "41" / "environ");
+  std::ofstream(table / "41" / "stat") << "41 (chrome) S 1";
+  std::ofstream(table / "41" / "cmdline") << "chrome";
+  std::filesystem::create_directories(table / "42");
+  std::ofstream(table / "42" / "stat") << "42 (chrome) S 1";
+  std::ofstream(table / "42" / "cmdline") << "chrome --user-data-dir=" << used.string() << "/profile";
+  std::ofstream(table / "42" / "environ") << "HOME=/root";
+  std::vector<pid_t> found;
+  EXPECT_NO_THROW(found = devtools::ProcessesUsing(used, table));
+  EXPECT_EQ(found, std::vector<pid_t>{42});
+  std::filesystem::remove_all(table);
+}
+
 }  // namespace
