@@ -139,7 +139,7 @@ TEST_F(Corner, LevelsActAtOnceAreOnDiskByTheEndOfTheFrameAndComeBackWithTheNextR
   EXPECT_NEAR(AudioChannels::Gain(AudioChannel::Effects), 0.6f, 1e-5);
 }
 
-TEST_F(Corner, TheMenuAndPagesPlayALoopingTuneWhoseSwitchAndVolumeReachItsVoice) {
+TEST_F(Corner, TheMenuAndPagesPlayALoopingTuneWhoseSwitchAndVolumeReachItsVoiceAndTheCartoonsDoNot) {
   std::vector<window::MixCommand> sent;
   window::AudioSync sync([&](window::MixCommand c) { sent.push_back(std::move(c)); });
   // The voice the music source's clip plays on, once started.
@@ -194,6 +194,9 @@ TEST_F(Corner, TheMenuAndPagesPlayALoopingTuneWhoseSwitchAndVolumeReachItsVoice)
   start = musicStart();
   ASSERT_NE(start, nullptr) << "the pages play it too";
   EXPECT_NEAR(start->volume, ownVolume * 0.8f, 1e-5) << "at the level the parent set";
+
+  Open("Cartoons");
+  EXPECT_FALSE(Object("BackgroundMusic").GetComponent<AudioSource>()->isPlaying()) << "no tune under the cartoons";
   AudioChannels::Set(AudioChannel::Music, {});
 }
 
