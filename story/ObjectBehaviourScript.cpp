@@ -43,10 +43,34 @@ void ObjectBehaviourScript::OnEnable() {
 }
 
 void ObjectBehaviourScript::Start() {
-  if (moveObject) StartRoutine(TranslateToEndPos());
+  startPose_ = {transform()->localPosition(), transform()->localRotation(), rotateSpeed, loopCountAnim};
+  if (moveObject) moveRoutine_ = StartRoutine(TranslateToEndPos());
   if (changeSpriteAnim) {
     spritesListIndex = 0;
-    StartRoutine(ChangeSpriteAnimation());
+    flipBookRoutine_ = StartRoutine(ChangeSpriteAnimation());
+  }
+}
+
+void ObjectBehaviourScript::RestartIdleMotion() {
+  Transform& tr = *transform();
+  if (scaleObject) {
+    currentScale = maxScale;
+    tr.SetLocalScale(Uniform(maxScale));
+  }
+  if (rotateObject) {
+    tr.SetLocalRotation(startPose_.rotation);
+    rotateSpeed = startPose_.rotateSpeed;
+  }
+  if (moveObject) {
+    StopRoutine(moveRoutine_);
+    tr.SetLocalPosition(startPose_.position);
+    moveRoutine_ = StartRoutine(TranslateToEndPos());
+  }
+  if (changeSpriteAnim && loopSpriteAnim) {
+    StopRoutine(flipBookRoutine_);
+    loopCountAnim = startPose_.loopCountAnim;
+    spritesListIndex = 0;
+    flipBookRoutine_ = StartRoutine(ChangeSpriteAnimation());
   }
 }
 

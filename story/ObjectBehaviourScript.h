@@ -86,6 +86,10 @@ class ObjectBehaviourScript : public engine::Component, public engine::PointerHa
   engine::Routine TranslationToStartPos(engine::Ref<engine::Transform> target, engine::Vector3 start,
                                         engine::Vector3 end, float duration);
 
+  // Starts the pulse, turn, path move and looping flip-book again from the pose the prop began the page in.
+  // A flip-book that ends in animationEvent is left alone: pages count that event for their next button.
+  void RestartIdleMotion();
+
   void OnPointerDown(const engine::PointerEvent& event) override;
   void OnPointerUp(const engine::PointerEvent& event) override;
   void OnPointerClick(const engine::PointerEvent& event) override;
@@ -98,6 +102,17 @@ class ObjectBehaviourScript : public engine::Component, public engine::PointerHa
 
  private:
   enum class Leg { ToEnd, ToStart };
+  // The pose and motion state the page began with, taken at Start.
+  struct StartPose {
+    engine::Vector3 position{0, 0, 0};
+    engine::Quaternion rotation{};
+    float rotateSpeed = 0.0f;
+    std::int32_t loopCountAnim = -1;
+  };
+  StartPose startPose_;
+  engine::RoutineHandle moveRoutine_;
+  engine::RoutineHandle flipBookRoutine_;
+
   engine::Routine PathMove(engine::Ref<engine::Transform> target, engine::Vector3 start, engine::Vector3 end,
                            float duration, Leg leg);
   void Turn();

@@ -28,3 +28,7 @@ python3 "$here/make_tones.py" "$tmp"
 for name in btnclick btnmenuclick btnback; do
   lame --quiet -m m -b 32 "$tmp/$name.wav" "$hub/$name.mp3"
 done
+
+# The quiet tune on the music channel, in the story folder beside the pages' narration.
+python3 "$here/make_music.py" "$tmp"
+lame --quiet -m m -b 32 "$tmp/music.wav" "$out/music.mp3"

@@ -1,12 +1,16 @@
 // Every way out of the app, pressed in the headless player against the real content server, meets the
 // parental gate: a wrong answer or a close opens nothing, the right answer opens exactly the address asked
-// for. One row per caller; each answer in a run of its own on a fresh data folder.
+// for. One row per caller; each answer in a run of its own on a fresh data folder. The gate sends no analytics
+// event: each answer's events are those of the same run with the gate off.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include <boost/json.hpp>
 
 #include "tests/app/ChildProcess.h"
 #include "tests/server/ServerProcess.h"
@@ -49,26 +53,46 @@ class GatePaths : public ::testing::TestWithParam<GatePath> {
     if (!GetParam().faults.empty()) server.WriteFaults(GetParam().faults);
   }
 
-  // One run of the path with the gate answered `answer`; the log text.
+  // One run of the path with the gate answered `answer`, or with the gate switched off for "off"; the log text.
   std::string Run(const std::string& answer) {
     const GatePath& p = GetParam();
+    const bool off = answer == "off";
     const fs::path dir = folder.path() / answer;
     fs::create_directories(dir);
     std::ofstream(dir / "settings.json") << R"({"browser.standIn": true)" << (p.settings.empty() ? "" : ", ")
-                                         << p.settings << "}";
-    std::ofstream(dir / "script.json") << "[" << p.reach << R"(
-      {"action": "answer-gate", "answer": ")" << answer << R"(", "timeout": 5},
+                                         << p.settings << (off ? R"(, "parentalGate.enabled": false)" : "") << "}";
+    std::ofstream(dir / "script.json") << "[" << p.reach
+                                       << (off ? "" : R"({"action": "answer-gate", "answer": ")" + answer + R"(", "timeout": 5},)")
+                                       << R"(
       {"after": 0.5, "action": "log", "text": "GATE ANSWERED"},
       {"action": "quit"}])";
     ChildProcess player(STORYBOOK_BINARY,
                         {"--headless", "--fixed-dt", "0.02", "--seed", "7", "--clock", "2024-03-20T10:00:00Z",
                          "--hosts", (folder.path() / "roles.json").string(), "--settings",
                          (dir / "settings.json").string(), "--data-dir", (dir / "data").string(), "--script",
-                         (dir / "script.json").string(), "--log", (dir / "log.txt").string(), "--quit-after", "60"},
+                         (dir / "script.json").string(), "--log", (dir / "log.txt").string(), "--events",
+                         (dir / "events.jsonl").string(), "--quit-after", "60"},
                         dir);
     const auto status = player.Wait(std::chrono::seconds(120));
     EXPECT_EQ(status, 0) << player.err();
     return testing_support::ReadWholeFile(dir / "log.txt");
+  }
+
+  // The analytics events of the run of `answer`, in order, without the time and frame they were sent in (the
+  // gate's question takes a few frames).
+  std::vector<std::string> Events(const std::string& answer) {
+    std::vector<std::string> events;
+    std::ifstream in(folder.path() / answer / "events.jsonl");
+    for (std::string line; std::getline(in, line);) {
+      boost::system::error_code ec;
+      boost::json::value v = boost::json::parse(line, ec);
+      EXPECT_FALSE(ec) << line;
+      if (ec || !v.is_object()) continue;
+      v.as_object().erase("time");
+      v.as_object().erase("frame");
+      events.push_back(boost::json::serialize(v));
+    }
+    return events;
   }
 
   testing_support::TempFolder folder;
@@ -110,6 +134,20 @@ TEST_P(GatePaths, AWrongAnswerOrACloseOpensNothingAndTheRightAnswerOpensExactlyT
   EXPECT_LT(log.find("Parental gate: right answer, opening " + asked), log.find("Headless: not opening ")) << log;
 }
 
+TEST_P(GatePaths, NoAnswerIsAnAnalyticsEventTheAnswersSendWhatTheRunWithoutTheGateSends) {
+  const std::string offLog = Run("off");
+  EXPECT_EQ(Count(offLog, "Parental gate: "), 0) << offLog;
+  ASSERT_EQ(Count(offLog, "Headless: not opening "), 1) << "the path opens its address without the gate\n" << offLog;
+  const std::vector<std::string> off = Events("off");
+  ASSERT_FALSE(off.empty()) << "the run sends events, so a difference would show";
+  for (const char* answer : {"wrong", "close", "right"}) {
+    SCOPED_TRACE(answer);
+    const std::string log = Run(answer);
+    EXPECT_NE(log.find("GATE ANSWERED"), std::string::npos) << log;
+    EXPECT_EQ(Events(answer), off);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     EveryWayOut, GatePaths,
     ::testing::Values(
@@ -127,6 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
                  kCloseWelcome + TapWhenReady("Menu/PlayButton") + R"({"action": "wait-scene", "scene": 2},)" +
                      TapWhenReady("KelvanePlugin/OurAdsBanner/Holder/Picture"),
                  "https://example.com/own"},
+        GatePath{"MenuAdBanner", "",
+                 kCloseWelcome + TapWhenReady("Menu/CartoonsButton") + R"({"action": "wait-scene", "scene": "VelmoraScene", "timeout": 15},)" +
+                     TapWhenReady("VelmoraMenu/MenuCanvas/GradeUI/Scroll View/Viewport/Content/1") +
+                     TapWhenReady("VelmoraMenu/MenuCanvas/CategoriesAndGamesUI/DownUI/CategoriesScrollView/Viewport/Content/128") +
+                     TapWhenReady("VelmoraMenu/AdsCanvas/Panel/Full/Picture"),
+                 "bazaar://details?id=com.example."},
         GatePath{"ServerMessageUpdateButton", "", TapWhenReady("UserMessageHandler/MessageUI/popup/BtnUpdate"),
                  "bazaar://details?id=org.storybook.redhood",
                  // An update message in place of the sample list.

@@ -1,7 +1,9 @@
 // The book around its pages: the start menu goes on from the last page reached (also after a restart), every
-// page reads its narration again without changing its next button, and the last page ends in an end screen.
+// page reads its narration and its props' idle motion again without changing its next button, and the last
+// page ends in an end screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -9,6 +11,7 @@
 #include "engine/media/AudioSource.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics2d/Collider2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scenefile/SceneFile.h"
 #include "engine/time/Time.h"
@@ -106,6 +109,56 @@ TEST_F(Book, ReadAgainReplaysTheNarrationAndTheNextButtonKeepsItsTiming) {
   ASSERT_TRUE(harness_->RunUntil([&] { return Time::time() - pageStart >= length + 1.1; }, 1));
   EXPECT_TRUE(shown());
   EXPECT_TRUE(narration->isPlaying()) << "the replay plays on";
+}
+
+TEST_F(Book, ReadAgainRestartsThePropsIdleMotionFromTheirStartAndNoPropEventAgain) {
+  Open("Scene04");  // a walk, a looping flip-book on a ping-pong path, a pulse and swinging trees
+  const double pageStart = Time::time();
+  // Between two flip-book frames (0.15 s each), so a frame or two of jitter shows the same picture.
+  constexpr double kSample = 0.975;
+  struct Pose {
+    Vector3 girl, butterfly;
+    std::shared_ptr<Sprite> wing;
+    float flowerScale, treeAngle;
+  };
+  auto pose = [&] {
+    return Pose{Object("Girl").transform().localPosition(), Object("Butterfly").transform().localPosition(),
+                Object("Butterfly").GetComponent<SpriteRenderer>()->sprite,
+                Object("Flower").transform().localScale().x, Object("Tree").transform().localEulerAngles().z};
+  };
+  auto expectNear = [](const Pose& a, const Pose& b, float tolerance) {
+    EXPECT_LT(Vector3::Distance(a.girl, b.girl), tolerance);
+    EXPECT_LT(Vector3::Distance(a.butterfly, b.butterfly), tolerance);
+    EXPECT_NEAR(a.flowerScale, b.flowerScale, 0.02f);
+    EXPECT_NEAR(std::fmod(a.treeAngle + 180.0f, 360.0f), std::fmod(b.treeAngle + 180.0f, 360.0f), 0.2f);
+  };
+  const Pose atStart = pose();
+  auto shown = [&] { return Object("NextButton").GetComponent<Collider2D>()->enabled(); };
+  const double length = Object("NextButton").GetComponent<AudioSource>()->clip->length();
+  harness_->RunUntil([&] { return Time::time() - pageStart >= kSample; }, 2);
+  const Pose early = pose();
+  Tap("Flower");  // the page's other event, so the narration's count alone shows the button
+
+  harness_->RunFor(3.0);  // the walk has ended, the butterfly is on its way back
+  ASSERT_GT(Vector3::Distance(pose().girl, atStart.girl), 4.0f);
+  Tap("NextButton/ReadAgain");
+  {
+    SCOPED_TRACE("just after read again");
+    expectNear(pose(), atStart, 0.05f);
+  }
+  const double replayStart = Time::time();
+  harness_->RunUntil([&] { return Time::time() - replayStart >= kSample; }, 2);
+  {
+    SCOPED_TRACE("as long after read again as after the page's start");
+    const Pose again = pose();
+    expectNear(again, early, 0.15f);
+    EXPECT_EQ(again.wing, early.wing) << "the flip-book runs from its first frame";
+  }
+
+  ASSERT_TRUE(harness_->RunUntil([&] { return Time::time() - pageStart >= length + 0.9; }, length + 2));
+  EXPECT_FALSE(shown());
+  ASSERT_TRUE(harness_->RunUntil([&] { return Time::time() - pageStart >= length + 1.1; }, 1));
+  EXPECT_TRUE(shown()) << "the narration and the flower counted once each, as without read again";
 }
 
 TEST_F(Book, AfterTheLastPageTheEndScreenReadsAgainOrOpensThePagePicker) {

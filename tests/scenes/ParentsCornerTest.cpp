@@ -1,6 +1,7 @@
 // The parents' corner in the scene files: behind the parental gate from the start menu and the pause menu,
 // its sound levels act at once, are on disk by the end of their frame and come back with the next run; the
-// narration off keeps the page's timing; the privacy notice names the hosts it is given.
+// narration off keeps the page's timing; the music channel's switch and volume reach the menu's and pages'
+// tune; the privacy notice names the hosts it is given.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,8 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "engine/input/InputSystem.h"
 #include "engine/media/AudioChannel.h"
@@ -25,6 +28,7 @@
 #include "story/ParentsCorner.h"
 #include "tests/scenes/SceneTestSupport.h"
 #include "tests/support/EngineTest.h"
+#include "window/audio/AudioSync.h"
 
 using namespace engine;
 using scenes_test::AppRegistry;
@@ -133,6 +137,67 @@ TEST_F(Corner, LevelsActAtOnceAreOnDiskByTheEndOfTheFrameAndComeBackWithTheNextR
   Open("00");
   EXPECT_EQ(AudioChannels::Gain(AudioChannel::Narration), 0.0f);
   EXPECT_NEAR(AudioChannels::Gain(AudioChannel::Effects), 0.6f, 1e-5);
+}
+
+TEST_F(Corner, TheMenuAndPagesPlayALoopingTuneWhoseSwitchAndVolumeReachItsVoiceAndTheCartoonsDoNot) {
+  std::vector<window::MixCommand> sent;
+  window::AudioSync sync([&](window::MixCommand c) { sent.push_back(std::move(c)); });
+  // The voice the music source's clip plays on, once started.
+  auto musicStart = [&]() -> const window::MixStart* {
+    AudioSource* music = Object("BackgroundMusic").GetComponent<AudioSource>();
+    EXPECT_EQ(music->channel, AudioChannel::Music);
+    for (const auto& c : sent)
+      if (auto* start = std::get_if<window::MixStart>(&c); start && start->clip == music->playingClip()) return start;
+    return nullptr;
+  };
+  Open("00");
+  sync.Update();
+  const window::MixStart* start = musicStart();
+  ASSERT_NE(start, nullptr) << "the start menu plays its tune";
+  EXPECT_TRUE(start->loop);
+  const float ownVolume = start->volume;
+  EXPECT_GT(ownVolume, 0.0f);
+  EXPECT_LT(ownVolume, 0.5f) << "quiet under the narration";
+  const std::uint64_t voice = start->voice;
+
+  Tap("Menu/ParentsButton");
+  Answer(true);
+  float lastHeard = ownVolume;
+  struct Case {
+    const char* control;
+    float gain;  // the music channel's, which the voice gets on top of its own volume
+  };
+  for (const Case& c : {Case{"Quieter", 0.8f}, Case{"Toggle", 0.0f}, Case{"Quieter", 0.0f}, Case{"Toggle", 0.6f},
+                        Case{"Louder", 0.8f}}) {
+    SCOPED_TRACE(c.control);
+    sent.clear();
+    Tap(std::string("ParentsCorner/Panel/Music/") + c.control);
+    sync.Update();
+    const float heard = ownVolume * c.gain;
+    if (heard == lastHeard) {
+      EXPECT_TRUE(sent.empty()) << "nothing to change while switched off";
+    } else {
+      ASSERT_EQ(sent.size(), 1u) << "one change to the playing voice, no restart";
+      const auto* level = std::get_if<window::MixLevel>(&sent[0]);
+      ASSERT_NE(level, nullptr);
+      EXPECT_EQ(level->voice, voice);
+      EXPECT_NEAR(level->volume, heard, 1e-5);
+    }
+    EXPECT_EQ(State("Music").rfind(c.gain > 0 ? "روشن" : "خاموش", 0), 0u) << State("Music");
+    lastHeard = heard;
+  }
+  Tap("ParentsCorner/Panel/Close");
+
+  sent.clear();
+  Open("Scene04");
+  sync.Update();
+  start = musicStart();
+  ASSERT_NE(start, nullptr) << "the pages play it too";
+  EXPECT_NEAR(start->volume, ownVolume * 0.8f, 1e-5) << "at the level the parent set";
+
+  Open("Cartoons");
+  EXPECT_FALSE(Object("BackgroundMusic").GetComponent<AudioSource>()->isPlaying()) << "no tune under the cartoons";
+  AudioChannels::Set(AudioChannel::Music, {});
 }
 
 TEST_F(Corner, WithTheNarrationOffThePageKeepsItsTimingAndItsNarrationRuns) {

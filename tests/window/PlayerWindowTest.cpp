@@ -1,8 +1,10 @@
 // The player in its window on a 1366 x 768 screen with a window manager: the first window fits the screen with
 // its title bar (and so the whole page with its next button) on it, keeps the frame's 16:10 shape, and comes
-// back where it was left; a damaged remembered place is ignored with a log line.
+// back where it was left; a damaged remembered place is ignored with a log line. F11 fills the screen and
+// gives the window back; M silences what the sound device gets and gives it back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -62,7 +64,7 @@ class PlayerWindow : public ::testing::Test {
     fs::remove_all(scratch, ec);
   }
 
-  void Start(const std::string& log, std::vector<std::string> more = {}) {
+  void Start(const std::string& log, std::vector<std::string> more = {}, std::string audio = "SDL_AUDIODRIVER=dummy") {
     std::vector<std::string> args = {STORYBOOK_BINARY, "--assets", STORYBOOK_ASSETS, "--data-dir", (scratch / "data").string(),
                                      "--settings", (scratch / "settings.json").string(), "--log", (scratch / log).string()};
     args.insert(args.end(), more.begin(), more.end());
@@ -70,7 +72,8 @@ class PlayerWindow : public ::testing::Test {
         args,
         // SDL's X11 start-up leaks in D-Bus and in modules it unloads, outside this code: the leak check of
         // the player's own code is in its headless and offscreen tests.
-        {"DISPLAY=" + x->display(), "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"});
+        {"DISPLAY=" + x->display(), audio, "SDL_DISKAUDIOFILE=" + (scratch / "sound.raw").string(),
+         "ASAN_OPTIONS=detect_leaks=0"});
     ASSERT_GT(player, 0);
   }
   // Ends the player as a person's SIGTERM would (its prefs and window place saved); its exit status.
@@ -162,6 +165,53 @@ TEST_F(PlayerWindow, TheFirstWindowFitsTheScreenAndComesBackWhereItWasLeft) {
             (window::Box{first->x, first->y, first->width, first->height}));
   EXPECT_EQ(Stop(), 0);
   EXPECT_NE(Slurp(scratch / "third.log").find("ignoring the remembered place"), std::string::npos) << Slurp(scratch / "third.log");
+}
+
+// Whether the sound device got anything but silence between two byte offsets of its output file.
+bool Sounding(const fs::path& file, std::uintmax_t from, std::uintmax_t to) {
+  const std::string bytes = Slurp(file);
+  to = std::min<std::uintmax_t>(to, bytes.size());
+  for (std::uintmax_t k = from; k < to; ++k)
+    if (bytes[k] != 0) return true;
+  return false;
+}
+
+TEST_F(PlayerWindow, F11FillsTheScreenAndGivesTheWindowBackAndMSilencesTheSound) {
+  // The disk driver writes what the device plays, in real time, to a file.
+  Start("keys.log", {}, "SDL_AUDIODRIVER=disk");
+  const std::optional<XWindow> windowed = SettledWindow();
+  ASSERT_TRUE(windowed) << Slurp(scratch / "keys.log");
+  auto box = [](const XWindow& w) { return window::Box{w.x, w.y, w.width, w.height}; };
+
+  x->Key("F11");
+  const std::optional<XWindow> full = SettledWindow();
+  ASSERT_TRUE(full);
+  EXPECT_EQ(box(*full), (window::Box{0, 0, kScreenW, kScreenH})) << Slurp(scratch / "keys.log");
+  x->Key("F11");
+  const std::optional<XWindow> back = SettledWindow();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(box(*back), box(*windowed)) << Slurp(scratch / "keys.log");
+  const std::string log = Slurp(scratch / "keys.log");
+  EXPECT_NE(log.find("Window: full screen"), std::string::npos) << log;
+  EXPECT_NE(log.find("Window: back to a window"), std::string::npos) << log;
+
+  // The start menu's tune and voice, then silence a moment after M (the next frame and device buffer), and
+  // sound again after a second M.
+  const fs::path sound = scratch / "sound.raw";
+  auto size = [&] { return fs::exists(sound) ? fs::file_size(sound) : 0; };
+  auto soundingFor = [&](double seconds) {
+    const auto from = size();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    return Sounding(sound, from, size());
+  };
+  ASSERT_TRUE(soundingFor(1.0)) << "the start menu plays its tune";
+  x->Key("m");
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  EXPECT_FALSE(soundingFor(1.5)) << "M silences every channel";
+  x->Key("m");
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  EXPECT_TRUE(soundingFor(1.5)) << "a second M gives the sound back";
+  EXPECT_EQ(Stop(), 0) << Slurp(scratch / "keys.log");
 }
 
 }  // namespace
