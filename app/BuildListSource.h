@@ -20,8 +20,7 @@ struct BuildListResult {
 
 using BuildListSource = std::function<BuildListResult(const std::filesystem::path& assetsDir)>;
 
-// The scene files of assets/scenes/ (index.json lists them in build order), when the loader is built in.
-bool SceneFilesAvailable();
+// The scene files of assets/scenes/ (index.json lists them in build order).
 BuildListResult SceneFileScenes(const std::filesystem::path& assetsDir);
 
 // The scene files when the assets folder has them, else the story built in code (with a log line).

@@ -1,22 +1,14 @@
-// The build list from the scene files of assets/scenes/, when this build has the scene-file loader.
+// The build list from the scene files of assets/scenes/.
 #include <memory>
 #include <string>
 
 #include "app/BuildListSource.h"
 
-// CMake defines STORYBOOK_HAS_SCENE_FILES when the tree has the loader (a changed definition rebuilds this
-// file, which a header test alone would not).
-#ifdef STORYBOOK_HAS_SCENE_FILES
 #include "app/PlayerRegistry.h"
 #include "engine/scenefile/Registry.h"
 #include "engine/scenefile/SceneFile.h"
-#endif
 
 namespace storybook {
-
-#ifdef STORYBOOK_HAS_SCENE_FILES
-
-bool SceneFilesAvailable() { return true; }
 
 BuildListResult SceneFileScenes(const std::filesystem::path& assetsDir) {
   const std::shared_ptr<engine::scenefile::Registry> registry = PlayerRegistry();
@@ -36,15 +28,5 @@ BuildListResult SceneFileScenes(const std::filesystem::path& assetsDir) {
   result.scenes = std::move(list.scenes);
   return result;
 }
-
-#else
-
-bool SceneFilesAvailable() { return false; }
-
-BuildListResult SceneFileScenes(const std::filesystem::path&) {
-  return {{}, "this build of the player has no scene-file loader", nullptr};
-}
-
-#endif
 
 }  // namespace storybook

@@ -14,6 +14,8 @@
 #include "engine/routine/Routine.h"
 #include "platform/analytics/EventAnalytics.h"
 
+namespace shell {
+
 class AnalyticsManager : public engine::Component {
  public:
   static engine::AppStatic<engine::Ref<AnalyticsManager>> instance;
@@ -57,3 +59,5 @@ class AnalyticsManager : public engine::Component {
 
   std::shared_ptr<CompletionTarget> target_;
 };
+
+}  // namespace shell

@@ -2,7 +2,11 @@
 // A spinner that turns a fixed angle per frame, whatever the frame rate.
 #include "engine/object/Component.h"
 
+namespace shell {
+
 class Loading : public engine::Component {
  protected:
   void LateUpdate() override;
 };
+
+}  // namespace shell

@@ -5,6 +5,8 @@
 #include "engine/input/PointerHandler.h"
 #include "engine/object/Component.h"
 
+namespace shell {
+
 class ScrollButtonController : public engine::Component, public engine::PointerHandler {
  public:
   std::string buttonName;
@@ -12,3 +14,5 @@ class ScrollButtonController : public engine::Component, public engine::PointerH
 
   void OnPointerDown(const engine::PointerEvent&) override {}
 };
+
+}  // namespace shell

@@ -6,6 +6,8 @@
 #include "engine/routine/Routine.h"
 #include "engine/ui/Image.h"
 
+namespace shell {
+
 class SplashController : public engine::Component {
  public:
   engine::Ref<engine::Image> splashImage;
@@ -16,3 +18,5 @@ class SplashController : public engine::Component {
  private:
   engine::Routine ShowSplash();
 };
+
+}  // namespace shell

@@ -2,8 +2,12 @@
 // Moves to the story's home scene; bound to a control in scene data.
 #include "engine/object/Component.h"
 
+namespace shell {
+
 class scenemanage : public engine::Component {
  public:
   // Loads build index 1 in the background.
   void nextScene();
 };
+
+}  // namespace shell
