@@ -144,6 +144,7 @@ class MainMenuController : public engine::Component {
   void FailedToConnect();
   void enableCheat();
   void enableDebug();
+  // For the developer screens that ask whether to log; none in this app yet.
   bool printLog() const;
 
   // --- Catalogue (MainMenuCatalogue) ---
@@ -160,12 +161,13 @@ class MainMenuController : public engine::Component {
   void ShowObj(engine::GameObject* obj);
   void showLevelup();
   void hidelLevelup();
-  // JPEG, for the promotion banner's pictures.
+  // JPEG, for the promotion banner's pictures (which today writes its cache file itself).
   bool SaveTextureToFile(const engine::Texture& texture, const std::string& fileName);
 
   // --- Chapters and cartoon addresses (MainMenuCartoons) ---
   void OnClickAnimation(int32_t id);
   void OnClickAnimation2(int32_t id);
+  // For a caller that has only a cartoon's id; none in this app yet.
   engine::Routine GetInstanceAnimUrl(int32_t id);
 
   // --- Sounds (MainMenuSounds) ---

@@ -34,6 +34,7 @@ class AnalyticsManager : public engine::Component {
   std::atomic<bool> initializedError{false};
 
   void SendEvent(const std::string& name);
+  // The three forms with parameters are for events that carry values; no event of this app does yet.
   void SendEvent(const std::string& name, const std::string& parameter, int32_t value);
   void SendEvent(const std::string& name, const std::string& parameter, const std::string& value);
   void SendEvent(const std::string& name, const std::vector<platform::AnalyticsParameter>& parameters);

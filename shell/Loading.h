@@ -1,5 +1,5 @@
 #pragma once
-// A spinner that turns a fixed angle per frame, whatever the frame rate.
+// A spinner that turns a fixed angle per frame, whatever the frame rate. No shipped scene carries one yet.
 #include "engine/object/Component.h"
 
 namespace shell {

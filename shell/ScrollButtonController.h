@@ -1,5 +1,6 @@
 #pragma once
 // Marks a scroll button for scene data; it takes presses so they stop here, and does nothing with them.
+// No shipped scene has scroll buttons yet.
 #include <string>
 
 #include "engine/input/PointerHandler.h"

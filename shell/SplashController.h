@@ -1,6 +1,6 @@
 #pragma once
 // A timed splash: the picture fades in after a second and the menu scene replaces it 2.1 s after the start,
-// shortly before the fade would end.
+// shortly before the fade would end. For a start scene that carries it in place of Splash; none shipped does.
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/routine/Routine.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Moves to the story's home scene; bound to a control in scene data.
+// Moves to the story's home scene; bound to a control in scene data (no shipped scene carries one yet).
 #include "engine/object/Component.h"
 
 namespace shell {
