@@ -99,7 +99,7 @@ class MainMenuController : public engine::Component {
   std::array<std::string, 2> Hostlink;
   // Per link fetch: 0 pending, 1 won, -1 failed.
   std::array<int32_t, 2> HostlinkState{0, 0};
-  std::vector<std::string> HostUrl_;
+  std::vector<std::string> HostUrl_;  // the fields of the host-link file that won
   // The hub host: scheme and host, no trailing slash.
   std::string HostUrl;
   velmora::JsonData JsonData;
