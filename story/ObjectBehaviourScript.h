@@ -62,6 +62,7 @@ class ObjectBehaviourScript : public engine::Component, public engine::PointerHa
   Color32 pressedColor{183, 163, 123, 255};
   MyOwnEvent myOwnEvent;
 
+  // For components that wire the events in code; scene data wires them in this app, so none does yet.
   AnimationEvent& onAnimationEvent() { return animationEvent; }
   const AnimationEvent& onAnimationEvent() const { return animationEvent; }
   void onAnimationEvent(AnimationEvent value) { animationEvent = std::move(value); }
