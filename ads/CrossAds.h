@@ -118,6 +118,7 @@ class CrossAds : public engine::Component {
   void OurAdsVerticalHide();
   void OurAdsHorizontalHide();
   void OpenAppUrl();
+  // For another component or a control that opens any address this way; nothing in the app calls it yet.
   void OpenUrl(std::string url, bool isLandscape);
   void OnMessageFromJS(std::string jsMessage);
   void ChangedActiveScene(const engine::Scene& current, const engine::Scene& next);

@@ -27,12 +27,13 @@ class CrossServerConnectionController : public engine::Component {
   static constexpr int kListTimeoutSeconds = 10;
 
   void GetAdsJson_v2(ResponseCallback responseCallback);
-  // The older list; nothing in the app reads it.
+  // The older list; nothing in the app reads it (kept for a reader of the older server).
   void GetAdsJson(ResponseCallback responseCallback);
   void AdsShowEvent(int32_t id, std::string icon, ResponseCallback responseCallback);
   // The click event.
   void AdsEvent(int32_t id, std::string icon, ResponseCallback responseCallback);
 
+  // The class-wide form of the shared unescape step, for callers outside the client; none in this app yet.
   static std::string DecodeEncodedNonAsciiCharacters(std::string_view value);
 
  protected:

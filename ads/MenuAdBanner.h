@@ -54,7 +54,7 @@ class MenuAdBanner : public engine::Component {
   // The press action of the banner's button.
   void OnBannerPressed(ads record);
 
-  // The safe file name of "icon_" + id + "_" + icon; none when it cannot be one.
+  // The safe file name of "icon_" + id + "_" + icon; none when it cannot be one. Tests find the cache file by it.
   static std::optional<std::string> CacheFileName(int32_t id, const std::string& icon);
 
  private:

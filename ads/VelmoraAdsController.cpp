@@ -24,22 +24,22 @@ namespace {
 // A segment read back from the store is reported as it is, but never longer than this.
 constexpr size_t kMaxSegmentBytes = 16;
 
-AnalyticsManager* Analytics() { return AnalyticsManager::instance.get().get(); }
+shell::AnalyticsManager* Analytics() { return shell::AnalyticsManager::instance.get().get(); }
 
 // Through the facade, which drops what comes before it is ready.
 void Send(const std::string& name) {
-  if (AnalyticsManager* analytics = Analytics()) analytics->SendEvent(name);
+  if (shell::AnalyticsManager* analytics = Analytics()) analytics->SendEvent(name);
 }
 
 bool AnalyticsInitialized() {
-  AnalyticsManager* analytics = Analytics();
+  shell::AnalyticsManager* analytics = Analytics();
   return analytics && analytics->initialized;
 }
 
 // The standard app-open event, on the analytics service itself.
 void LogAppOpen(const std::string& segment) {
   std::shared_ptr<platform::EventAnalytics> service;
-  if (AnalyticsManager* analytics = Analytics()) service = analytics->app.load();
+  if (shell::AnalyticsManager* analytics = Analytics()) service = analytics->app.load();
   platform::EventAnalytics& target = service ? *service : platform::Services::eventAnalytics();
   target.LogEvent(platform::EventAnalytics::kEventAppOpen,
                   {platform::AnalyticsParameter(std::string(platform::EventAnalytics::kParameterValue), segment)});

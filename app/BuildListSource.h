@@ -21,8 +21,7 @@ struct BuildList {
 // A source that fails cannot make the list (a refused scene file, ...); the player exits.
 using BuildListSource = std::function<Result<BuildList>(const std::filesystem::path& assetsDir)>;
 
-// The scene files of assets/scenes/ (index.json lists them in build order), when the loader is built in.
-bool SceneFilesAvailable();
+// The scene files of assets/scenes/ (index.json lists them in build order).
 Result<BuildList> SceneFileScenes(const std::filesystem::path& assetsDir);
 
 // The scene files when the assets folder has them, else the story built in code (with a log line).

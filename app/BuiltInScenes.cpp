@@ -43,9 +43,9 @@ void Camera2D() {
 }
 
 void BuildSplash() {
-  GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
-  GameObject::Create("Splash")->AddComponent<Splash>();
-  GameObject::Create("Screen")->AddComponent<AnalyticsSendEvent>();
+  GameObject::Create("AnalyticsManager")->AddComponent<shell::AnalyticsManager>();
+  GameObject::Create("Splash")->AddComponent<shell::Splash>();
+  GameObject::Create("Screen")->AddComponent<shell::AnalyticsSendEvent>();
 }
 
 // A page: the controller, a swinging prop the child can tap, and a next button that needs that one tap
@@ -53,8 +53,8 @@ void BuildSplash() {
 void BuildPage(const std::string& propName) {
   Camera2D();
   GameObject::Create("GameManager")->AddComponent<GameManager>();
-  GameObject::Create("Screen")->AddComponent<AnalyticsSendEvent>();
-  GameObject::Create("GameAnalytics")->AddComponent<GameAnalayticsController>();
+  GameObject::Create("Screen")->AddComponent<shell::AnalyticsSendEvent>();
+  GameObject::Create("GameAnalytics")->AddComponent<shell::GameAnalayticsController>();
 
   GameObject* next = GameObject::Create("NextButton");
   next->transform().SetPosition({7, -4, 0});
@@ -99,7 +99,7 @@ Result<BuildList> BuiltInScenes(const std::filesystem::path&) {
 
 Result<BuildList> SceneFilesOrBuiltIn(const std::filesystem::path& assetsDir) {
   std::error_code ec;
-  if (SceneFilesAvailable() && std::filesystem::exists(assetsDir / "scenes" / "index.json", ec))
+  if (std::filesystem::exists(assetsDir / "scenes" / "index.json", ec))
     return SceneFileScenes(assetsDir);
   Debug::LogWarning("No scene files in " + (assetsDir / "scenes").string() + ": running the small story built in code");
   return BuiltInScenes(assetsDir);

@@ -13,7 +13,7 @@ namespace storybook {
 std::shared_ptr<engine::scenefile::Registry> PlayerRegistry() {
   auto registry = std::make_shared<engine::scenefile::Registry>();
   engine::RegisterEngineComponents(*registry);
-  RegisterShellComponents(*registry);
+  shell::RegisterShellComponents(*registry);
   RegisterHubComponents(*registry);
   RegisterStoryComponents(*registry);
   RegisterCartoonsComponents(*registry);

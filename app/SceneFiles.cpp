@@ -1,22 +1,14 @@
-// The build list from the scene files of assets/scenes/, when this build has the scene-file loader.
+// The build list from the scene files of assets/scenes/.
 #include <memory>
 #include <string>
 
 #include "app/BuildListSource.h"
 
-// CMake defines STORYBOOK_HAS_SCENE_FILES when the tree has the loader (a changed definition rebuilds this
-// file, which a header test alone would not).
-#ifdef STORYBOOK_HAS_SCENE_FILES
 #include "app/PlayerRegistry.h"
 #include "engine/scenefile/Registry.h"
 #include "engine/scenefile/SceneFile.h"
-#endif
 
 namespace storybook {
-
-#ifdef STORYBOOK_HAS_SCENE_FILES
-
-bool SceneFilesAvailable() { return true; }
 
 Result<BuildList> SceneFileScenes(const std::filesystem::path& assetsDir) {
   const std::shared_ptr<engine::scenefile::Registry> registry = PlayerRegistry();
@@ -37,15 +29,5 @@ Result<BuildList> SceneFileScenes(const std::filesystem::path& assetsDir) {
   result.scenes = std::move(list.scenes);
   return result;
 }
-
-#else
-
-bool SceneFilesAvailable() { return false; }
-
-Result<BuildList> SceneFileScenes(const std::filesystem::path&) {
-  return Result<BuildList>::Failure("this build of the player has no scene-file loader");
-}
-
-#endif
 
 }  // namespace storybook

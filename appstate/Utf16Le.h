@@ -15,6 +15,7 @@ enum class Utf16Kernel { Scalar, Portable, Avx2 };
 
 // The fastest kernel this processor runs.
 Utf16Kernel BestUtf16Kernel();
+// These two and the *With forms below are for the kernel tests and benchmarks; the player takes the best.
 bool Utf16KernelRuns(Utf16Kernel kernel);
 const char* Utf16KernelName(Utf16Kernel kernel);
 

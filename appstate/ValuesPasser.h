@@ -72,6 +72,8 @@ class ValuesPasser : public engine::Component {
 
   // --- JSON to records. Each takes one parsed JSON object; std::nullopt (and a log line) when a required key
   // is missing or a strictly parsed value cannot be read, so no partial record ever reaches the caller. ---
+  // Only GetCategory has a caller in the player; the others map the answers of the account, activity and
+  // catalogue operations that no screen calls yet, for the screens that will read them (tests and fuzz use them).
   static std::optional<App> GetApp(const boost::json::value& json);
   static std::optional<Base> GetBase(const boost::json::value& json);
   // An empty group; reads nothing.
@@ -88,8 +90,10 @@ class ValuesPasser : public engine::Component {
   static std::optional<AnimationData> GetAnimation(const boost::json::value& json);
 
   // --- Persisted values ---
+  // For the account screens that receive a token; none in this app yet.
   static void SetJWTToken(std::string_view token);
   static std::string GetJWTToken();
+  // The queue below is for the games that report finished activities; none in this app yet.
   // Appends one result to the stored queue (oldest first).
   static void SetUnsentActivityResults(int32_t game_id, int32_t star, int32_t lvl, int32_t grade, int32_t category);
   // The stored queue; std::nullopt when it holds no entry.
@@ -106,11 +110,13 @@ class ValuesPasser : public engine::Component {
 
   // --- Small services ---
   static std::string GetUniqueDeviceID();
+  // For a control that copies a text; none in this app yet.
   static void CopyToClipboard(const std::string& text);
   // A picture of the whole decoded image, pivot at its centre, 100 pixels per unit; nullptr (and a log line)
-  // when the text is not Base64 or the bytes are not a PNG or JPEG image.
+  // when the text is not Base64 or the bytes are not a PNG or JPEG image. For the activity pictures; none yet.
   static std::shared_ptr<engine::Sprite> LoadSpriteFromBase64(std::string_view base64);
   // The string stored under `key` in langHash; no text when the key is missing or holds something else.
+  // For screens with language texts; none in this app yet.
   std::optional<std::string> GetLanguageText(std::string_view key) const;
   // Counts calls; every tenth opens sampleUrl + Campain in the system's browser.
   void showlink();

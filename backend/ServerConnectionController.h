@@ -63,10 +63,12 @@ class ServerConnectionController : public engine::Component {
   std::string legacyHost{backend_defaults::kLegacyHost};
   std::string adsHost{backend_defaults::kAdsHost};
 
+  // The class-wide form of the shared unescape step, for callers outside the client; none in this app yet.
   static std::string DecodeEncodedNonAsciiCharacters(std::string_view value);
   static std::string HubHost();
 
   // --- Account ---
+  // No screen of this app calls these; they are the base client's interface, for its account screens.
   void CreateUser(User user, ResponseCallback responseCallback);
   void GetAppUser(ResponseCallback responseCallback);
   void GetAppUserWithMail(std::string email, std::string pass, ResponseCallback responseCallback);
@@ -89,6 +91,7 @@ class ServerConnectionController : public engine::Component {
   void GetJsonData(std::string appid, ResponseCallback responseCallback);
   void GetJsonPrefData(TextCallback responseCallback);
   void GetAppCategory(std::string appid, ResponseCallback responseCallback);
+  // The seven below have no caller in this app; for a browser that asks the backend per category or id.
   void GetAppCategoryAnimation(std::string appid, int32_t categoryid, ResponseCallback responseCallback);
   void GetAnimationChapter(int32_t id, ResponseCallback responseCallback);
   void GetCategoryGames(std::string gradeName, std::string categoryName, ResponseCallback responseCallback);
@@ -98,6 +101,7 @@ class ServerConnectionController : public engine::Component {
   void GetPing(std::string url, ResponseCallback responseCallback);
 
   // --- Activity results ---
+  // No screen of this app calls these; for the base client's games that report finished activities.
   void UserFinishActivity(std::string appID, std::string userID, std::string gameID, int32_t gainedStars,
                           int32_t lvl, int32_t grade, int32_t category, ResponseCallback responseCallback);
   void UserUnSentActivity(std::string appID, std::string userID, std::string ActivityResultsStr,
@@ -110,6 +114,7 @@ class ServerConnectionController : public engine::Component {
   void GetAdsJson_v2(ResponseCallback responseCallback);
   void AdsShowEvent(int32_t id, std::string icon, ResponseCallback responseCallback);
   void AdsClickEvent(int32_t id, std::string icon, ResponseCallback responseCallback);
+  // The nine below have no caller in this app: cartoon statistics and the Tessaly mobile-number screens.
   void SetAnimationClick(int32_t id, ResponseCallback responseCallback);
   void SetAnimationView(std::string animation_url, ResponseCallback responseCallback);
   void SetAnimationViewExit(ResponseCallback responseCallback);

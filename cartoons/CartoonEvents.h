@@ -8,7 +8,7 @@
 namespace cartoon_events {
 
 inline void Send(const std::string& name) {
-  if (AnalyticsManager* facade = AnalyticsManager::instance.get().get()) facade->SendEvent(name);
+  if (shell::AnalyticsManager* facade = shell::AnalyticsManager::instance.get().get()) facade->SendEvent(name);
 }
 
 }  // namespace cartoon_events

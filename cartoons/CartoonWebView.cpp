@@ -16,8 +16,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/Services.h"
-#include "cartoons/Registrations.h"
-#include "engine/scenefile/Registry.h"
 
 namespace {
 
@@ -275,13 +273,4 @@ void CartoonWebView::OnDestroy() {
   if (!rewardMade_) cartoon_events::Send("RWD_" + UniwebviewManager::EventStr.get() + "_ExitBRW");
   Closed();
   ReleaseWebView();
-}
-
-void RegisterCartoonWebView(engine::scenefile::Registry& r) {
-  using W = CartoonWebView;
-  r.Register<W>("CartoonWebView")
-      .Method("showPanel", &W::showPanel)
-      .Method("close", &W::close)
-      .Method("HidePanel", &W::HidePanel)
-      .Method("ResetPanel", &W::ResetPanel);
 }

@@ -35,7 +35,7 @@ class CartoonWebView : public engine::Component {
   void showPanel();
   void close();
   void HidePanel();
-  void ResetPanel();
+  void ResetPanel();  // for a control that restarts the watch; no control of this app has one yet
   void CheckPageLoad();
   void checkPlayStarted();
   void CheckPlaying();

@@ -3,7 +3,6 @@
 void RegisterCartoonsComponents(engine::scenefile::Registry& r) {
   RegisterUserMessageHandler(r);
   RegisterUniwebviewManager(r);
-  RegisterCartoonWebView(r);
   RegisterTvVideoManager(r);
   RegisterTvCartoonList(r);
 }

@@ -6,7 +6,6 @@ class Registry;
 
 void RegisterUserMessageHandler(engine::scenefile::Registry& r);
 void RegisterUniwebviewManager(engine::scenefile::Registry& r);
-void RegisterCartoonWebView(engine::scenefile::Registry& r);
 void RegisterTvVideoManager(engine::scenefile::Registry& r);
 void RegisterTvCartoonList(engine::scenefile::Registry& r);
 

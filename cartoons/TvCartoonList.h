@@ -26,8 +26,6 @@ class TvCartoonList : public engine::Component {
   // Plays a random clip on the mini TV (shown in the scenes the cartoon promotion lists).
   void PlayTv();
 
-  std::size_t entryCount() const { return built_; }
-
  protected:
   void Update() override;
 

@@ -77,6 +77,7 @@ class UniwebviewManager : public engine::Component {
   // the lists have.
   bool GetData(const boost::json::value& json);
   bool GetTvData(const boost::json::value& json);
+  // The class-wide form of the shared unescape step, for callers outside the service; none in this app yet.
   static std::string DecodeEncodedNonAsciiCharacters(std::string_view text);
 
   // A root object named "CartoonWebView" with a CartoonWebView, in the active scene.

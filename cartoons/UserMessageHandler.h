@@ -60,6 +60,7 @@ class UserMessageHandler : public engine::Component {
   void AnalyzeMsg();
   void SetMsg(UserMessage msg);
   engine::Routine GetAudioClip(UserMessage msg);
+  // The class-wide form of the shared unescape step, for callers outside the handler; none in this app yet.
   static std::string DecodeEncodedNonAsciiCharacters(std::string_view text);
 
   engine::AudioSource* audioSource() const;

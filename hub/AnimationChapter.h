@@ -32,7 +32,7 @@ class AnimationChapter : public engine::Component, public engine::PointerHandler
   void init(AnimationChapterData chapter, int32_t entryIndex);
   // Plays the click sound and opens the chapter.
   void OnClick();
-  // JPEG, for the chapter icon cache.
+  // JPEG, for the chapter icon cache; for callers outside the entry (its own icon load writes the file itself).
   bool SaveTextureToFile(const engine::Texture& texture, const std::string& fileName);
 
   void OnPointerClick(const engine::PointerEvent&) override { OnClick(); }

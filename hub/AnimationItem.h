@@ -38,7 +38,7 @@ class AnimationItem : public engine::Component, public engine::PointerHandler {
   void init(AnimationData item, int32_t entryIndex);
   // Chooses the item: its chapter list, or its page.
   void OnClick();
-  // JPEG, for the item icon cache.
+  // JPEG, for the item icon cache; for callers outside the entry (its own icon load writes the file itself).
   bool SaveTextureToFile(const engine::Texture& texture, const std::string& fileName);
 
   void OnPointerClick(const engine::PointerEvent&) override { OnClick(); }

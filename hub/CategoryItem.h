@@ -25,7 +25,7 @@ class CategoryItem : public engine::Component, public engine::PointerHandler {
   void init(CategoryData category);
   // Plays the click sound and opens the category.
   void OnClick();
-  // PNG, for the category icon cache.
+  // PNG, for the category icon cache; for callers outside the entry (its own icon load writes the file itself).
   bool SaveTextureToFile(const engine::Texture& texture, const std::string& fileName);
 
   void OnPointerClick(const engine::PointerEvent&) override { OnClick(); }

@@ -1,5 +1,5 @@
 #pragma once
-// An inert label of the category page; pressing it does nothing.
+// An inert label of the category page; pressing it does nothing. No shipped scene carries one yet.
 #include <string>
 
 #include "engine/object/Component.h"

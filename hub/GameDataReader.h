@@ -25,7 +25,8 @@ struct GameDataDocument {
   friend bool operator==(const GameDataDocument&, const GameDataDocument&) = default;
 };
 
-// "campain", "selected_category", "animations" and (when no category is selected) "categories".
+// "campain", "selected_category", "animations" and (when no category is selected) "categories". No caller in
+// the player (it reads the text or the download); the reader tests, the fuzz target and the benchmarks use it.
 std::optional<GameDataDocument> ReadGameDataDocument(const boost::json::value& document);
 // The document from its JSON text; no document when the text is not JSON or the reading fails.
 std::optional<GameDataDocument> ReadGameDataText(std::string_view text);

@@ -26,7 +26,7 @@ class GameDataTextReader {
 
   // The text is read in place when its capacity holds kGameDataTextPadding bytes past its end.
   std::optional<GameDataDocument> Read(const std::string& text);
-  std::optional<GameDataDocument> Read(std::string_view text);
+  std::optional<GameDataDocument> Read(std::string_view text);  // for tests and benchmarks on unpadded text
 
   // Which reader the last Read used.
   Path lastPath() const { return lastPath_; }

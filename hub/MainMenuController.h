@@ -99,7 +99,7 @@ class MainMenuController : public engine::Component {
   std::array<std::string, 2> Hostlink;
   // Per link fetch: 0 pending, 1 won, -1 failed.
   std::array<int32_t, 2> HostlinkState{0, 0};
-  std::vector<std::string> HostUrl_;
+  std::vector<std::string> HostUrl_;  // the fields of the host-link file that won
   // The hub host: scheme and host, no trailing slash.
   std::string HostUrl;
   velmora::JsonData JsonData;
@@ -144,6 +144,7 @@ class MainMenuController : public engine::Component {
   void FailedToConnect();
   void enableCheat();
   void enableDebug();
+  // For the developer screens that ask whether to log; none in this app yet.
   bool printLog() const;
 
   // --- Catalogue (MainMenuCatalogue) ---
@@ -160,12 +161,13 @@ class MainMenuController : public engine::Component {
   void ShowObj(engine::GameObject* obj);
   void showLevelup();
   void hidelLevelup();
-  // JPEG, for the promotion banner's pictures.
+  // JPEG, for the promotion banner's pictures (which today writes its cache file itself).
   bool SaveTextureToFile(const engine::Texture& texture, const std::string& fileName);
 
   // --- Chapters and cartoon addresses (MainMenuCartoons) ---
   void OnClickAnimation(int32_t id);
   void OnClickAnimation2(int32_t id);
+  // For a caller that has only a cartoon's id; none in this app yet.
   engine::Routine GetInstanceAnimUrl(int32_t id);
 
   // --- Sounds (MainMenuSounds) ---

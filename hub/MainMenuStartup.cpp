@@ -76,7 +76,7 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
 }  // namespace
 
 void SendMenuEvent(const std::string& name) {
-  if (AnalyticsManager* analytics = AnalyticsManager::instance.get().get()) analytics->SendEvent(name);
+  if (shell::AnalyticsManager* analytics = shell::AnalyticsManager::instance.get().get()) analytics->SendEvent(name);
 }
 
 ValuesPasser* MainMenuController::values() const { return ValuesPasser::Instance.get().get(); }
@@ -233,7 +233,7 @@ void MainMenuController::ShowLoadingForPending() {
 void MainMenuController::SetLoadingOverlay(bool shown) {
   engine::GameObject* overlay = LoadingUI.get();
   if (!overlay) return;
-  if (auto* spinner = overlay->GetComponent<LoadingUIController>()) spinner->SetAvtive(shown);
+  if (auto* spinner = overlay->GetComponent<shell::LoadingUIController>()) spinner->SetAvtive(shown);
   else overlay->SetActive(shown);
 }
 
@@ -246,7 +246,7 @@ bool MainMenuController::loadingOverlayShown() const {
 
 void MainMenuController::FailedToConnect() {
   if (engine::GameObject* overlay = LoadingUI.get())
-    if (auto* spinner = overlay->GetComponent<LoadingUIController>())
+    if (auto* spinner = overlay->GetComponent<shell::LoadingUIController>())
       if (engine::Image* image = spinner->loadingImage.get()) image->SetEnabled(false);
   SetShown(LoadingUI, false);
   SetLoader(false);

@@ -17,6 +17,7 @@ class Manager : public engine::Component {
   engine::Ref<MainMenuController> mainMenuController;
   engine::Ref<GameplayController> gameplayController;
 
+  // For a component that reaches the menu through the manager; none in this app yet.
   MainMenuController* GetMainMenuController() const { return mainMenuController.get(); }
   GameplayController* GetGameplayController() const { return gameplayController.get(); }
 

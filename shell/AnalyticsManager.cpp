@@ -11,6 +11,8 @@
 #include "engine/scenefile/Registry.h"
 #include "shell/Registrations.h"
 
+namespace shell {
+
 engine::AppStatic<engine::Ref<AnalyticsManager>> AnalyticsManager::instance;
 engine::AppStatic<int32_t> AnalyticsManager::gameLaunchCount{0};
 
@@ -149,3 +151,5 @@ void RegisterAnalyticsManager(engine::scenefile::Registry& r) {
       .Method("SendEvent", static_cast<Send>(&AnalyticsManager::SendEvent))
       .Method("SendSceneName", &AnalyticsManager::SendSceneName);
 }
+
+}  // namespace shell

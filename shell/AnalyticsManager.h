@@ -14,6 +14,8 @@
 #include "engine/routine/Routine.h"
 #include "platform/analytics/EventAnalytics.h"
 
+namespace shell {
+
 class AnalyticsManager : public engine::Component {
  public:
   static engine::AppStatic<engine::Ref<AnalyticsManager>> instance;
@@ -32,6 +34,7 @@ class AnalyticsManager : public engine::Component {
   std::atomic<bool> initializedError{false};
 
   void SendEvent(const std::string& name);
+  // The three forms with parameters are for events that carry values; no event of this app does yet.
   void SendEvent(const std::string& name, const std::string& parameter, int32_t value);
   void SendEvent(const std::string& name, const std::string& parameter, const std::string& value);
   void SendEvent(const std::string& name, const std::vector<platform::AnalyticsParameter>& parameters);
@@ -57,3 +60,5 @@ class AnalyticsManager : public engine::Component {
 
   std::shared_ptr<CompletionTarget> target_;
 };
+
+}  // namespace shell

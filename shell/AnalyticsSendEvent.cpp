@@ -5,6 +5,8 @@
 #include "engine/scenefile/Registry.h"
 #include "shell/Registrations.h"
 
+namespace shell {
+
 void AnalyticsSendEvent::Start() {
   // Scenes may run without the facade (tools, tests of other parts); then there is nothing to report to.
   if (AnalyticsManager* facade = AnalyticsManager::instance.get().get())
@@ -14,3 +16,5 @@ void AnalyticsSendEvent::Start() {
 void RegisterAnalyticsSendEvent(engine::scenefile::Registry& r) {
   r.Register<AnalyticsSendEvent>("AnalyticsSendEvent");
 }
+
+}  // namespace shell

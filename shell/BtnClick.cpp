@@ -6,6 +6,8 @@
 #include "engine/scenefile/Registry.h"
 #include "shell/Registrations.h"
 
+namespace shell {
+
 void BtnClick::onPointerDown() { engine::Tweens::Scale(*gameObject(), engine::Vector3::one() * 0.85f, 0.1f); }
 
 void BtnClick::onPointerUp() { engine::Tweens::Scale(*gameObject(), engine::Vector3::one(), 0.1f); }
@@ -13,3 +15,5 @@ void BtnClick::onPointerUp() { engine::Tweens::Scale(*gameObject(), engine::Vect
 void RegisterBtnClick(engine::scenefile::Registry& r) {
   r.Register<BtnClick>("BtnClick").Method("onPointerDown", &BtnClick::onPointerDown).Method("onPointerUp", &BtnClick::onPointerUp);
 }
+
+}  // namespace shell

@@ -3,8 +3,12 @@
 // release events in scene data.
 #include "engine/object/Component.h"
 
+namespace shell {
+
 class BtnClick : public engine::Component {
  public:
   void onPointerDown();
   void onPointerUp();
 };
+
+}  // namespace shell

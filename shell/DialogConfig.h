@@ -1,7 +1,10 @@
 #pragma once
-// What a two-button dialog shows. Read-only once made.
+// What a two-button dialog shows. Read-only once made. Nothing in this app creates or shows a dialog yet; it is
+// the record one would be made from.
 #include <string>
 #include <utility>
+
+namespace shell {
 
 class DialogConfig {
  public:
@@ -23,3 +26,5 @@ class DialogConfig {
   std::string okButtonText_;
   std::string cancelButtonText_;
 };
+
+}  // namespace shell

@@ -5,6 +5,8 @@
 #include "engine/scenefile/Registry.h"
 #include "shell/Registrations.h"
 
+namespace shell {
+
 void GameAnalayticsController::Start() {
   // No owner: the subscription stays after this scene is gone.
   engine::SceneManager::activeSceneChanged().Add(
@@ -21,3 +23,5 @@ void GameAnalayticsController::SendChangeSceneEvent() {
 void RegisterGameAnalayticsController(engine::scenefile::Registry& r) {
   r.Register<GameAnalayticsController>("GameAnalayticsController");
 }
+
+}  // namespace shell

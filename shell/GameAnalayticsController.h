@@ -3,6 +3,8 @@
 // active scene. The subscription is never removed, so a scene loaded twice subscribes twice.
 #include "engine/object/Component.h"
 
+namespace shell {
+
 class GameAnalayticsController : public engine::Component {
  public:
   // Class-wide on purpose: the listener outlives the component that added it.
@@ -11,3 +13,5 @@ class GameAnalayticsController : public engine::Component {
  protected:
   void Start() override;
 };
+
+}  // namespace shell

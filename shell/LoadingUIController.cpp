@@ -5,6 +5,8 @@
 #include "engine/scenefile/Registry.h"
 #include "shell/Registrations.h"
 
+namespace shell {
+
 void LoadingUIController::Initialize() { SetAvtive(false); }
 
 void LoadingUIController::SetAvtive(bool value) {
@@ -25,3 +27,5 @@ void RegisterLoadingUIController(engine::scenefile::Registry& r) {
       .Method("Initialize", &LoadingUIController::Initialize)
       .Method("SetAvtive", &LoadingUIController::SetAvtive);
 }
+
+}  // namespace shell

@@ -4,6 +4,8 @@
 #include "engine/object/Ref.h"
 #include "engine/ui/Image.h"
 
+namespace shell {
+
 class LoadingUIController : public engine::Component {
  public:
   engine::Ref<engine::Image> loadingImage;
@@ -17,3 +19,5 @@ class LoadingUIController : public engine::Component {
  protected:
   void Update() override;
 };
+
+}  // namespace shell

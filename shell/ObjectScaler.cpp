@@ -6,6 +6,8 @@
 #include "engine/scenefile/Registry.h"
 #include "shell/Registrations.h"
 
+namespace shell {
+
 void ObjectScaler::Start() {
   engine::Tweens::Scale(*gameObject(), engine::Vector3::one() * Scale, 0.4f).SetLoops(-1, engine::LoopType::PingPong);
 }
@@ -13,3 +15,5 @@ void ObjectScaler::Start() {
 void RegisterObjectScaler(engine::scenefile::Registry& r) {
   r.Register<ObjectScaler>("ObjectScaler").Field("Scale", &ObjectScaler::Scale);
 }
+
+}  // namespace shell

@@ -2,6 +2,8 @@
 // Endless pulsing of a decoration: out to `Scale` in 0.4 s and back, for ever.
 #include "engine/object/Component.h"
 
+namespace shell {
+
 class ObjectScaler : public engine::Component {
  public:
   float Scale = 0.0f;  // set by the scene
@@ -9,3 +11,5 @@ class ObjectScaler : public engine::Component {
  protected:
   void Start() override;
 };
+
+}  // namespace shell

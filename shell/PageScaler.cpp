@@ -6,6 +6,8 @@
 #include "engine/scenefile/Registry.h"
 #include "shell/Registrations.h"
 
+namespace shell {
+
 void PageScaler::Start() {
   ResolutionCanvas = engine::Ref<engine::CanvasScaler>(GetComponent<engine::CanvasScaler>());
   engine::CanvasScaler* scaler = ResolutionCanvas.get();
@@ -22,3 +24,5 @@ void PageScaler::Start() {
 void RegisterPageScaler(engine::scenefile::Registry& r) {
   r.Register<PageScaler>("PageScaler").Field("ResolutionCanvas", &PageScaler::ResolutionCanvas);
 }
+
+}  // namespace shell

@@ -5,6 +5,8 @@
 #include "engine/object/Ref.h"
 #include "engine/ui/CanvasScaler.h"
 
+namespace shell {
+
 class PageScaler : public engine::Component {
  public:
   // Taken from its own object when the scene starts.
@@ -13,3 +15,5 @@ class PageScaler : public engine::Component {
  protected:
   void Start() override;
 };
+
+}  // namespace shell

@@ -1,5 +1,7 @@
 #include "shell/Registrations.h"
 
+namespace shell {
+
 void RegisterShellComponents(engine::scenefile::Registry& r) {
   RegisterAnalyticsManager(r);
   RegisterAnalyticsSendEvent(r);
@@ -14,3 +16,5 @@ void RegisterShellComponents(engine::scenefile::Registry& r) {
   RegisterBtnClick(r);
   RegisterScrollButtonController(r);
 }
+
+}  // namespace shell

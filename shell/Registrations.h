@@ -4,6 +4,8 @@ namespace engine::scenefile {
 class Registry;
 }
 
+namespace shell {
+
 void RegisterAnalyticsManager(engine::scenefile::Registry& r);
 void RegisterAnalyticsSendEvent(engine::scenefile::Registry& r);
 void RegisterGameAnalayticsController(engine::scenefile::Registry& r);
@@ -19,3 +21,5 @@ void RegisterScrollButtonController(engine::scenefile::Registry& r);
 
 // Every one of the above.
 void RegisterShellComponents(engine::scenefile::Registry& r);
+
+}  // namespace shell

@@ -7,6 +7,7 @@
 // Instance() takes the one in the loaded scenes, or creates it on an object of its own that survives scene
 // loads. Once an instance has been destroyed (the app is ending), Instance() returns nullptr for the rest of
 // the run instead of bringing a new one up half-way through shutdown.
+// No component of this app is built on it yet: it is the base for a service that creates itself on first use.
 #include <mutex>
 #include <string>
 
@@ -17,6 +18,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Ref.h"
 #include "shell/TypeName.h"
+
+namespace shell {
 
 template <class T>
 class Singleton : public engine::Component {
@@ -39,7 +42,7 @@ class Singleton : public engine::Component {
 
 template <class T>
 T* Singleton<T>::Instance() {
-  const std::string typeName = shell_detail::TypeName<T>();
+  const std::string typeName = detail::TypeName<T>();
   if (applicationIsQuitting) {
     engine::Debug::LogWarning("[Singleton] Instance '" + typeName +
                               "' already destroyed on application quit. Won't create again - returning null.");
@@ -69,3 +72,5 @@ T* Singleton<T>::Instance() {
   }
   return _instance.get().get();
 }
+
+}  // namespace shell

@@ -5,6 +5,8 @@
 #include "engine/scenefile/Registry.h"
 #include "shell/Registrations.h"
 
+namespace shell {
+
 void Splash::Start() { StartRoutine(WaitForAnalytics()); }
 
 void Splash::GotoScene() { engine::SceneManager::LoadSceneAsync(1); }
@@ -22,3 +24,5 @@ engine::Routine Splash::WaitForAnalytics() {
 }
 
 void RegisterSplash(engine::scenefile::Registry& r) { r.Register<Splash>("Splash").Method("GotoScene", &Splash::GotoScene); }
+
+}  // namespace shell

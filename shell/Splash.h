@@ -4,6 +4,8 @@
 #include "engine/object/Component.h"
 #include "engine/routine/Routine.h"
 
+namespace shell {
+
 class Splash : public engine::Component {
  public:
   // Loads build index 1 in the background.
@@ -15,3 +17,5 @@ class Splash : public engine::Component {
  private:
   engine::Routine WaitForAnalytics();
 };
+
+}  // namespace shell

@@ -7,6 +7,8 @@
 #include "engine/scenefile/Registry.h"
 #include "shell/Registrations.h"
 
+namespace shell {
+
 void SplashController::Start() { StartRoutine(ShowSplash()); }
 
 engine::Routine SplashController::ShowSplash() {
@@ -26,3 +28,5 @@ engine::Routine SplashController::ShowSplash() {
 void RegisterSplashController(engine::scenefile::Registry& r) {
   r.Register<SplashController>("SplashController").Field("splashImage", &SplashController::splashImage);
 }
+
+}  // namespace shell

@@ -1,10 +1,12 @@
 #pragma once
 // A timed splash: the picture fades in after a second and the menu scene replaces it 2.1 s after the start,
-// shortly before the fade would end.
+// shortly before the fade would end. For a start scene that carries it in place of Splash; none shipped does.
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/ui/Image.h"
+
+namespace shell {
 
 class SplashController : public engine::Component {
  public:
@@ -16,3 +18,5 @@ class SplashController : public engine::Component {
  private:
   engine::Routine ShowSplash();
 };
+
+}  // namespace shell

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace shell_detail {
+namespace shell::detail {
 
 std::string UnqualifiedTypeName(const std::type_info& type) {
   int status = 0;
@@ -23,4 +23,4 @@ std::string UnqualifiedTypeName(const std::type_info& type) {
   return name.substr(start);
 }
 
-}  // namespace shell_detail
+}  // namespace shell::detail

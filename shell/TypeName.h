@@ -3,7 +3,7 @@
 #include <string>
 #include <typeinfo>
 
-namespace shell_detail {
+namespace shell::detail {
 
 std::string UnqualifiedTypeName(const std::type_info& type);
 
@@ -12,4 +12,4 @@ std::string TypeName() {
   return UnqualifiedTypeName(typeid(T));
 }
 
-}  // namespace shell_detail
+}  // namespace shell::detail

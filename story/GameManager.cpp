@@ -37,7 +37,7 @@ constexpr std::string_view kInstantCartoonScene = "VelmoraSceneInstance";
 
 // Sends a button event when analytics is up; dropped silently otherwise.
 void SendButtonEvent(std::string_view name) {
-  AnalyticsManager* analytics = AnalyticsManager::instance.get().get();
+  shell::AnalyticsManager* analytics = shell::AnalyticsManager::instance.get().get();
   if (analytics && analytics->initialized) analytics->SendEvent(std::string(name));
 }
 

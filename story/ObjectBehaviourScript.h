@@ -62,6 +62,7 @@ class ObjectBehaviourScript : public engine::Component, public engine::PointerHa
   Color32 pressedColor{183, 163, 123, 255};
   MyOwnEvent myOwnEvent;
 
+  // For components that wire the events in code; scene data wires them in this app, so none does yet.
   AnimationEvent& onAnimationEvent() { return animationEvent; }
   const AnimationEvent& onAnimationEvent() const { return animationEvent; }
   void onAnimationEvent(AnimationEvent value) { animationEvent = std::move(value); }
@@ -78,9 +79,11 @@ class ObjectBehaviourScript : public engine::Component, public engine::PointerHa
   engine::Routine ChangeSpriteAnimation();
   // From the present local position to endPosition in moveTime, then on as moveLoop/movePingPong say.
   engine::Routine TranslateToEndPos();
-  // From the present local position to startPosition in moveTime, then on to endPosition again.
+  // From the present local position to startPosition in moveTime, then on to endPosition again. For a
+  // component that starts the prop's moves from outside; the prop's own move is one loop that never calls it.
   engine::Routine TranslateToStartPos();
-  // The underlying legs with their end actions (the chain of legs that follows reads the fields above).
+  // The underlying legs with their end actions (the chain of legs that follows reads the fields above); for
+  // a component that starts one leg from outside, none in this app yet.
   engine::Routine TranslationToEndPos(engine::Ref<engine::Transform> target, engine::Vector3 start,
                                       engine::Vector3 end, float duration);
   engine::Routine TranslationToStartPos(engine::Ref<engine::Transform> target, engine::Vector3 start,

@@ -141,11 +141,6 @@ void AppendAd(engine::DrawList& list, const AdPlaceholder& ad) {
 
 }  // namespace
 
-void AppendOverlays(engine::DrawList& list, const std::optional<std::string>& toast, const std::optional<PageCard>& page) {
-  if (page) AppendPageCard(list, *page);
-  AppendToast(list, toast);
-}
-
 void AppendOverlays(engine::DrawList& list, const OverlayState& state) {
   for (std::size_t i = 0; i < state.webViews.size() && i < kMaxOverlayItems; ++i) AppendWebView(list, state.webViews[i]);
   for (std::size_t i = 0; i < state.banners.size() && i < kMaxOverlayItems; ++i) AppendBanner(list, state.banners[i]);

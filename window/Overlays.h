@@ -102,10 +102,8 @@ struct PageCardLayout {
 // Longest toast, title or address drawn; the rest is cut.
 inline constexpr std::size_t kMaxOverlayTextBytes = 2048;
 
-// Appends the overlays that show now to `list` (whose size is the screen's).
-void AppendOverlays(engine::DrawList& list, const std::optional<std::string>& toast, const std::optional<PageCard>& page);
-// The same with the ad networks' and web views' parts: web-view cards, banners, the page card, the
-// placeholder ad, the toast, in that order (later on top).
+// Appends the overlays that show now to `list` (whose size is the screen's): web-view cards, banners, the
+// page card, the placeholder ad, the toast, in that order (later on top).
 void AppendOverlays(engine::DrawList& list, const OverlayState& state);
 
 }  // namespace window

@@ -326,10 +326,6 @@ void WindowHost::Detach() {
   ad_.reset();
 }
 
-void WindowHost::SetSound(float volume, bool mute) {
-  if (audioSync_) audioSync_->SetMaster(volume, mute);
-}
-
 void WindowHost::DrawFrame() {
   if (!drawing_) return;
   list_.Clear();

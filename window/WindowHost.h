@@ -88,8 +88,6 @@ class WindowHost {
   // Off: the render point draws nothing and the display keeps the last frame (what a frame costs without
   // its drawing; benchmarks compare the two).
   void SetDrawing(bool on) { drawing_ = on; }
-  // Whole-output volume (0..1) and mute.
-  void SetSound(float volume, bool mute);
 
   bool offscreen() const { return !window_; }
   bool vsync() const { return vsync_; }

@@ -19,7 +19,7 @@ namespace {
 std::shared_ptr<const engine::scenefile::Registry> AppRegistry() {
   auto r = std::make_shared<engine::scenefile::Registry>();
   engine::RegisterEngineComponents(*r);
-  RegisterShellComponents(*r);
+  shell::RegisterShellComponents(*r);
   RegisterHubComponents(*r);
   RegisterStoryComponents(*r);
   return r;

@@ -87,7 +87,7 @@ class CartoonPromotion : public testing_support::EngineTest {
     platform::Services::SetSystem(system);
     analytics = std::make_shared<platform::RecordingEventAnalytics>();
     platform::Services::SetEventAnalytics(analytics);
-    auto* facade = GameObject::Create("Analytics")->AddComponent<AnalyticsManager>();
+    auto* facade = GameObject::Create("Analytics")->AddComponent<shell::AnalyticsManager>();
     engine::DontDestroyOnLoad(facade->gameObject());
     ASSERT_TRUE(RunUntil([&] { return analytics->checkPending(); }, 1.0));
     analytics->Complete(platform::DependencyStatus::Available);
@@ -111,7 +111,7 @@ TEST(CartoonPromotionRuns, TheSegmentIsDrawnOnceStoredAndReportedOnlyThen) {
     EngineHarness run(folder.path(), HarnessOptions{});
     auto analyticsA = std::make_shared<platform::RecordingEventAnalytics>();
     platform::Services::SetEventAnalytics(analyticsA);
-    GameObject::Create("Analytics")->AddComponent<AnalyticsManager>();
+    GameObject::Create("Analytics")->AddComponent<shell::AnalyticsManager>();
     ASSERT_TRUE(run.RunUntil([&] { return analyticsA->checkPending(); }, 1.0));
     analyticsA->Complete(platform::DependencyStatus::Available);
     Story::MakeController();

@@ -43,7 +43,7 @@ struct Services {
     auto scripted = std::make_unique<engine::ScriptedTransport>();
     net = scripted.get();
     engine::Http::Install(std::move(scripted));
-    auto* facade = engine::GameObject::Create("Analytics")->AddComponent<AnalyticsManager>();
+    auto* facade = engine::GameObject::Create("Analytics")->AddComponent<shell::AnalyticsManager>();
     engine::DontDestroyOnLoad(facade->gameObject());
     ASSERT_TRUE(harness.RunUntil([&] { return analytics->checkPending(); }, 1.0));
     analytics->Complete(platform::DependencyStatus::Available);

@@ -121,7 +121,7 @@ class MenuTest : public testing_support::EngineTest {
     auto scripted = std::make_unique<engine::ScriptedTransport>();
     net = scripted.get();
     engine::Http::Install(std::move(scripted));
-    auto* facade = engine::GameObject::Create("Analytics")->AddComponent<AnalyticsManager>();
+    auto* facade = engine::GameObject::Create("Analytics")->AddComponent<shell::AnalyticsManager>();
     ASSERT_TRUE(RunUntil([&] { return analytics->checkPending(); }, 1.0));
     analytics->Complete(platform::DependencyStatus::Available);
     ASSERT_TRUE(facade->initialized);

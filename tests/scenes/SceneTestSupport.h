@@ -24,7 +24,7 @@ namespace scenes_test {
 inline std::shared_ptr<const engine::scenefile::Registry> AppRegistry() {
   auto r = std::make_shared<engine::scenefile::Registry>();
   engine::RegisterEngineComponents(*r);
-  RegisterShellComponents(*r);
+  shell::RegisterShellComponents(*r);
   RegisterHubComponents(*r);
   RegisterStoryComponents(*r);
   RegisterCartoonsComponents(*r);

@@ -19,6 +19,8 @@ using engine::SceneManager;
 using platform::AnalyticsParameter;
 using platform::DependencyStatus;
 using platform::RecordingEventAnalytics;
+using shell::AnalyticsManager;
+using shell::AnalyticsSendEvent;
 using testing_support::EngineHarness;
 using testing_support::HarnessOptions;
 

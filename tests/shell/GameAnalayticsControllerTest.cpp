@@ -14,6 +14,7 @@ namespace {
 using engine::GameObject;
 using engine::SceneManager;
 using platform::ProgressionStatus;
+using shell::GameAnalayticsController;
 
 class GameAnalayticsControllerTest : public testing_support::EngineTest {
  protected:

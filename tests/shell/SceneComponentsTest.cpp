@@ -18,6 +18,12 @@
 namespace {
 
 using engine::GameObject;
+using shell::BtnClick;
+using shell::Loading;
+using shell::LoadingUIController;
+using shell::ObjectScaler;
+using shell::PageScaler;
+using shell::scenemanage;
 using testing_support::HarnessOptions;
 
 // Signed z angle in (-180, 180].

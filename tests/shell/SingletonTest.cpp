@@ -9,6 +9,7 @@
 #include "tests/support/EngineTest.h"
 
 namespace audio_test {
+using shell::Singleton;
 class Jukebox : public Singleton<Jukebox> {
  public:
   int plays = 0;

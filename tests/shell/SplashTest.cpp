@@ -18,6 +18,9 @@ namespace {
 using engine::GameObject;
 using engine::SceneManager;
 using platform::DependencyStatus;
+using shell::AnalyticsManager;
+using shell::Splash;
+using shell::SplashController;
 using testing_support::HarnessOptions;
 
 std::string Active() { return SceneManager::GetActiveScene().name; }

@@ -66,7 +66,7 @@ class StoryNavigation : public EngineTest {
   void StartAnalytics() {
     analytics = std::make_shared<platform::RecordingEventAnalytics>();
     platform::Services::SetEventAnalytics(analytics);
-    auto* facade = GameObject::Create("Analytics")->AddComponent<AnalyticsManager>();
+    auto* facade = GameObject::Create("Analytics")->AddComponent<shell::AnalyticsManager>();
     ASSERT_TRUE(RunUntil([&] { return analytics->checkPending(); }, 1.0));
     analytics->Complete(platform::DependencyStatus::Available);
     ASSERT_TRUE(facade->initialized);
@@ -243,7 +243,7 @@ TEST_F(StoryNavigation, NextSendsThePlayEventFromTheHomePageOnly) {
 TEST_F(StoryNavigation, WithoutReadyAnalyticsButtonsStillMove) {
   analytics = std::make_shared<platform::RecordingEventAnalytics>();
   platform::Services::SetEventAnalytics(analytics);
-  GameObject::Create("Analytics")->AddComponent<AnalyticsManager>();  // its check never completes
+  GameObject::Create("Analytics")->AddComponent<shell::AnalyticsManager>();  // its check never completes
   Enter(1);
   gm->GotoNextLevel();
   EXPECT_EQ(AfterMove(), "00");

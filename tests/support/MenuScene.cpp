@@ -43,7 +43,7 @@ const engine::SceneDefinition& MenuDefinition() {
   static const engine::SceneDefinition definition = [] {
     auto registry = std::make_shared<engine::scenefile::Registry>();
     engine::RegisterEngineComponents(*registry);
-    RegisterShellComponents(*registry);
+    shell::RegisterShellComponents(*registry);
     RegisterHubComponents(*registry);
     const auto read = engine::scenefile::ReadSceneFile(kAssets / "scenes" / "VelmoraScene.json", kAssets / "scenes", registry);
     if (!read.ok()) {

@@ -49,8 +49,6 @@ void AudioSync::Update() {
   }
 }
 
-void AudioSync::SetMaster(float volume, bool mute) { sink_(MixMaster{volume, mute}); }
-
 void AudioSync::StopAll() {
   for (const auto& [voice, k] : known_) sink_(MixStop{voice});
   known_.clear();

@@ -17,8 +17,6 @@ class AudioSync {
 
   // Reads every active source; sends the differences since the last call.
   void Update();
-  // Whole-output volume and mute (the app's sound switch).
-  void SetMaster(float volume, bool mute);
   // Stops every voice it started (the engine is going away).
   void StopAll();
 
