@@ -15,7 +15,7 @@
 namespace velmora {
 
 void AnimationChapter::Awake() {
-  Invoke(AnimationItem::kReadySeconds, [this] { ready = true; });
+  Invoke(LazyIcon::kReadySeconds, [this] { ready = true; });
 }
 
 void AnimationChapter::init(AnimationChapterData chapter, int32_t entryIndex) {
@@ -26,31 +26,15 @@ void AnimationChapter::init(AnimationChapterData chapter, int32_t entryIndex) {
   url = AnimationData_.url.value_or(std::string());
   if (engine::Text* label = title.get())
     label->text = AnimationData_.title.value_or(std::string()) + " " + AnimationData_.number.value_or(std::string());
-  if (index >= AnimationItem::kIconsAtOnce + 1 && !reach) return;
-  RequestIcon();
-}
-
-void AnimationChapter::RequestIcon() {
-  if (!gameObject()->activeInHierarchy()) {
-    iconPending_ = true;
-    return;
-  }
-  iconPending_ = false;
+  if (!LazyIcon::LoadsNow(index, reach)) return;
   const std::string icon = AnimationData_.icon.value_or(std::string());
-  const std::string fileName = "chapter_" + std::to_string(id) + "_" + icon;
-  if (ShowCachedIcon(CategoryIcon.get(), fileName)) return;
-  const MainMenuController* menu = MainMenuController::Instance.get().get();
-  StartRoutine(
-      DownloadIcon(CategoryIcon, IconUrl(menu ? menu->HostUrl : std::string(), icon), fileName, IconFormat::Jpeg));
+  icon_.Request(*this, CategoryIcon, icon, "chapter_" + std::to_string(id) + "_" + icon, IconFormat::Jpeg);
 }
 
-void AnimationChapter::OnEnable() {
-  if (iconPending_) RequestIcon();
-}
+void AnimationChapter::OnEnable() { icon_.OnEnable(*this); }
 
 void AnimationChapter::Update() {
-  if (index <= AnimationItem::kIconsAtOnce || reach || !ready) return;
-  if (WorldX(*this) >= AnimationItem::kReachX) return;
+  if (!LazyIcon::Reached(*this, index, reach, ready)) return;
   reach = true;
   init(AnimationData_, index);
 }

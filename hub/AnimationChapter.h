@@ -1,5 +1,5 @@
 #pragma once
-// A chapter entry of a cartoon series' chapter list: title and number, icon (deferred like item icons);
+// A chapter entry of a cartoon series' chapter list: title and number, icon (loaded lazily, hub/LazyIcon.h);
 // pressing it opens the chapter's page.
 #include <cstdint>
 #include <string>
@@ -8,6 +8,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "hub/AnimationData.h"
+#include "hub/LazyIcon.h"
 
 namespace engine {
 class Image;
@@ -43,8 +44,7 @@ class AnimationChapter : public engine::Component, public engine::PointerHandler
   void Update() override;
 
  private:
-  void RequestIcon();
-  bool iconPending_ = false;
+  LazyIcon icon_;
 };
 
 }  // namespace velmora

@@ -14,7 +14,7 @@
 namespace velmora {
 
 void AnimationItem::Awake() {
-  Invoke(kReadySeconds, [this] { ready = true; });
+  Invoke(LazyIcon::kReadySeconds, [this] { ready = true; });
 }
 
 void AnimationItem::init(AnimationData item, int32_t entryIndex) {
@@ -24,31 +24,15 @@ void AnimationItem::init(AnimationData item, int32_t entryIndex) {
   HaveChapter = AnimationData_.HaveChapter;
   url = AnimationData_.url.value_or(std::string());
   if (engine::Text* label = title.get()) label->text = AnimationData_.title.value_or(std::string());
-  if (index >= kIconsAtOnce + 1 && !reach) return;
-  RequestIcon();
-}
-
-void AnimationItem::RequestIcon() {
-  if (!gameObject()->activeInHierarchy()) {
-    iconPending_ = true;
-    return;
-  }
-  iconPending_ = false;
+  if (!LazyIcon::LoadsNow(index, reach)) return;
   const std::string icon = AnimationData_.icon.value_or(std::string());
-  const std::string fileName = "animation_" + std::to_string(id) + "_" + icon;
-  if (ShowCachedIcon(CategoryIcon.get(), fileName)) return;
-  const MainMenuController* menu = MainMenuController::Instance.get().get();
-  StartRoutine(
-      DownloadIcon(CategoryIcon, IconUrl(menu ? menu->HostUrl : std::string(), icon), fileName, IconFormat::Jpeg));
+  icon_.Request(*this, CategoryIcon, icon, "animation_" + std::to_string(id) + "_" + icon, IconFormat::Jpeg);
 }
 
-void AnimationItem::OnEnable() {
-  if (iconPending_) RequestIcon();
-}
+void AnimationItem::OnEnable() { icon_.OnEnable(*this); }
 
 void AnimationItem::Update() {
-  if (index <= kIconsAtOnce || reach || !ready) return;
-  if (WorldX(*this) >= kReachX) return;
+  if (!LazyIcon::Reached(*this, index, reach, ready)) return;
   reach = true;
   init(AnimationData_, index);
 }

@@ -1,6 +1,5 @@
 #pragma once
-// An item entry of a category's item list. The first five entries load their icons at once; later ones wait
-// until they are ready (0.7 s after creation) and scrolled near the screen.
+// An item entry of a category's item list; its icon loads lazily (hub/LazyIcon.h).
 #include <cstdint>
 #include <string>
 
@@ -8,6 +7,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "hub/AnimationData.h"
+#include "hub/LazyIcon.h"
 
 namespace engine {
 class Image;
@@ -19,12 +19,6 @@ namespace velmora {
 
 class AnimationItem : public engine::Component, public engine::PointerHandler {
  public:
-  // Entries after this many wait to be reached before their icons load.
-  static constexpr int32_t kIconsAtOnce = 5;
-  static constexpr float kReadySeconds = 0.7f;
-  // World-space horizontal position below which a waiting entry counts as reached.
-  static constexpr float kReachX = 2500.0f;
-
   int32_t index = 0;  // 1-based
   bool reach = false;
   int32_t id = 0;
@@ -49,8 +43,7 @@ class AnimationItem : public engine::Component, public engine::PointerHandler {
   void Update() override;
 
  private:
-  void RequestIcon();
-  bool iconPending_ = false;
+  LazyIcon icon_;
 };
 
 }  // namespace velmora

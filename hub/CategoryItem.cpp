@@ -14,26 +14,11 @@ namespace velmora {
 void CategoryItem::init(CategoryData category) {
   id = category.id;
   if (engine::Text* label = title.get()) label->text = category.title.value_or(std::string());
-  icon_ = category.icon.value_or(std::string());
-  RequestIcon();
+  const std::string icon = category.icon.value_or(std::string());
+  icon_.Request(*this, CategoryIcon, icon, "category_" + std::to_string(id) + "_" + icon, IconFormat::Png);
 }
 
-void CategoryItem::RequestIcon() {
-  if (!gameObject()->activeInHierarchy()) {
-    iconPending_ = true;
-    return;
-  }
-  iconPending_ = false;
-  const std::string fileName = "category_" + std::to_string(id) + "_" + icon_;
-  if (ShowCachedIcon(CategoryIcon.get(), fileName)) return;
-  const MainMenuController* menu = MainMenuController::Instance.get().get();
-  StartRoutine(DownloadIcon(CategoryIcon, IconUrl(menu ? menu->HostUrl : std::string(), icon_), fileName,
-                            IconFormat::Png));
-}
-
-void CategoryItem::OnEnable() {
-  if (iconPending_) RequestIcon();
-}
+void CategoryItem::OnEnable() { icon_.OnEnable(*this); }
 
 void CategoryItem::OnClick() {
   MainMenuController* menu = MainMenuController::Instance.get().get();

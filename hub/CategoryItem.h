@@ -7,6 +7,7 @@
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "hub/CategoryData.h"
+#include "hub/LazyIcon.h"
 
 namespace engine {
 class Image;
@@ -34,9 +35,7 @@ class CategoryItem : public engine::Component, public engine::PointerHandler {
   void OnEnable() override;
 
  private:
-  void RequestIcon();
-  std::string icon_;
-  bool iconPending_ = false;  // asked for while inactive: requested once the entry shows
+  LazyIcon icon_;
 };
 
 }  // namespace velmora
