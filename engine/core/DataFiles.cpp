@@ -86,7 +86,8 @@ std::optional<std::string> ReadDataFile(const std::filesystem::path& file, size_
     case FileReadFailure::CannotOpen:
       Debug::LogWarning("Cannot open " + file.string() + ": " + std::strerror(r.error));
       break;
-    case FileReadFailure::NotAFile:
+    case FileReadFailure::Folder:
+    case FileReadFailure::NotRegular:
       Debug::LogWarning(file.string() + " is not a regular file");
       break;
     case FileReadFailure::TooLarge:

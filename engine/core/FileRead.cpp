@@ -30,7 +30,8 @@ FileReadResult ReadBoundedFile(const std::filesystem::path& file, size_t maxByte
   struct stat info {};
   if (::fstat(f.fd, &info) != 0) return Failed(FileReadFailure::ReadFailed, errno);
   const bool regular = S_ISREG(info.st_mode);
-  if (S_ISDIR(info.st_mode) || (regularOnly && !regular)) return Failed(FileReadFailure::NotAFile);
+  if (S_ISDIR(info.st_mode)) return Failed(FileReadFailure::Folder);
+  if (regularOnly && !regular) return Failed(FileReadFailure::NotRegular);
   if (regular && static_cast<uintmax_t>(info.st_size) > maxBytes) return Failed(FileReadFailure::TooLarge);
   // One byte past the bound tells a file that grew beyond it; a pipe has no size, so its room grows as it
   // delivers, up to that byte.

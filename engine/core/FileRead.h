@@ -11,7 +11,8 @@ namespace engine {
 enum class FileReadFailure {
   None,
   Missing,     // no file at the path
-  NotAFile,    // a folder, or (regular files only) a pipe, device or socket
+  Folder,      // a folder
+  NotRegular,  // (regular files only) a pipe, device or socket
   CannotOpen,  // it is there but cannot be opened (permissions, a path part that is no folder, ...)
   TooLarge,    // more than the bound, on disk or as it was read
   ReadFailed,  // opened, then reading it failed

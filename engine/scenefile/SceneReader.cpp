@@ -16,7 +16,8 @@ std::optional<std::string> ReadLimited(const fs::path& file, std::uintmax_t limi
   switch (r.failure) {
     case FileReadFailure::None: break;
     case FileReadFailure::Missing:
-    case FileReadFailure::NotAFile: error = "no such file"; break;
+    case FileReadFailure::Folder:
+    case FileReadFailure::NotRegular: error = "no such file"; break;
     case FileReadFailure::TooLarge: error = "larger than " + std::to_string(limit) + " bytes"; break;
     case FileReadFailure::CannotOpen:
     case FileReadFailure::ReadFailed: error = "cannot be read"; break;

@@ -52,7 +52,7 @@ TEST_F(FileRead, RegularFilesUpToTheBoundAndEveryFailureByItsKind) {
       {ten, 9, FileReadFailure::TooLarge, 0},
       {folder_ / "none", 10, FileReadFailure::Missing, ENOENT},
       {ten / "below", 10, FileReadFailure::CannotOpen, ENOTDIR},
-      {folder_, 10, FileReadFailure::NotAFile, 0},
+      {folder_, 10, FileReadFailure::Folder, 0},
   };
   for (FileKinds kinds : {FileKinds::RegularOnly, FileKinds::PipesToo})
     for (const Case& c : cases) {
@@ -60,7 +60,9 @@ TEST_F(FileRead, RegularFilesUpToTheBoundAndEveryFailureByItsKind) {
       EXPECT_EQ(r.failure, c.failure) << c.file << " bound " << c.bound;
       EXPECT_EQ(r.error, c.error) << c.file;
       EXPECT_EQ(r.bytes.has_value(), c.failure == FileReadFailure::None) << c.file;
-      if (r.bytes) EXPECT_EQ(r.bytes->size(), fs::file_size(c.file));
+      if (r.bytes) {
+        EXPECT_EQ(r.bytes->size(), fs::file_size(c.file));
+      }
     }
 }
 
@@ -68,7 +70,7 @@ TEST_F(FileRead, APipeIsRefusedAtOnceUnlessTakenAndThenReadToItsEndWithinTheBoun
   ::signal(SIGPIPE, SIG_IGN);  // the refused writer below meets a closed pipe
   const fs::path fifo = folder_ / "pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(ReadBoundedFile(fifo, 100).failure, FileReadFailure::NotAFile) << "no writer, and no wait for one";
+  EXPECT_EQ(ReadBoundedFile(fifo, 100).failure, FileReadFailure::NotRegular) << "no writer, and no wait for one";
 
   // More than one growth of the read buffer, so the bound is met while the pipe still delivers.
   const std::string payload(200'000, 'p');
