@@ -12,7 +12,8 @@ TextFileResult ReadTextFile(const std::filesystem::path& file, std::size_t maxBy
   const std::string name = file.string();
   switch (r.failure) {
     case engine::FileReadFailure::None: return {std::move(r.bytes), {}};
-    case engine::FileReadFailure::NotAFile: return {std::nullopt, name + ": is a folder, not a file"};
+    case engine::FileReadFailure::Folder:
+    case engine::FileReadFailure::NotRegular: return {std::nullopt, name + ": is a folder, not a file"};
     case engine::FileReadFailure::Missing:
     case engine::FileReadFailure::CannotOpen: return {std::nullopt, name + ": " + std::strerror(r.error)};
     case engine::FileReadFailure::TooLarge:
