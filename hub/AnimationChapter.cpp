@@ -3,20 +3,12 @@
 #include "engine/object/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "hub/AnimationItem.h"
-#include "hub/GameplayController.h"
 #include "hub/ListEntry.h"
 #include "hub/MainMenuController.h"
-#include "hub/Manager.h"
-#include "hub/ValuesPasser.h"
 #include "engine/scenefile/Registry.h"
 #include "hub/Registrations.h"
 
 namespace velmora {
-
-void AnimationChapter::Awake() {
-  Invoke(LazyIcon::kReadySeconds, [this] { ready = true; });
-}
 
 void AnimationChapter::init(AnimationChapterData chapter, int32_t entryIndex) {
   index = entryIndex;
@@ -26,27 +18,12 @@ void AnimationChapter::init(AnimationChapterData chapter, int32_t entryIndex) {
   url = AnimationData_.url.value_or(std::string());
   if (engine::Text* label = title.get())
     label->text = AnimationData_.title.value_or(std::string()) + " " + AnimationData_.number.value_or(std::string());
-  if (!LazyIcon::LoadsNow(index, reach)) return;
-  const std::string icon = AnimationData_.icon.value_or(std::string());
-  icon_.Request(*this, CategoryIcon, icon, "chapter_" + std::to_string(id) + "_" + icon, IconFormat::Jpeg);
-}
-
-void AnimationChapter::OnEnable() { icon_.OnEnable(*this); }
-
-void AnimationChapter::Update() {
-  if (!LazyIcon::Reached(*this, index, reach, ready)) return;
-  reach = true;
-  init(AnimationData_, index);
+  RequestIcon("chapter", AnimationData_.icon.value_or(std::string()));
 }
 
 void AnimationChapter::OnClick() {
   if (MainMenuController* menu = MainMenuController::Instance.get().get()) menu->playBtnClick();
-  const ValuesPasser* values = ValuesPasser::Instance.get().get();
-  if (GameplayController* runner = Manager::Runner()) runner->OpenHtmlGame(url + (values ? values->Campain : ""));
-}
-
-bool AnimationChapter::SaveTextureToFile(const engine::Texture& texture, const std::string& fileName) {
-  return SaveTextureToDataFolder(texture, fileName, IconFormat::Jpeg);
+  OpenPage();
 }
 
 }  // namespace velmora

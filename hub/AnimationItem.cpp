@@ -3,19 +3,13 @@
 #include "engine/object/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "hub/GameplayController.h"
 #include "hub/ListEntry.h"
 #include "hub/MainMenuController.h"
-#include "hub/Manager.h"
 #include "hub/ValuesPasser.h"
 #include "engine/scenefile/Registry.h"
 #include "hub/Registrations.h"
 
 namespace velmora {
-
-void AnimationItem::Awake() {
-  Invoke(LazyIcon::kReadySeconds, [this] { ready = true; });
-}
 
 void AnimationItem::init(AnimationData item, int32_t entryIndex) {
   index = entryIndex;
@@ -24,17 +18,7 @@ void AnimationItem::init(AnimationData item, int32_t entryIndex) {
   HaveChapter = AnimationData_.HaveChapter;
   url = AnimationData_.url.value_or(std::string());
   if (engine::Text* label = title.get()) label->text = AnimationData_.title.value_or(std::string());
-  if (!LazyIcon::LoadsNow(index, reach)) return;
-  const std::string icon = AnimationData_.icon.value_or(std::string());
-  icon_.Request(*this, CategoryIcon, icon, "animation_" + std::to_string(id) + "_" + icon, IconFormat::Jpeg);
-}
-
-void AnimationItem::OnEnable() { icon_.OnEnable(*this); }
-
-void AnimationItem::Update() {
-  if (!LazyIcon::Reached(*this, index, reach, ready)) return;
-  reach = true;
-  init(AnimationData_, index);
+  RequestIcon("animation", AnimationData_.icon.value_or(std::string()));
 }
 
 void AnimationItem::OnClick() {
@@ -45,12 +29,7 @@ void AnimationItem::OnClick() {
     if (menu) menu->OnClickAnimation2(id);
     return;
   }
-  const ValuesPasser* values = ValuesPasser::Instance.get().get();
-  if (GameplayController* runner = Manager::Runner()) runner->OpenHtmlGame(url + (values ? values->Campain : ""));
-}
-
-bool AnimationItem::SaveTextureToFile(const engine::Texture& texture, const std::string& fileName) {
-  return SaveTextureToDataFolder(texture, fileName, IconFormat::Jpeg);
+  OpenPage();
 }
 
 }  // namespace velmora

@@ -1,49 +1,17 @@
 #pragma once
-// An item entry of a category's item list; its icon loads lazily (hub/LazyIcon.h).
-#include <cstdint>
-#include <string>
-
-#include "engine/input/PointerHandler.h"
-#include "engine/object/Component.h"
-#include "engine/object/Ref.h"
+// An item entry of a category's item list; its icon loads lazily (hub/LazyIconEntry.h).
 #include "hub/AnimationData.h"
-#include "hub/LazyIcon.h"
-
-namespace engine {
-class Image;
-class Text;
-class Texture;
-}  // namespace engine
+#include "hub/LazyIconEntry.h"
 
 namespace velmora {
 
-class AnimationItem : public engine::Component, public engine::PointerHandler {
+class AnimationItem : public LazyIconEntryOf<AnimationData> {
  public:
-  int32_t index = 0;  // 1-based
-  bool reach = false;
-  int32_t id = 0;
-  engine::Ref<engine::Text> title;
-  engine::Ref<engine::Image> CategoryIcon;
   bool HaveChapter = false;
-  std::string url;
-  AnimationData AnimationData_;
-  bool ready = false;
 
-  void init(AnimationData item, int32_t entryIndex);
+  void init(AnimationData item, int32_t entryIndex) override;
   // Chooses the item: its chapter list, or its page.
-  void OnClick();
-  // JPEG, for the item icon cache.
-  bool SaveTextureToFile(const engine::Texture& texture, const std::string& fileName);
-
-  void OnPointerClick(const engine::PointerEvent&) override { OnClick(); }
-
- protected:
-  void Awake() override;
-  void OnEnable() override;
-  void Update() override;
-
- private:
-  LazyIcon icon_;
+  void OnClick() override;
 };
 
 }  // namespace velmora

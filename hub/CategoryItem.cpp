@@ -14,21 +14,14 @@ namespace velmora {
 void CategoryItem::init(CategoryData category) {
   id = category.id;
   if (engine::Text* label = title.get()) label->text = category.title.value_or(std::string());
-  const std::string icon = category.icon.value_or(std::string());
-  icon_.Request(*this, CategoryIcon, icon, "category_" + std::to_string(id) + "_" + icon, IconFormat::Png);
+  RequestIcon("category", category.icon.value_or(std::string()));
 }
-
-void CategoryItem::OnEnable() { icon_.OnEnable(*this); }
 
 void CategoryItem::OnClick() {
   MainMenuController* menu = MainMenuController::Instance.get().get();
   if (!menu) return;
   menu->playBtnClick();
   menu->OnClickCategory(id);
-}
-
-bool CategoryItem::SaveTextureToFile(const engine::Texture& texture, const std::string& fileName) {
-  return SaveTextureToDataFolder(texture, fileName, IconFormat::Png);
 }
 
 }  // namespace velmora

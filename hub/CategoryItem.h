@@ -1,41 +1,17 @@
 #pragma once
 // A category entry of the category page: its title and icon; pressing it opens the category's item list.
-#include <cstdint>
-#include <string>
-
-#include "engine/input/PointerHandler.h"
-#include "engine/object/Component.h"
-#include "engine/object/Ref.h"
 #include "hub/CategoryData.h"
-#include "hub/LazyIcon.h"
-
-namespace engine {
-class Image;
-class Text;
-class Texture;
-}  // namespace engine
+#include "hub/IconEntry.h"
 
 namespace velmora {
 
-class CategoryItem : public engine::Component, public engine::PointerHandler {
+class CategoryItem : public IconEntry {
  public:
-  int32_t id = 0;
-  engine::Ref<engine::Text> title;
-  engine::Ref<engine::Image> CategoryIcon;
+  CategoryItem() : IconEntry(IconFormat::Png) {}
 
   void init(CategoryData category);
   // Plays the click sound and opens the category.
-  void OnClick();
-  // PNG, for the category icon cache.
-  bool SaveTextureToFile(const engine::Texture& texture, const std::string& fileName);
-
-  void OnPointerClick(const engine::PointerEvent&) override { OnClick(); }
-
- protected:
-  void OnEnable() override;
-
- private:
-  LazyIcon icon_;
+  void OnClick() override;
 };
 
 }  // namespace velmora
