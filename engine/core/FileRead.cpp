@@ -8,15 +8,10 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "engine/core/FileDescriptor.h"
+
 namespace engine {
 namespace {
-
-struct Fd {
-  int fd = -1;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 FileReadResult Failed(FileReadFailure failure, int error = 0) { return {std::nullopt, failure, error}; }
 
@@ -25,7 +20,7 @@ FileReadResult Failed(FileReadFailure failure, int error = 0) { return {std::nul
 FileReadResult ReadBoundedFile(const std::filesystem::path& file, size_t maxBytes, FileKinds kinds) {
   const bool regularOnly = kinds == FileKinds::RegularOnly;
   // O_NONBLOCK: a pipe put where a regular file should be must not hang the reader; it is refused below.
-  const Fd f{::open(file.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0))};
+  const FileDescriptor f{::open(file.c_str(), O_RDONLY | O_CLOEXEC | (regularOnly ? O_NONBLOCK : 0))};
   if (f.fd < 0) return Failed(errno == ENOENT ? FileReadFailure::Missing : FileReadFailure::CannotOpen, errno);
   struct stat info {};
   if (::fstat(f.fd, &info) != 0) return Failed(FileReadFailure::ReadFailed, errno);
