@@ -17,7 +17,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
 #include "tests/support/EngineTest.h"
-#include "tests/support/LiveCount.h"
+#include "tests/support/Counting.h"
 
 using namespace engine;
 using namespace std::chrono_literals;

@@ -12,7 +12,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "tests/support/EngineTest.h"
-#include "tests/support/LiveCount.h"
+#include "tests/support/Counting.h"
 
 using namespace engine;
 using testing_support::EngineTest;

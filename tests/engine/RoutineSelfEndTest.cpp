@@ -12,7 +12,7 @@
 #include "engine/object/Component.h"
 #include "engine/routine/Routine.h"
 #include "tests/support/EngineTest.h"
-#include "tests/support/LiveCount.h"
+#include "tests/support/Counting.h"
 
 using namespace engine;
 using testing_support::EngineTest;

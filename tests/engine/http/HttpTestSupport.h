@@ -7,7 +7,7 @@
 #include "engine/http/Http.h"
 #include "engine/object/Component.h"
 #include "engine/time/TimeState.h"
-#include "tests/support/LiveCount.h"
+#include "tests/support/Counting.h"
 
 namespace http_test {
 

@@ -12,7 +12,7 @@
 #include "engine/object/GameObject.h"
 #include "tests/engine/http/HttpTestSupport.h"
 #include "tests/support/EngineTest.h"
-#include "tests/support/LiveCount.h"
+#include "tests/support/Counting.h"
 
 using namespace engine;
 using http_test::Client;
