@@ -5,17 +5,13 @@
 #include "engine/ui/Text.h"
 #include "hub/ListEntry.h"
 #include "hub/MainMenuController.h"
-#include "engine/scenefile/Registry.h"
+#include "hub/LazyIconEntryFields.h"
 #include "hub/Registrations.h"
 
 namespace velmora {
 
-void AnimationChapter::init(AnimationChapterData chapter, int32_t entryIndex) {
-  index = entryIndex;
-  AnimationData_ = std::move(chapter);
-  id = AnimationData_.id;
+void AnimationChapter::Show() {
   parent_id = AnimationData_.animation_id;
-  url = AnimationData_.url.value_or(std::string());
   if (engine::Text* label = title.get())
     label->text = AnimationData_.title.value_or(std::string()) + " " + AnimationData_.number.value_or(std::string());
   RequestIcon("chapter", AnimationData_.icon.value_or(std::string()));
@@ -30,14 +26,5 @@ void AnimationChapter::OnClick() {
 
 void RegisterAnimationChapter(engine::scenefile::Registry& r) {
   using velmora::AnimationChapter;
-  r.Register<AnimationChapter>("AnimationChapter")
-      .Field("index", &AnimationChapter::index)
-      .Field("reach", &AnimationChapter::reach)
-      .Field("id", &AnimationChapter::id)
-      .Field("parent_id", &AnimationChapter::parent_id)
-      .Field("title", &AnimationChapter::title)
-      .Field("CategoryIcon", &AnimationChapter::CategoryIcon)
-      .Field("url", &AnimationChapter::url)
-      .Field("ready", &AnimationChapter::ready)
-      .Method("OnClick", &AnimationChapter::OnClick);
+  velmora::RegisterLazyIconEntry<AnimationChapter>(r, "AnimationChapter").Field("parent_id", &AnimationChapter::parent_id);
 }

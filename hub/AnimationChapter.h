@@ -10,9 +10,11 @@ class AnimationChapter : public LazyIconEntryOf<AnimationChapterData> {
  public:
   int32_t parent_id = 0;
 
-  void init(AnimationChapterData chapter, int32_t entryIndex) override;
   // Plays the click sound and opens the chapter.
   void OnClick() override;
+
+ protected:
+  void Show() override;
 };
 
 }  // namespace velmora

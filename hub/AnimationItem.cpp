@@ -6,17 +6,13 @@
 #include "hub/ListEntry.h"
 #include "hub/MainMenuController.h"
 #include "hub/ValuesPasser.h"
-#include "engine/scenefile/Registry.h"
+#include "hub/LazyIconEntryFields.h"
 #include "hub/Registrations.h"
 
 namespace velmora {
 
-void AnimationItem::init(AnimationData item, int32_t entryIndex) {
-  index = entryIndex;
-  AnimationData_ = std::move(item);
-  id = AnimationData_.id;
+void AnimationItem::Show() {
   HaveChapter = AnimationData_.HaveChapter;
-  url = AnimationData_.url.value_or(std::string());
   if (engine::Text* label = title.get()) label->text = AnimationData_.title.value_or(std::string());
   RequestIcon("animation", AnimationData_.icon.value_or(std::string()));
 }
@@ -36,14 +32,5 @@ void AnimationItem::OnClick() {
 
 void RegisterAnimationItem(engine::scenefile::Registry& r) {
   using velmora::AnimationItem;
-  r.Register<AnimationItem>("AnimationItem")
-      .Field("index", &AnimationItem::index)
-      .Field("reach", &AnimationItem::reach)
-      .Field("id", &AnimationItem::id)
-      .Field("title", &AnimationItem::title)
-      .Field("CategoryIcon", &AnimationItem::CategoryIcon)
-      .Field("HaveChapter", &AnimationItem::HaveChapter)
-      .Field("url", &AnimationItem::url)
-      .Field("ready", &AnimationItem::ready)
-      .Method("OnClick", &AnimationItem::OnClick);
+  velmora::RegisterLazyIconEntry<AnimationItem>(r, "AnimationItem").Field("HaveChapter", &AnimationItem::HaveChapter);
 }

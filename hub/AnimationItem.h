@@ -9,9 +9,11 @@ class AnimationItem : public LazyIconEntryOf<AnimationData> {
  public:
   bool HaveChapter = false;
 
-  void init(AnimationData item, int32_t entryIndex) override;
   // Chooses the item: its chapter list, or its page.
   void OnClick() override;
+
+ protected:
+  void Show() override;
 };
 
 }  // namespace velmora

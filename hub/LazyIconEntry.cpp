@@ -13,7 +13,7 @@ void LazyIconEntry::Awake() {
 void LazyIconEntry::Update() {
   if (!LazyIcon::Reached(*this, index, reach, ready)) return;
   reach = true;
-  Reload();
+  Show();
 }
 
 void LazyIconEntry::OpenPage() const {
