@@ -1,5 +1,6 @@
 // Reading scene files and expanding the pieces they place into one object tree.
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <system_error>
 
@@ -20,6 +21,8 @@ std::optional<std::string> ReadLimited(const fs::path& file, std::uintmax_t limi
     case FileReadFailure::NotRegular: error = "no such file"; break;
     case FileReadFailure::TooLarge: error = "larger than " + std::to_string(limit) + " bytes"; break;
     case FileReadFailure::CannotOpen:
+      error = r.error == ENOTDIR ? "no such file" : "cannot be read";  // a path part that is a file
+      break;
     case FileReadFailure::ReadFailed: error = "cannot be read"; break;
   }
   return std::move(r.bytes);
