@@ -26,5 +26,6 @@ void AnimationChapter::OnClick() {
 
 void RegisterAnimationChapter(engine::scenefile::Registry& r) {
   using velmora::AnimationChapter;
-  velmora::RegisterLazyIconEntry<AnimationChapter>(r, "AnimationChapter").Field("parent_id", &AnimationChapter::parent_id);
+  velmora::RegisterLazyIconEntry<AnimationChapter>(r, "AnimationChapter")
+      .Field("parent_id", &AnimationChapter::parent_id);
 }

@@ -32,5 +32,6 @@ void AnimationItem::OnClick() {
 
 void RegisterAnimationItem(engine::scenefile::Registry& r) {
   using velmora::AnimationItem;
-  velmora::RegisterLazyIconEntry<AnimationItem>(r, "AnimationItem").Field("HaveChapter", &AnimationItem::HaveChapter);
+  velmora::RegisterLazyIconEntry<AnimationItem>(r, "AnimationItem")
+      .Field("HaveChapter", &AnimationItem::HaveChapter);
 }
