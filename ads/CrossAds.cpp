@@ -7,6 +7,7 @@
 #include "ads/WeightedPick.h"
 #include "engine/core/Log.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/PathLookup.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scenefile/Registry.h"
 #include "ads/CrossAdsRegistrations.h"
@@ -35,20 +36,16 @@ void CrossAds::Awake() {
 }
 
 void CrossAds::Start() {
-  auto find = [this](const char* path) -> engine::Ref<GameObject> {
-    engine::Transform* t = transform()->Find(path);
-    if (!t) engine::Debug::LogWarning(std::string("CrossAds: no object at ") + path);
-    return t ? t->gameObject() : nullptr;
-  };
-  AdsCanvas = find("AdsCanvas");
-  Banner = find("AdsCanvas/Panel/Banner");
-  Icon = find("AdsCanvas/Panel/Icon");
-  Vertical = find("AdsCanvas/Panel/vertical");
-  Horizontal = find("AdsCanvas/Panel/Horizontal");
-  QuadObj = find("AdsCanvas/Panel/Quad");
-  QuadPagesObj = find("AdsCanvas/Panel/Quad/Panel/Pages");
-  QuadpanelObj = find("AdsCanvas/Panel/Quad/Panel/Pages/Quadpanel");
-  Quad_image = find("AdsCanvas/Panel/Quad/Panel/Pages/Quad_image");
+  engine::LookUpPaths(*transform(), "CrossAds",
+                      {{"AdsCanvas", AdsCanvas},
+                       {"AdsCanvas/Panel/Banner", Banner},
+                       {"AdsCanvas/Panel/Icon", Icon},
+                       {"AdsCanvas/Panel/vertical", Vertical},
+                       {"AdsCanvas/Panel/Horizontal", Horizontal},
+                       {"AdsCanvas/Panel/Quad", QuadObj},
+                       {"AdsCanvas/Panel/Quad/Panel/Pages", QuadPagesObj},
+                       {"AdsCanvas/Panel/Quad/Panel/Pages/Quadpanel", QuadpanelObj},
+                       {"AdsCanvas/Panel/Quad/Panel/Pages/Quad_image", Quad_image}});
   for (int i = 0; i < kListSlots; ++i) {
     GameObject* v = ui::ChildObject(Vertical.get(), i);
     GameObject* h = ui::ChildObject(Horizontal.get(), i);

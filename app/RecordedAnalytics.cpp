@@ -1,29 +1,9 @@
 #include "app/RecordedAnalytics.h"
 
-#include <type_traits>
-#include <variant>
-
 #include "engine/core/MainThread.h"
+#include "platform/analytics/AnalyticsParams.h"
 
 namespace storybook {
-namespace {
-
-boost::json::object ParamsOf(const std::vector<platform::AnalyticsParameter>& parameters) {
-  boost::json::object params;
-  for (const platform::AnalyticsParameter& p : parameters)
-    std::visit(
-        [&](const auto& v) {
-          if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
-            params[p.name] = boost::json::string_view(v.data(), v.size());
-          else
-            params[p.name] = v;
-        },
-        p.value);
-  return params;
-}
-
-}  // namespace
-
 RecordedEventAnalytics::RecordedEventAnalytics(std::shared_ptr<platform::EventAnalytics> inner,
                                                std::shared_ptr<EventsFile> events, Check check,
                                                platform::DependencyStatus nextFrameStatus,
@@ -54,7 +34,7 @@ void RecordedEventAnalytics::LogEvent(std::string_view name) { LogEvent(name, {}
 void RecordedEventAnalytics::LogEvent(std::string_view name,
                                       const std::vector<platform::AnalyticsParameter>& parameters) {
   if (events_ || journal_) {
-    boost::json::object params = ParamsOf(parameters);
+    boost::json::object params = platform::ParamsOf(parameters);
     if (journal_) journal_->Record("events", "event", name, params);
     if (events_) events_->Write("events", "event", name, std::move(params));
   }

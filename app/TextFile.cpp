@@ -1,32 +1,26 @@
 #include "app/TextFile.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
+
+#include "engine/core/FileRead.h"
 
 namespace storybook {
 
 Result<std::string> ReadTextFile(const std::filesystem::path& file, std::size_t maxBytes) {
+  // Pipes too: the player may be handed one, as a shell's process substitution does.
+  engine::FileReadResult r = engine::ReadBoundedFile(file, maxBytes, engine::FileKinds::PipesToo);
   const std::string name = file.string();
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) return Result<std::string>::Failure(name + ": is a folder, not a file");
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(file.c_str(), "rb"), &std::fclose);
-  if (!f) return Result<std::string>::Failure(name + ": " + std::strerror(errno));
-  std::string text;
-  char buffer[16384];
-  // Read in pieces rather than trusting the size on disk: a pipe or a growing file has none.
-  while (true) {
-    const std::size_t n = std::fread(buffer, 1, sizeof buffer, f.get());
-    if (n > 0) {
-      if (text.size() + n > maxBytes)
-        return Result<std::string>::Failure(name + ": larger than the limit of " + std::to_string(maxBytes) + " bytes");
-      text.append(buffer, n);
-    }
-    if (n < sizeof buffer) break;
+  switch (r.failure) {
+    case engine::FileReadFailure::None: return std::move(*r.bytes);
+    case engine::FileReadFailure::Folder:
+    case engine::FileReadFailure::NotRegular: return Result<std::string>::Failure(name + ": is a folder, not a file");
+    case engine::FileReadFailure::Missing:
+    case engine::FileReadFailure::CannotOpen: return Result<std::string>::Failure(name + ": " + std::strerror(r.error));
+    case engine::FileReadFailure::TooLarge:
+      return Result<std::string>::Failure(name + ": larger than the limit of " + std::to_string(maxBytes) + " bytes");
+    case engine::FileReadFailure::ReadFailed: return Result<std::string>::Failure(name + ": read error");
   }
-  if (std::ferror(f.get())) return Result<std::string>::Failure(name + ": read error");
-  return text;
+  return Result<std::string>::Failure(name + ": read error");
 }
 
 }  // namespace storybook

@@ -3,80 +3,29 @@
 #include "engine/object/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "hub/AnimationItem.h"
-#include "hub/GameplayController.h"
 #include "hub/ListEntry.h"
 #include "hub/MainMenuController.h"
-#include "hub/Manager.h"
-#include "appstate/ValuesPasser.h"
-#include "engine/scenefile/Registry.h"
+#include "hub/LazyIconEntryFields.h"
 #include "hub/Registrations.h"
 
 namespace velmora {
 
-void AnimationChapter::Awake() {
-  Invoke(AnimationItem::kReadySeconds, [this] { ready = true; });
-}
-
-void AnimationChapter::init(AnimationChapterData chapter, int32_t entryIndex) {
-  index = entryIndex;
-  AnimationData_ = std::move(chapter);
-  id = AnimationData_.id;
+void AnimationChapter::Show() {
   parent_id = AnimationData_.animation_id;
-  url = AnimationData_.url.value_or(std::string());
   if (engine::Text* label = title.get())
     label->text = AnimationData_.title.value_or(std::string()) + " " + AnimationData_.number.value_or(std::string());
-  if (index >= AnimationItem::kIconsAtOnce + 1 && !reach) return;
-  RequestIcon();
-}
-
-void AnimationChapter::RequestIcon() {
-  if (!gameObject()->activeInHierarchy()) {
-    iconPending_ = true;
-    return;
-  }
-  iconPending_ = false;
-  const std::string icon = AnimationData_.icon.value_or(std::string());
-  const std::string fileName = "chapter_" + std::to_string(id) + "_" + icon;
-  if (ShowCachedIcon(CategoryIcon.get(), fileName)) return;
-  const MainMenuController* menu = MainMenuController::Instance.get().get();
-  StartRoutine(
-      DownloadIcon(CategoryIcon, IconUrl(menu ? menu->HostUrl : std::string(), icon), fileName, IconFormat::Jpeg));
-}
-
-void AnimationChapter::OnEnable() {
-  if (iconPending_) RequestIcon();
-}
-
-void AnimationChapter::Update() {
-  if (index <= AnimationItem::kIconsAtOnce || reach || !ready) return;
-  if (WorldX(*this) >= AnimationItem::kReachX) return;
-  reach = true;
-  init(AnimationData_, index);
+  RequestIcon("chapter", AnimationData_.icon.value_or(std::string()));
 }
 
 void AnimationChapter::OnClick() {
   if (MainMenuController* menu = MainMenuController::Instance.get().get()) menu->playBtnClick();
-  const ValuesPasser* values = ValuesPasser::Instance.get().get();
-  if (GameplayController* runner = Manager::Runner()) runner->OpenHtmlGame(url + (values ? values->Campain : ""));
-}
-
-bool AnimationChapter::SaveTextureToFile(const engine::Texture& texture, const std::string& fileName) {
-  return SaveTextureToDataFolder(texture, fileName, IconFormat::Jpeg);
+  OpenPage();
 }
 
 }  // namespace velmora
 
 void RegisterAnimationChapter(engine::scenefile::Registry& r) {
   using velmora::AnimationChapter;
-  r.Register<AnimationChapter>("AnimationChapter")
-      .Field("index", &AnimationChapter::index)
-      .Field("reach", &AnimationChapter::reach)
-      .Field("id", &AnimationChapter::id)
-      .Field("parent_id", &AnimationChapter::parent_id)
-      .Field("title", &AnimationChapter::title)
-      .Field("CategoryIcon", &AnimationChapter::CategoryIcon)
-      .Field("url", &AnimationChapter::url)
-      .Field("ready", &AnimationChapter::ready)
-      .Method("OnClick", &AnimationChapter::OnClick);
+  velmora::RegisterLazyIconEntry<AnimationChapter>(r, "AnimationChapter")
+      .Field("parent_id", &AnimationChapter::parent_id);
 }

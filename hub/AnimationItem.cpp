@@ -3,54 +3,18 @@
 #include "engine/object/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "hub/GameplayController.h"
 #include "hub/ListEntry.h"
 #include "hub/MainMenuController.h"
-#include "hub/Manager.h"
 #include "appstate/ValuesPasser.h"
-#include "engine/scenefile/Registry.h"
+#include "hub/LazyIconEntryFields.h"
 #include "hub/Registrations.h"
 
 namespace velmora {
 
-void AnimationItem::Awake() {
-  Invoke(kReadySeconds, [this] { ready = true; });
-}
-
-void AnimationItem::init(AnimationData item, int32_t entryIndex) {
-  index = entryIndex;
-  AnimationData_ = std::move(item);
-  id = AnimationData_.id;
+void AnimationItem::Show() {
   HaveChapter = AnimationData_.HaveChapter;
-  url = AnimationData_.url.value_or(std::string());
   if (engine::Text* label = title.get()) label->text = AnimationData_.title.value_or(std::string());
-  if (index >= kIconsAtOnce + 1 && !reach) return;
-  RequestIcon();
-}
-
-void AnimationItem::RequestIcon() {
-  if (!gameObject()->activeInHierarchy()) {
-    iconPending_ = true;
-    return;
-  }
-  iconPending_ = false;
-  const std::string icon = AnimationData_.icon.value_or(std::string());
-  const std::string fileName = "animation_" + std::to_string(id) + "_" + icon;
-  if (ShowCachedIcon(CategoryIcon.get(), fileName)) return;
-  const MainMenuController* menu = MainMenuController::Instance.get().get();
-  StartRoutine(
-      DownloadIcon(CategoryIcon, IconUrl(menu ? menu->HostUrl : std::string(), icon), fileName, IconFormat::Jpeg));
-}
-
-void AnimationItem::OnEnable() {
-  if (iconPending_) RequestIcon();
-}
-
-void AnimationItem::Update() {
-  if (index <= kIconsAtOnce || reach || !ready) return;
-  if (WorldX(*this) >= kReachX) return;
-  reach = true;
-  init(AnimationData_, index);
+  RequestIcon("animation", AnimationData_.icon.value_or(std::string()));
 }
 
 void AnimationItem::OnClick() {
@@ -61,26 +25,13 @@ void AnimationItem::OnClick() {
     if (menu) menu->OnClickAnimation2(id);
     return;
   }
-  const ValuesPasser* values = ValuesPasser::Instance.get().get();
-  if (GameplayController* runner = Manager::Runner()) runner->OpenHtmlGame(url + (values ? values->Campain : ""));
-}
-
-bool AnimationItem::SaveTextureToFile(const engine::Texture& texture, const std::string& fileName) {
-  return SaveTextureToDataFolder(texture, fileName, IconFormat::Jpeg);
+  OpenPage();
 }
 
 }  // namespace velmora
 
 void RegisterAnimationItem(engine::scenefile::Registry& r) {
   using velmora::AnimationItem;
-  r.Register<AnimationItem>("AnimationItem")
-      .Field("index", &AnimationItem::index)
-      .Field("reach", &AnimationItem::reach)
-      .Field("id", &AnimationItem::id)
-      .Field("title", &AnimationItem::title)
-      .Field("CategoryIcon", &AnimationItem::CategoryIcon)
-      .Field("HaveChapter", &AnimationItem::HaveChapter)
-      .Field("url", &AnimationItem::url)
-      .Field("ready", &AnimationItem::ready)
-      .Method("OnClick", &AnimationItem::OnClick);
+  velmora::RegisterLazyIconEntry<AnimationItem>(r, "AnimationItem")
+      .Field("HaveChapter", &AnimationItem::HaveChapter);
 }

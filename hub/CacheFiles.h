@@ -26,9 +26,6 @@ inline std::optional<std::filesystem::path> CacheFilePath(std::string_view name)
   if (!safe) return std::nullopt;
   return engine::DataFilePath(*safe);
 }
-inline std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, size_t maxBytes) {
-  return engine::ReadDataFile(file, maxBytes);
-}
 inline bool WriteFileAtomically(const std::filesystem::path& file, std::span<const uint8_t> bytes) {
   return engine::ReplaceDataFile(file, bytes);
 }

@@ -14,25 +14,7 @@ namespace velmora {
 void CategoryItem::init(CategoryData category) {
   id = category.id;
   if (engine::Text* label = title.get()) label->text = category.title.value_or(std::string());
-  icon_ = category.icon.value_or(std::string());
-  RequestIcon();
-}
-
-void CategoryItem::RequestIcon() {
-  if (!gameObject()->activeInHierarchy()) {
-    iconPending_ = true;
-    return;
-  }
-  iconPending_ = false;
-  const std::string fileName = "category_" + std::to_string(id) + "_" + icon_;
-  if (ShowCachedIcon(CategoryIcon.get(), fileName)) return;
-  const MainMenuController* menu = MainMenuController::Instance.get().get();
-  StartRoutine(DownloadIcon(CategoryIcon, IconUrl(menu ? menu->HostUrl : std::string(), icon_), fileName,
-                            IconFormat::Png));
-}
-
-void CategoryItem::OnEnable() {
-  if (iconPending_) RequestIcon();
+  RequestIcon("category", category.icon.value_or(std::string()));
 }
 
 void CategoryItem::OnClick() {
@@ -40,10 +22,6 @@ void CategoryItem::OnClick() {
   if (!menu) return;
   menu->playBtnClick();
   menu->OnClickCategory(id);
-}
-
-bool CategoryItem::SaveTextureToFile(const engine::Texture& texture, const std::string& fileName) {
-  return SaveTextureToDataFolder(texture, fileName, IconFormat::Png);
 }
 
 }  // namespace velmora

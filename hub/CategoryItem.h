@@ -1,42 +1,17 @@
 #pragma once
 // A category entry of the category page: its title and icon; pressing it opens the category's item list.
-#include <cstdint>
-#include <string>
-
-#include "engine/input/PointerHandler.h"
-#include "engine/object/Component.h"
-#include "engine/object/Ref.h"
 #include "appstate/CategoryData.h"
-
-namespace engine {
-class Image;
-class Text;
-class Texture;
-}  // namespace engine
+#include "hub/IconEntry.h"
 
 namespace velmora {
 
-class CategoryItem : public engine::Component, public engine::PointerHandler {
+class CategoryItem : public IconEntry {
  public:
-  int32_t id = 0;
-  engine::Ref<engine::Text> title;
-  engine::Ref<engine::Image> CategoryIcon;
+  CategoryItem() : IconEntry(IconFormat::Png) {}
 
   void init(CategoryData category);
   // Plays the click sound and opens the category.
-  void OnClick();
-  // PNG, for the category icon cache; for callers outside the entry (its own icon load writes the file itself).
-  bool SaveTextureToFile(const engine::Texture& texture, const std::string& fileName);
-
-  void OnPointerClick(const engine::PointerEvent&) override { OnClick(); }
-
- protected:
-  void OnEnable() override;
-
- private:
-  void RequestIcon();
-  std::string icon_;
-  bool iconPending_ = false;  // asked for while inactive: requested once the entry shows
+  void OnClick() override;
 };
 
 }  // namespace velmora

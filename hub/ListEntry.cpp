@@ -60,7 +60,7 @@ std::string IconUrl(std::string_view hostUrl, std::string_view icon) {
 bool ShowCachedIcon(engine::Image* image, std::string_view fileName) {
   const std::optional<std::filesystem::path> file = CacheFilePath(fileName);
   if (!file) return false;
-  std::optional<std::string> bytes = ReadWholeFile(*file, kMaxIconFileBytes);
+  std::optional<std::string> bytes = engine::ReadDataFile(*file, kMaxIconFileBytes);
   if (!bytes) return false;
   std::optional<engine::Texture> texture = engine::Texture::Decode(*bytes);
   if (!texture) {

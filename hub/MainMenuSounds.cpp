@@ -61,7 +61,7 @@ engine::Routine MainMenuController::PlaySound(std::string sound) {
   const std::optional<std::filesystem::path> file = CacheFilePath(sound);
   std::error_code ec;
   if (!file || !std::filesystem::is_regular_file(*file, ec)) co_return;  // not cached: nothing plays
-  std::optional<std::string> bytes = ReadWholeFile(*file, kMaxSoundBytes);
+  std::optional<std::string> bytes = engine::ReadDataFile(*file, kMaxSoundBytes);
   std::shared_ptr<engine::AudioClip> clip = bytes ? engine::AudioClip::FromMpeg(*bytes, sound) : nullptr;
   if (!clip) co_return;
   engine::GameObject* banner = AdsBanner.get();

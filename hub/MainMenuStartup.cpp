@@ -11,6 +11,7 @@
 #include "engine/media/AudioSource.h"
 #include "engine/media/Resources.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/PathLookup.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tween.h"
@@ -82,9 +83,7 @@ void SendMenuEvent(const std::string& name) {
 ValuesPasser* MainMenuController::values() const { return ValuesPasser::Instance.get().get(); }
 
 engine::GameObject* MainMenuController::Lookup(std::string_view path) const {
-  engine::Transform* found = transform()->Find(path);
-  if (!found) engine::Debug::LogWarning("Menu: no object at \"" + std::string(path) + "\"");
-  return found ? found->gameObject() : nullptr;
+  return engine::LookUpPath(*transform(), path, "Menu");
 }
 
 void MainMenuController::Awake() {
@@ -158,23 +157,24 @@ engine::Routine MainMenuController::HostLinkFetch(int fetch) {
 }
 
 void MainMenuController::LookUpScreens() {
-  LoadingUI = Lookup("MenuCanvas/LoadingUI");
-  Loader = Lookup("MenuCanvas/Loader");
-  BlackPanel = Lookup("MenuCanvas/Loader/BlackPanel");
-  FailUI = Lookup("MenuCanvas/FailUI");
-  FailUIpopup = Lookup("MenuCanvas/FailUI/popup");
-  GradeUI = Lookup("MenuCanvas/GradeUI");
-  CategoriesAndGamesUI = Lookup("MenuCanvas/CategoriesAndGamesUI");
-  GamesScrollView = Lookup("MenuCanvas/CategoriesAndGamesUI/DownUI/GamesScrollView");
+  engine::LookUpPaths(*transform(), "Menu",
+                      {{"MenuCanvas/LoadingUI", LoadingUI},
+                       {"MenuCanvas/Loader", Loader},
+                       {"MenuCanvas/Loader/BlackPanel", BlackPanel},
+                       {"MenuCanvas/FailUI", FailUI},
+                       {"MenuCanvas/FailUI/popup", FailUIpopup},
+                       {"MenuCanvas/GradeUI", GradeUI},
+                       {"MenuCanvas/CategoriesAndGamesUI", CategoriesAndGamesUI},
+                       {"MenuCanvas/CategoriesAndGamesUI/DownUI/GamesScrollView", GamesScrollView},
+                       {"MenuCanvas/CategoriesAndGamesUI/GamesDetailsUI", GamesDetailsUI},
+                       {"MenuCanvas/CategoriesAndGamesUI/GamesDetailsUI/Popup/Cheat", Cheat},
+                       {"MenuCanvas/CategoriesAndGamesUI/GameLevelupUI", GameLevelupUI},
+                       {"MenuCanvas/StarUI", StarUI, true},
+                       {"MenuCanvas/StarUI/popup", StarUIpopup, true},
+                       {"AdsCanvas/Panel/Full", AdsBanner}});
   if (!AnimationChapterObjectParent)
     if (engine::GameObject* content = Lookup("MenuCanvas/CategoriesAndGamesUI/DownUI/GamesScrollView/Viewport/Content"))
       AnimationChapterObjectParent = &content->transform();
-  GamesDetailsUI = Lookup("MenuCanvas/CategoriesAndGamesUI/GamesDetailsUI");
-  Cheat = Lookup("MenuCanvas/CategoriesAndGamesUI/GamesDetailsUI/Popup/Cheat");
-  GameLevelupUI = Lookup("MenuCanvas/CategoriesAndGamesUI/GameLevelupUI");
-  if (!StarUI) StarUI = Lookup("MenuCanvas/StarUI");
-  if (!StarUIpopup) StarUIpopup = Lookup("MenuCanvas/StarUI/popup");
-  AdsBanner = Lookup("AdsCanvas/Panel/Full");
   PickItemList();
 }
 

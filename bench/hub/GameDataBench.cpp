@@ -91,13 +91,13 @@ void BM_WarmCacheToRecords(benchmark::State& state) {
     doc.reset();  // freeing the records is no part of the start-up (the menu keeps them)
     floor.Time([&] {
       // The same work without the records: the file read, its UTF-16 decoded, the text parsed in place.
-      auto bytes = velmora::ReadWholeFile(c.file, velmora::kMaxGameDataCacheBytes);
+      auto bytes = engine::ReadDataFile(c.file, velmora::kMaxGameDataCacheBytes);
       std::optional<std::string> text = velmora::DecodeUtf16Le(*bytes);
       simdjson::dom::element e;
       if (floorParser.parse(*text).get(e)) state.SkipWithError("simdjson refused the document");
     });
     oldFloor.Time([&] {
-      auto bytes = velmora::ReadWholeFile(c.file, velmora::kMaxGameDataCacheBytes);
+      auto bytes = engine::ReadDataFile(c.file, velmora::kMaxGameDataCacheBytes);
       simdjson::dom::element e;
       if (floorParser.parse(padded).get(e)) state.SkipWithError("simdjson refused the document");
       benchmark::DoNotOptimize(bytes->data());

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     if (!doc || reader.lastPath() != velmora::GameDataTextReader::Path::Dedicated) return 1;
     seen = doc->animations.size();
   } else if (mode == "floor") {
-    std::optional<std::string> bytes = velmora::ReadWholeFile(file, velmora::kMaxGameDataCacheBytes);
+    std::optional<std::string> bytes = engine::ReadDataFile(file, velmora::kMaxGameDataCacheBytes);
     if (!bytes) return 1;
     std::optional<std::string> text = velmora::DecodeUtf16Le(*bytes);
     if (!text) return 1;

@@ -228,11 +228,11 @@ void BM_StartupFromWarmCache(benchmark::State& state) {
     state.PauseTiming();
     if (!shown) state.SkipWithError("the catalogue never showed");
     readFloor.Time([&] {
-      auto bytes = velmora::ReadWholeFile(velmora::GameDataCacheFile(), velmora::kMaxGameDataCacheBytes);
+      auto bytes = engine::ReadDataFile(velmora::GameDataCacheFile(), velmora::kMaxGameDataCacheBytes);
       benchmark::DoNotOptimize(bytes->data());
     });
     simdjsonFloor.Time([&] {
-      auto bytes = velmora::ReadWholeFile(velmora::GameDataCacheFile(), velmora::kMaxGameDataCacheBytes);
+      auto bytes = engine::ReadDataFile(velmora::GameDataCacheFile(), velmora::kMaxGameDataCacheBytes);
       simdjson::dom::element e;
       if (floorParser.parse(padded).get(e)) state.SkipWithError("simdjson refused the document");
       benchmark::DoNotOptimize(bytes->data());

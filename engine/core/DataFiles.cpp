@@ -1,14 +1,10 @@
 #include "engine/core/DataFiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cstring>
 
 #include "engine/core/Application.h"
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsFile.h"
 
@@ -50,15 +46,6 @@ void AppendEscape(std::string& out, unsigned char c) {
   out += kHex[c & 0xF];
 }
 
-struct Fd {
-  int fd = -1;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-std::string Errno() { return std::strerror(errno); }
-
 }  // namespace
 
 std::optional<std::string> SafeDataFileName(std::string_view name) {
@@ -91,35 +78,26 @@ std::optional<std::filesystem::path> DataFilePath(std::string_view name) {
 }
 
 std::optional<std::string> ReadDataFile(const std::filesystem::path& file, size_t maxBytes) {
-  // O_NONBLOCK: a pipe put where the file should be must not hang the reader; it is refused below.
-  Fd f{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-  if (f.fd < 0) {
-    if (errno != ENOENT) Debug::LogWarning("Cannot open " + file.string() + ": " + Errno());
-    return std::nullopt;
+  FileReadResult r = ReadBoundedFile(file, maxBytes);
+  switch (r.failure) {
+    case FileReadFailure::None:
+    case FileReadFailure::Missing:
+      break;
+    case FileReadFailure::CannotOpen:
+      Debug::LogWarning("Cannot open " + file.string() + ": " + std::strerror(r.error));
+      break;
+    case FileReadFailure::Folder:
+    case FileReadFailure::NotRegular:
+      Debug::LogWarning(file.string() + " is not a regular file");
+      break;
+    case FileReadFailure::TooLarge:
+      Debug::LogWarning(file.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
+      break;
+    case FileReadFailure::ReadFailed:
+      Debug::LogWarning("Cannot read " + file.string() + ": " + std::strerror(r.error));
+      break;
   }
-  struct stat info {};
-  if (::fstat(f.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    Debug::LogWarning(file.string() + " is not a regular file");
-    return std::nullopt;
-  }
-  if (static_cast<uint64_t>(info.st_size) > maxBytes) {
-    Debug::LogWarning(file.string() + " is larger than " + std::to_string(maxBytes) + " bytes");
-    return std::nullopt;
-  }
-  std::string bytes(static_cast<size_t>(info.st_size), '\0');
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::read(f.fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      Debug::LogWarning("Cannot read " + file.string() + ": " + Errno());
-      return std::nullopt;
-    }
-    if (n == 0) break;  // shrank while reading: take what is there
-    done += static_cast<size_t>(n);
-  }
-  bytes.resize(done);
-  return bytes;
+  return std::move(r.bytes);
 }
 
 bool ReplaceDataFile(const std::filesystem::path& file, std::string_view bytes) {

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <mutex>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -158,23 +158,23 @@ std::shared_ptr<AudioClip> AudioClip::FromMpeg(std::string_view bytes, std::stri
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromMpegFile(const std::filesystem::path& file) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(file, ec);
-  if (!ec && size > kMaxFileBytes) {
-    Fail(file.string(), "the file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
-    return nullptr;
+  const FileReadResult read = ReadBoundedFile(file, kMaxFileBytes);
+  switch (read.failure) {
+    case FileReadFailure::None: break;
+    case FileReadFailure::TooLarge:
+      Fail(file.string(), "the file is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+      return nullptr;
+    case FileReadFailure::Missing:
+    case FileReadFailure::CannotOpen:
+      Fail(file.string(), "cannot open the file");
+      return nullptr;
+    case FileReadFailure::Folder:
+    case FileReadFailure::NotRegular:
+    case FileReadFailure::ReadFailed:
+      Fail(file.string(), "cannot read the file");
+      return nullptr;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    Fail(file.string(), "cannot open the file");
-    return nullptr;
-  }
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    Fail(file.string(), "cannot read the file");
-    return nullptr;
-  }
-  return FromMpeg(bytes, file.stem().string());
+  return FromMpeg(*read.bytes, file.stem().string());
 }
 
 }  // namespace engine

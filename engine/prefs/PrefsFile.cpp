@@ -10,6 +10,8 @@
 #include <functional>
 #include <mutex>
 
+#include "engine/core/FileRead.h"
+
 namespace engine::prefs_file {
 namespace fs = std::filesystem;
 
@@ -65,40 +67,19 @@ std::mutex& WriterLockOf(const fs::path& file) {
 
 ReadResult Read(const fs::path& file) {
   ReadResult r;
-  // O_NONBLOCK: a pipe put where the file should be must not hang the start; it is refused below.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) r.status = ReadStatus::Missing;
-    else r.error = ErrnoText(errno);
-    return r;
+  FileReadResult read = ReadBoundedFile(file, kMaxBytes);
+  switch (read.failure) {
+    case FileReadFailure::None:
+      r.status = ReadStatus::Read;
+      r.text = std::move(*read.bytes);
+      break;
+    case FileReadFailure::Missing: r.status = ReadStatus::Missing; break;
+    case FileReadFailure::TooLarge: r.status = ReadStatus::TooLarge; break;
+    case FileReadFailure::Folder: r.error = ErrnoText(EISDIR); break;
+    case FileReadFailure::NotRegular: r.error = "not a regular file"; break;
+    case FileReadFailure::CannotOpen:
+    case FileReadFailure::ReadFailed: r.error = ErrnoText(read.error); break;
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    r.error = ErrnoText(errno);
-  } else if (!S_ISREG(st.st_mode)) {
-    r.error = S_ISDIR(st.st_mode) ? ErrnoText(EISDIR) : "not a regular file";
-  } else {
-    r.status = ReadStatus::Read;
-    char buf[65536];
-    while (true) {
-      const ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        r.status = ReadStatus::Failed;
-        r.error = ErrnoText(errno);
-        r.text.clear();
-        break;
-      }
-      if (n == 0) break;
-      if (r.text.size() + static_cast<size_t>(n) > kMaxBytes) {
-        r.status = ReadStatus::TooLarge;
-        r.text.clear();
-        break;
-      }
-      r.text.append(buf, static_cast<size_t>(n));
-    }
-  }
-  ::close(fd);  // read-only: nothing can be lost here
   return r;
 }
 

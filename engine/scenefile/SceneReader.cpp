@@ -1,9 +1,10 @@
 // Reading scene files and expanding the pieces they place into one object tree.
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <map>
 #include <system_error>
 
+#include "engine/core/FileRead.h"
 #include "engine/json/Json.h"
 #include "engine/scenefile/SceneStages.h"
 
@@ -12,28 +13,19 @@ namespace engine::scenefile {
 namespace fs = std::filesystem;
 
 std::optional<std::string> ReadLimited(const fs::path& file, std::uintmax_t limit, std::string& error) {
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) {
-    error = "no such file";
-    return std::nullopt;
+  FileReadResult r = ReadBoundedFile(file, static_cast<size_t>(limit));
+  switch (r.failure) {
+    case FileReadFailure::None: break;
+    case FileReadFailure::Missing:
+    case FileReadFailure::Folder:
+    case FileReadFailure::NotRegular: error = "no such file"; break;
+    case FileReadFailure::TooLarge: error = "larger than " + std::to_string(limit) + " bytes"; break;
+    case FileReadFailure::CannotOpen:
+      error = r.error == ENOTDIR ? "no such file" : "cannot be read";  // a path part that is a file
+      break;
+    case FileReadFailure::ReadFailed: error = "cannot be read"; break;
   }
-  const std::uintmax_t size = fs::file_size(file, ec);
-  if (ec || size > limit) {
-    error = ec ? "cannot read its size" : "larger than " + std::to_string(limit) + " bytes";
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
-  std::string text(static_cast<size_t>(size), '\0');
-  if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) {
-    error = "cannot be read";
-    return std::nullopt;
-  }
-  // It may have grown since its size was read; what matters is that no more than the limit is taken.
-  if (in.peek() != std::char_traits<char>::eof()) {
-    error = "larger than " + std::to_string(limit) + " bytes";
-    return std::nullopt;
-  }
-  return text;
+  return std::move(r.bytes);
 }
 
 std::string DisplayName(const fs::path& file, const fs::path& scenesFolder) {

@@ -7,17 +7,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/core/FileDescriptor.h"
 #include "engine/core/Log.h"
 
 namespace platform {
 namespace {
-
-struct Fd {
-  int fd = -1;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 // Whether the file's last byte ends a line (an empty file does).
 bool EndsWithLineBreak(int fd, off_t size) {
@@ -38,7 +32,7 @@ void AnalyticsEventLog::Append(const std::string& jsonLine) {
     failing_ = true;
   };
   // Opened per event so a line is on disk as soon as it is written, even if the app dies right after.
-  Fd f{::open(file_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644)};
+  engine::FileDescriptor f{::open(file_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644)};
   struct stat st {};
   if (f.fd < 0 || ::fstat(f.fd, &st) != 0) return fail();
   // A line torn by an earlier failure or run is ended first, so this one stays whole and readable.

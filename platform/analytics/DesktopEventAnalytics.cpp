@@ -7,7 +7,6 @@
 #include <string>
 #include <system_error>
 #include <thread>
-#include <type_traits>
 #include <utility>
 
 #include "engine/Engine.h"
@@ -15,6 +14,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/json/Json.h"
 #include "engine/time/Time.h"
+#include "platform/analytics/AnalyticsParams.h"
 
 namespace platform {
 namespace {
@@ -112,20 +112,10 @@ void DesktopEventAnalytics::CheckAndFixDependencies(DependencyCompletion done) {
 void DesktopEventAnalytics::LogEvent(std::string_view name) { LogEvent(name, {}); }
 
 void DesktopEventAnalytics::LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {
-  boost::json::object params;
-  for (const AnalyticsParameter& p : parameters)
-    std::visit(
-        [&](const auto& v) {
-          if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
-            params[p.name] = boost::json::string_view(v.data(), v.size());
-          else
-            params[p.name] = v;
-        },
-        p.value);
   boost::json::object line;
   line["service"] = "events";
   line["event"] = boost::json::string_view(name.data(), name.size());
-  line["parameters"] = std::move(params);
+  line["parameters"] = ParamsOf(parameters);
   log_->Append(engine::json::Serialize(line));
 }
 

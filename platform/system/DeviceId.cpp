@@ -10,11 +10,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <random>
 #include <sstream>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 namespace platform {
@@ -36,13 +36,9 @@ std::string Trim(std::string s) {
 constexpr std::size_t kMaxIdFileBytes = 4096;
 
 std::optional<std::string> ReadId(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string raw(kMaxIdFileBytes + 1, '\0');
-  in.read(raw.data(), static_cast<std::streamsize>(raw.size()));
-  raw.resize(static_cast<size_t>(in.gcount()));
-  if (raw.size() > kMaxIdFileBytes) return std::nullopt;
-  std::string id = Trim(std::move(raw));
+  engine::FileReadResult read = engine::ReadBoundedFile(file, kMaxIdFileBytes);
+  if (!read.bytes) return std::nullopt;
+  std::string id = Trim(std::move(*read.bytes));
   // systemd writes this placeholder before the first boot has finished setting the id.
   if (id.empty() || id == "uninitialized") return std::nullopt;
   return id;

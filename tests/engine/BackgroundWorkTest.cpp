@@ -17,6 +17,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Counting.h"
 
 using namespace engine;
 using namespace std::chrono_literals;
@@ -26,14 +27,12 @@ using testing_support::EngineTest;
 namespace {
 
 // Counts live copies, so a test can tell where and whether a job's closure was freed.
-struct Token {
-  static inline std::atomic<int> live{0};
+struct Token : testing_support::LiveCount<Token, std::atomic<int>> {
   static inline std::atomic<bool> freedOffMain{false};
   static inline std::thread::id mainThread;
-  Token() { ++live; }
-  Token(const Token&) { ++live; }
+  Token() = default;
+  Token(const Token&) = default;
   ~Token() {
-    --live;
     if (std::this_thread::get_id() != mainThread) freedOffMain = true;
   }
 };

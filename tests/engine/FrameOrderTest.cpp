@@ -12,6 +12,7 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Counting.h"
 
 using namespace engine;
 using testing_support::EngineTest;
@@ -118,12 +119,7 @@ TEST_F(FrameOrder, SecondsFollowTimeScaleAndStopAtZero) {
 
 namespace {
 
-int g_liveGuards = 0;
-struct LiveGuard {
-  LiveGuard() { ++g_liveGuards; }
-  ~LiveGuard() { --g_liveGuards; }
-  LiveGuard(const LiveGuard&) = delete;
-};
+struct LiveGuard : testing_support::LiveCount<LiveGuard> {};
 
 // App code the engine calls back outside the lifecycle hooks: each may throw; the frame must go on.
 TEST(ThrowingCallbacks, AreLoggedAndTheRestOfTheFrameStillRuns) {
@@ -171,7 +167,7 @@ TEST(ThrowingCallbacks, AreLoggedAndTheRestOfTheFrameStillRuns) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged)) << c.what;
     EXPECT_GE(afterwards, 2) << c.what;
     EXPECT_FALSE(holder->laterRan) << c.what;
-    EXPECT_EQ(g_liveGuards, 0) << c.what;
+    EXPECT_EQ(LiveGuard::live, 0) << c.what;
   }
 }
 

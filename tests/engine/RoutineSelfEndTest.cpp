@@ -12,6 +12,7 @@
 #include "engine/object/Component.h"
 #include "engine/routine/Routine.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Counting.h"
 
 using namespace engine;
 using testing_support::EngineTest;
@@ -45,12 +46,7 @@ const char* Name(Act a) {
 const std::string kUrl = "http://h/answer";
 
 // Counts live routine frames, so a test can prove every frame was destroyed.
-struct Frame {
-  static inline int live = 0;
-  Frame() { ++live; }
-  ~Frame() { --live; }
-  Frame(const Frame&) = delete;
-};
+struct Frame : testing_support::LiveCount<Frame> {};
 
 // Kept outside the components: the victim's component may be freed during the test.
 struct Tally {

@@ -8,6 +8,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Counting.h"
 
 using namespace engine;
 using testing_support::EngineTest;
@@ -15,12 +16,7 @@ using testing_support::EngineTest;
 namespace {
 
 // Counts live guards, so a test can prove a routine's frame was destroyed.
-struct Guard {
-  static inline int live = 0;
-  Guard() { ++live; }
-  ~Guard() { --live; }
-  Guard(const Guard&) = delete;
-};
+struct Guard : testing_support::LiveCount<Guard> {};
 
 class Host : public Component {
  public:

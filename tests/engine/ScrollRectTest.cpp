@@ -9,25 +9,19 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "engine/input/PointerHandler.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "tests/support/Counting.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
+using testing_support::ClickCount;
 using testing_support::EngineTest;
 
 namespace {
-
-class ClickCount : public Component, public PointerHandler {
- public:
-  int presses = 0, clicks = 0;
-  void OnPointerDown(const PointerEvent&) override { ++presses; }
-  void OnPointerClick(const PointerEvent&) override { ++clicks; }
-};
 
 // A 600 x 200 list at (100, 100) on a 1000 x 500 screen; five 200-wide entries, the first 50 from the
 // left edge and 100 apart (entry 1 is at 450 to 650 on the screen), so the content spans 1500 (50 after

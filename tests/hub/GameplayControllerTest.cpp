@@ -296,7 +296,7 @@ TEST_F(Runner, LoadMusicCachesASoundOnceAndKeepsNoFailedAnswer) {
   for (const char* name : {"ok.mp3", "gone.mp3", "lost.mp3", "../escape.mp3"}) menu().LoadMusic(name);
   StepFrames(2);
   const std::filesystem::path data = engine::Application::persistentDataPath();
-  EXPECT_EQ(velmora::ReadWholeFile(data / "ok.mp3", 100), "ID3 bytes");
+  EXPECT_EQ(engine::ReadDataFile(data / "ok.mp3", 100), "ID3 bytes");
   EXPECT_FALSE(std::filesystem::exists(data / "gone.mp3"));
   EXPECT_FALSE(std::filesystem::exists(data / "lost.mp3"));
   EXPECT_TRUE(std::filesystem::exists(data / "..%2Fescape.mp3"));

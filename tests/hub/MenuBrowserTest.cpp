@@ -66,7 +66,7 @@ TEST_F(MenuBrowser, CategoryEntriesShowTitlesAndCacheTheirIconsAsPng) {
   EXPECT_EQ(art->id, 3);
   EXPECT_EQ(art->title->text, "Art");
   EXPECT_TRUE(HasIcon(Entry(kCategoryContent, 0)));
-  const auto cached = velmora::ReadWholeFile(engine::Application::persistentDataPath() / "category_3_art.png", 1 << 20);
+  const auto cached = engine::ReadDataFile(engine::Application::persistentDataPath() / "category_3_art.png", 1 << 20);
   ASSERT_TRUE(cached);
   EXPECT_EQ(cached->substr(1, 3), "PNG");
 }

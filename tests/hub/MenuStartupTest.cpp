@@ -243,7 +243,7 @@ TEST_F(MenuTest, ADownloadedDocumentThatCannotBeReadKeepsTheLastGoodCacheAndShow
   engine::Prefs::SetInt(velmora::prefs_keys::kGameDataJsonVersion, 6);
   const std::string good = Document({It(9, {3}, {1})}, 0, "cached");
   ASSERT_TRUE(velmora::WriteGameDataCache(good));
-  const std::optional<std::string> before = velmora::ReadWholeFile(velmora::GameDataCacheFile(), 1 << 20);
+  const std::optional<std::string> before = engine::ReadDataFile(velmora::GameDataCacheFile(), 1 << 20);
   AnswerHub(kDoc, 7);
   AnswerGameData(kHostA, "{\"campain\":\"c\",\"selected_category\":0,\"animations\":[{\"id\":1}]}");
   engine::LogCapture log;
@@ -255,7 +255,7 @@ TEST_F(MenuTest, ADownloadedDocumentThatCannotBeReadKeepsTheLastGoodCacheAndShow
   EXPECT_EQ(menu().JsonData.Animations[0].id, 9);
   EXPECT_EQ(values().Campain, "cached_1000" + system->versionName);
   EXPECT_EQ(engine::Prefs::GetInt(velmora::prefs_keys::kGameDataJsonVersion), 6);
-  EXPECT_EQ(velmora::ReadWholeFile(velmora::GameDataCacheFile(), 1 << 20), before);
+  EXPECT_EQ(engine::ReadDataFile(velmora::GameDataCacheFile(), 1 << 20), before);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "cannot be read"));
 }
 

@@ -7,12 +7,12 @@
 
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
-#include "engine/input/PointerHandler.h"
 #include "engine/media/Sprite.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "tests/render/RenderTestSupport.h"
+#include "tests/support/Counting.h"
 #include "window/SdlRenderer.h"
 #include "window/text/FontSet.h"
 #include "window/text/Utf8.h"
@@ -48,11 +48,6 @@ void PushKey(SDL_Keycode key) {
   SDL_PushEvent(&e);
 }
 
-struct Counter : Component, PointerHandler {
-  int clicks = 0;
-  void OnPointerClick(const PointerEvent&) override { ++clicks; }
-};
-
 class Host : public render_testing::RenderTest {};
 
 TEST_F(Host, TheMouseIsTheTouchPointerWithTheScreensOriginAtTheBottomLeft) {
@@ -75,7 +70,7 @@ TEST_F(Host, TheMouseIsTheTouchPointerWithTheScreensOriginAtTheBottomLeft) {
   AddCamera();
   auto* wolf = AddSprite("Wolf", {2, 1, 0}, SolidSprite({200, 0, 0, 255}, 100, 100));
   wolf->gameObject()->AddComponent<BoxCollider2D>([](BoxCollider2D& b) { b.size = {1, 1}; });
-  auto* counter = wolf->gameObject()->AddComponent<Counter>();
+  auto* counter = wolf->gameObject()->AddComponent<testing_support::ClickCount>();
   PushMouse(SDL_MOUSEBUTTONDOWN, 800, 320, true);
   PushMouse(SDL_MOUSEBUTTONUP, 800, 320, false);
   for (int i = 0; i < 3; ++i) Frame();

@@ -7,16 +7,12 @@
 #include "engine/http/Http.h"
 #include "engine/object/Component.h"
 #include "engine/time/TimeState.h"
+#include "tests/support/Counting.h"
 
 namespace http_test {
 
 // Counts live routine frames, so a test can prove a frame was destroyed.
-struct FrameGuard {
-  static inline int live = 0;
-  FrameGuard() { ++live; }
-  ~FrameGuard() { --live; }
-  FrameGuard(const FrameGuard&) = delete;
-};
+struct FrameGuard : testing_support::LiveCount<FrameGuard> {};
 
 inline engine::HttpOptions Options(std::vector<engine::HttpHeader> headers = {}, int timeoutSeconds = 0,
                                    engine::HttpDownload download = engine::HttpDownload::Text) {

@@ -12,6 +12,7 @@
 #include "engine/object/GameObject.h"
 #include "tests/engine/http/HttpTestSupport.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Counting.h"
 
 using namespace engine;
 using http_test::Client;
@@ -275,12 +276,7 @@ TEST_F(ScriptedHttp, ScriptedRedirectsFollowTheRealTransportsRules) {
   EXPECT_EQ(reqs[4].request.url, "http://h/away");
 }
 
-class CountedTransport : public ScriptedTransport {
- public:
-  static inline int live = 0;
-  CountedTransport() { ++live; }
-  ~CountedTransport() override { --live; }
-};
+class CountedTransport : public ScriptedTransport, public testing_support::LiveCount<CountedTransport> {};
 
 TEST_F(ScriptedHttp, TheTransportEndsWithItsEngineAndTheNextEngineStartsWithout) {
   CountedTransport::live = 0;
