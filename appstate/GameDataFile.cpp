@@ -9,10 +9,10 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
 #include "appstate/Utf16Le.h"
+#include "engine/core/Application.h"
 #include "engine/core/DataFiles.h"
+#include "engine/core/Log.h"
 
 namespace velmora {
 namespace {

@@ -5,19 +5,19 @@
 #include <boost/json/value.hpp>
 #include <cstdio>
 
+#include "appstate/Base64.h"
+#include "appstate/JsonConversions.h"
+#include "appstate/PrefsKeys.h"
+#include "appstate/Registrations.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/Texture.h"
 #include "engine/object/GameObject.h"
 #include "engine/prefs/PrefsStore.h"
-#include "engine/time/WallClock.h"
-#include "appstate/Base64.h"
-#include "appstate/JsonConversions.h"
-#include "appstate/PrefsKeys.h"
-#include "platform/Services.h"
 #include "engine/scenefile/Registry.h"
-#include "appstate/Registrations.h"
+#include "engine/time/WallClock.h"
+#include "platform/Services.h"
 
 namespace velmora {
 

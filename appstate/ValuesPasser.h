@@ -13,16 +13,16 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/AppStatic.h"
-#include "engine/object/Component.h"
-#include "engine/object/Ref.h"
-#include "appstate/App.h"
 #include "appstate/AnimationData.h"
+#include "appstate/App.h"
 #include "appstate/CategoryData.h"
 #include "appstate/CourseItem.h"
 #include "appstate/GameItem.h"
 #include "appstate/UnsentActivityResult.h"
 #include "appstate/User.h"
+#include "engine/core/AppStatic.h"
+#include "engine/object/Component.h"
+#include "engine/object/Ref.h"
 
 namespace engine {
 class Sprite;

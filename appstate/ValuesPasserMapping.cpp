@@ -4,12 +4,12 @@
 #include <boost/json/value.hpp>
 #include <string>
 
-#include "engine/core/Log.h"
-#include "engine/json/Json.h"
-#include "engine/prefs/PrefsStore.h"
 #include "appstate/JsonConversions.h"
 #include "appstate/PrefsKeys.h"
 #include "appstate/ValuesPasser.h"
+#include "engine/core/Log.h"
+#include "engine/json/Json.h"
+#include "engine/prefs/PrefsStore.h"
 
 namespace velmora {
 namespace {

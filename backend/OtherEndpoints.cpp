@@ -2,12 +2,12 @@
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
+#include "appstate/ValuesPasser.h"
 #include "backend/EndpointPlans.h"
 #include "backend/ServerConnectionController.h"
 #include "backend/SharedValues.h"
 #include "engine/http/UrlEncode.h"
 #include "engine/json/Json.h"
-#include "appstate/ValuesPasser.h"
 
 namespace velmora {
 namespace {

@@ -14,14 +14,14 @@
 #include <string>
 #include <string_view>
 
+#include "appstate/ServerResponse.h"
+#include "appstate/User.h"
 #include "backend/BackendDefaults.h"
 #include "backend/PendingReply.h"
 #include "backend/RequestPlan.h"
-#include "appstate/ServerResponse.h"
 #include "engine/core/AppStatic.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
-#include "appstate/User.h"
 
 namespace velmora {
 

@@ -1,8 +1,8 @@
 #include "backend/SharedValues.h"
 
-#include "engine/prefs/PrefsStore.h"
 #include "appstate/PrefsKeys.h"
 #include "appstate/ValuesPasser.h"
+#include "engine/prefs/PrefsStore.h"
 #include "platform/Services.h"
 
 namespace velmora::shared_values {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "appstate/ValuesPasser.h"
 #include "cartoons/Registrations.h"
 #include "cartoons/TvVideoManager.h"
 #include "cartoons/UniwebviewManager.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/PersianDigits.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "appstate/ValuesPasser.h"
 
 namespace {
 // The TV list comes from the toons host; the list shows no more than this whatever maxEntries says.

@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "appstate/ValuesPasser.h"
 #include "backend/ServerConnectionController.h"
 #include "engine/http/Http.h"
 #include "engine/http/HttpTransport.h"
 #include "engine/object/GameObject.h"
 #include "fuzz/support/FuzzSupport.h"
-#include "appstate/ValuesPasser.h"
 #include "platform/Services.h"
 #include "platform/system/RecordingSystem.h"
 

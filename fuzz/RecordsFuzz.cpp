@@ -3,9 +3,9 @@
 #include <boost/json/value.hpp>
 
 #include "appstate/Unescape.h"
+#include "appstate/ValuesPasser.h"
 #include "engine/object/GameObject.h"
 #include "fuzz/support/FuzzSupport.h"
-#include "appstate/ValuesPasser.h"
 
 namespace {
 

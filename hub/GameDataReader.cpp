@@ -8,12 +8,12 @@
 #include <string_view>
 #include <system_error>
 
-#include "engine/core/Log.h"
-#include "engine/json/Json.h"
-#include "engine/json/TreeParser.h"
 #include "appstate/GameDataFile.h"
 #include "appstate/JsonConversions.h"
 #include "appstate/ValuesPasser.h"
+#include "engine/core/Log.h"
+#include "engine/json/Json.h"
+#include "engine/json/TreeParser.h"
 
 namespace velmora {
 namespace {

@@ -9,8 +9,8 @@
 #include <limits>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "appstate/JsonConversions.h"
+#include "engine/core/Log.h"
 
 namespace velmora {
 

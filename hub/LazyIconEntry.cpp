@@ -1,8 +1,8 @@
 #include "hub/LazyIconEntry.h"
 
+#include "appstate/ValuesPasser.h"
 #include "hub/GameplayController.h"
 #include "hub/Manager.h"
-#include "appstate/ValuesPasser.h"
 
 namespace velmora {
 

@@ -2,6 +2,7 @@
 // level-up popup.
 #include <algorithm>
 
+#include "appstate/ValuesPasser.h"
 #include "engine/core/Log.h"
 #include "engine/media/AudioSource.h"
 #include "engine/object/GameObject.h"
@@ -11,7 +12,6 @@
 #include "hub/AnimationItem.h"
 #include "hub/CategoryListing.h"
 #include "hub/MainMenuController.h"
-#include "appstate/ValuesPasser.h"
 
 namespace velmora {
 namespace {

@@ -1,6 +1,7 @@
 // The chapter list of a cartoon series, and opening a cartoon known only by its id.
 #include <algorithm>
 
+#include "appstate/ValuesPasser.h"
 #include "engine/core/Log.h"
 #include "engine/http/Http.h"
 #include "engine/object/GameObject.h"
@@ -9,7 +10,6 @@
 #include "hub/GameplayController.h"
 #include "hub/MainMenuController.h"
 #include "hub/Manager.h"
-#include "appstate/ValuesPasser.h"
 
 namespace velmora {
 namespace {

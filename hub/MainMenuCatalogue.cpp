@@ -2,6 +2,9 @@
 // the cartoon asked for by another scene, the category page, or the category the catalogue selects.
 #include <boost/json/value.hpp>
 
+#include "appstate/GameDataFile.h"
+#include "appstate/PrefsKeys.h"
+#include "appstate/ValuesPasser.h"
 #include "backend/ServerConnectionController.h"
 #include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
@@ -10,14 +13,11 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/routine/Routine.h"
 #include "hub/CategoryItem.h"
-#include "appstate/GameDataFile.h"
 #include "hub/GameDataReader.h"
 #include "hub/GameDataTextReader.h"
 #include "hub/GameplayController.h"
 #include "hub/MainMenuController.h"
 #include "hub/Manager.h"
-#include "appstate/PrefsKeys.h"
-#include "appstate/ValuesPasser.h"
 #include "platform/Services.h"
 
 namespace velmora {

@@ -1,6 +1,7 @@
 // The menu's five-star rating popup.
 #include <algorithm>
 
+#include "appstate/PrefsKeys.h"
 #include "engine/media/Resources.h"
 #include "engine/object/GameObject.h"
 #include "engine/prefs/PrefsStore.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "hub/MainMenuController.h"
-#include "appstate/PrefsKeys.h"
 #include "platform/Services.h"
 
 namespace velmora {

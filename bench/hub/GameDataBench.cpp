@@ -20,15 +20,15 @@
 #include <fstream>
 #include <string>
 
+#include "appstate/GameDataFile.h"
 #include "appstate/Unescape.h"
+#include "appstate/Utf16Le.h"
 #include "bench/support/Catalogue.h"
 #include "bench/support/Floor.h"
 #include "engine/json/Json.h"
 #include "hub/CacheFiles.h"
-#include "appstate/GameDataFile.h"
 #include "hub/GameDataReader.h"
 #include "hub/GameDataTextReader.h"
-#include "appstate/Utf16Le.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "hub/CacheFiles.h"
 #include "appstate/GameDataFile.h"
+#include "hub/CacheFiles.h"
 #include "hub/GameDataTextReader.h"
 
 namespace {

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "appstate/GameDataFile.h"
+#include "appstate/PrefsKeys.h"
+#include "appstate/ValuesPasser.h"
 #include "bench/support/BenchEngine.h"
 #include "bench/support/Catalogue.h"
 #include "engine/Engine.h"
@@ -23,12 +26,9 @@
 #include "engine/scene/SceneManager.h"
 #include "hub/CacheFiles.h"
 #include "hub/CategoryListing.h"
-#include "appstate/GameDataFile.h"
 #include "hub/GameDataReader.h"
 #include "hub/ListEntry.h"
 #include "hub/MainMenuController.h"
-#include "appstate/PrefsKeys.h"
-#include "appstate/ValuesPasser.h"
 #include "platform/Services.h"
 #include "platform/browser/ScriptedBrowser.h"
 #include "tests/support/MenuScene.h"

@@ -4,6 +4,7 @@
 
 #include "ads/OurAdsIconAnimation.h"
 #include "ads/VelmoraAdsController.h"
+#include "appstate/ValuesPasser.h"
 #include "engine/core/Screen.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/Texture.h"
@@ -11,7 +12,6 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
-#include "appstate/ValuesPasser.h"
 #include "platform/Services.h"
 #include "platform/analytics/RecordingEventAnalytics.h"
 #include "platform/system/RecordingSystem.h"

@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "engine/json/Json.h"
 #include "appstate/JsonConversions.h"
+#include "engine/json/Json.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/JsonText.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "appstate/ValuesPasser.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
-#include "appstate/ValuesPasser.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/JsonText.h"
 

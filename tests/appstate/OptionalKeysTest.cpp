@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "appstate/ValuesPasser.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "engine/prefs/PrefsStore.h"
-#include "appstate/ValuesPasser.h"
-#include "tests/support/JsonText.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/JsonText.h"
 
 namespace {
 

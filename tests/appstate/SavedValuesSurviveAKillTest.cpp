@@ -10,11 +10,11 @@
 
 #include <boost/json/array.hpp>
 
-#include "engine/object/Component.h"
+#include "appstate/ValuesPasser.h"
 #include "engine/json/Json.h"
+#include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
 #include "engine/prefs/PrefsStore.h"
-#include "appstate/ValuesPasser.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <boost/json/value.hpp>
 #include <string>
 
+#include "appstate/ValuesPasser.h"
 #include "engine/json/Json.h"
 #include "engine/prefs/PrefsStore.h"
-#include "appstate/ValuesPasser.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

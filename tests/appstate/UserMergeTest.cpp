@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "appstate/ValuesPasser.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
 #include "engine/prefs/PrefsStore.h"
-#include "appstate/ValuesPasser.h"
 #include "tests/support/EngineTest.h"
 
 #include "tests/support/JsonText.h"

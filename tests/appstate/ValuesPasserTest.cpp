@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "appstate/ValuesPasser.h"
 #include "engine/core/Log.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/Texture.h"
 #include "engine/object/GameObject.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/SceneManager.h"
-#include "appstate/ValuesPasser.h"
 #include "platform/Services.h"
 #include "platform/system/RecordingSystem.h"
 #include "tests/support/EngineTest.h"

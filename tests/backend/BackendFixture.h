@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "appstate/PrefsKeys.h"
+#include "appstate/ValuesPasser.h"
 #include "backend/ServerConnectionController.h"
 #include "engine/http/Http.h"
 #include "engine/http/ScriptedTransport.h"
 #include "engine/object/GameObject.h"
 #include "engine/prefs/PrefsStore.h"
-#include "appstate/PrefsKeys.h"
-#include "appstate/ValuesPasser.h"
 #include "platform/Services.h"
 #include "platform/system/RecordingSystem.h"
 #include "tests/support/EngineTest.h"

@@ -6,11 +6,11 @@
 #include <mutex>
 #include <thread>
 
+#include "appstate/ValuesPasser.h"
 #include "backend/ServerConnectionController.h"
 #include "engine/http/CurlTransport.h"
 #include "engine/http/Http.h"
 #include "engine/object/GameObject.h"
-#include "appstate/ValuesPasser.h"
 #include "platform/Services.h"
 #include "platform/system/RecordingSystem.h"
 #include "tests/engine/http/LoopbackServer.h"

@@ -4,8 +4,8 @@
 #include <boost/json/value.hpp>
 #include <cstdio>
 
-#include "backend/LogRedaction.h"
 #include "appstate/Unescape.h"
+#include "backend/LogRedaction.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "appstate/Unescape.h"
+#include "appstate/ValuesPasser.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/time/Time.h"
-#include "appstate/ValuesPasser.h"
 #include "tests/cartoons/GiftCartoonFixture.h"
 
 using namespace engine;

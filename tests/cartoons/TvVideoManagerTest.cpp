@@ -4,11 +4,11 @@
 #include <fstream>
 #include <string>
 
+#include "appstate/ValuesPasser.h"
 #include "cartoons/TvVideoManager.h"
 #include "engine/core/Log.h"
 #include "engine/media/Resources.h"
 #include "engine/video/VideoPlayer.h"
-#include "appstate/ValuesPasser.h"
 #include "tests/cartoons/GiftCartoonFixture.h"
 
 using namespace engine;

@@ -16,8 +16,8 @@
 #include "engine/object/Component.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
-#include "tests/support/EngineTest.h"
 #include "tests/support/Counting.h"
+#include "tests/support/EngineTest.h"
 
 using namespace engine;
 using namespace std::chrono_literals;

@@ -11,8 +11,8 @@
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
-#include "tests/support/EngineTest.h"
 #include "tests/support/Counting.h"
+#include "tests/support/EngineTest.h"
 
 using namespace engine;
 using testing_support::EngineTest;

@@ -11,8 +11,8 @@
 #include "engine/http/ScriptedTransport.h"
 #include "engine/object/Component.h"
 #include "engine/routine/Routine.h"
-#include "tests/support/EngineTest.h"
 #include "tests/support/Counting.h"
+#include "tests/support/EngineTest.h"
 
 using namespace engine;
 using testing_support::EngineTest;

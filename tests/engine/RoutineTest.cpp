@@ -7,8 +7,8 @@
 #include "engine/object/Ref.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/Time.h"
-#include "tests/support/EngineTest.h"
 #include "tests/support/Counting.h"
+#include "tests/support/EngineTest.h"
 
 using namespace engine;
 using testing_support::EngineTest;

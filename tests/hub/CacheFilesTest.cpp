@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "appstate/GameDataFile.h"
 #include "engine/core/Application.h"
 #include "hub/CacheFiles.h"
-#include "appstate/GameDataFile.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <optional>
 #include <sstream>
 
+#include "appstate/GameDataFile.h"
 #include "bench/support/Catalogue.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
-#include "appstate/GameDataFile.h"
 #include "tests/support/GameDataDifferential.h"
 #include "tests/support/GameDataDocuments.h"
 

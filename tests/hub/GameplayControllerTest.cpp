@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 
+#include "appstate/PrefsKeys.h"
 #include "engine/core/Application.h"
 #include "engine/core/Screen.h"
 #include "engine/media/AudioClip.h"
@@ -14,7 +15,6 @@
 #include "engine/time/Time.h"
 #include "hub/CacheFiles.h"
 #include "hub/GameplayController.h"
-#include "appstate/PrefsKeys.h"
 #include "platform/browser/BrowserOptions.h"
 #include "tests/hub/MenuFixture.h"
 

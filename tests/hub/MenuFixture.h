@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "appstate/ValuesPasser.h"
 #include "engine/http/Http.h"
 #include "engine/http/ScriptedTransport.h"
 #include "engine/media/Texture.h"
@@ -16,7 +17,6 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/SceneManager.h"
 #include "hub/MainMenuController.h"
-#include "appstate/ValuesPasser.h"
 #include "platform/Services.h"
 #include "platform/analytics/RecordingEventAnalytics.h"
 #include "platform/browser/ScriptedBrowser.h"

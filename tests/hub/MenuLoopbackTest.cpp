@@ -5,11 +5,11 @@
 #include <mutex>
 #include <thread>
 
+#include "appstate/GameDataFile.h"
+#include "appstate/PrefsKeys.h"
 #include "engine/core/Application.h"
 #include "engine/http/CurlTransport.h"
 #include "engine/ui/Image.h"
-#include "appstate/GameDataFile.h"
-#include "appstate/PrefsKeys.h"
 #include "tests/engine/http/LoopbackServer.h"
 #include "tests/hub/MenuFixture.h"
 

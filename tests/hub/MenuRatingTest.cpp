@@ -1,11 +1,11 @@
 // The menu's rating popup, and the story's rate-us button reaching it.
+#include "appstate/PrefsKeys.h"
 #include "engine/media/Resources.h"
 #include "engine/media/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "hub/CacheFiles.h"
-#include "appstate/PrefsKeys.h"
 #include "platform/Services.h"
 #include "platform/gate/ParentalGate.h"
 #include "story/GameManager.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "hub/CacheFiles.h"
 #include "appstate/GameDataFile.h"
 #include "appstate/Utf16Le.h"
+#include "hub/CacheFiles.h"
 #include "tests/support/EngineTest.h"
 
 namespace {

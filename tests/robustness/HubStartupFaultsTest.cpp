@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/Image.h"
 #include "appstate/GameDataFile.h"
 #include "appstate/PrefsKeys.h"
+#include "engine/ui/Image.h"
 #include "tests/engine/http/LoopbackServer.h"
 #include "tests/hub/MenuFixture.h"
 #include "tests/robustness/FaultSupport.h"

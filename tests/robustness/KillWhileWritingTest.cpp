@@ -14,11 +14,11 @@
 #include <string>
 #include <thread>
 
+#include "appstate/GameDataFile.h"
 #include "engine/core/DataFiles.h"
 #include "engine/core/Log.h"
 #include "engine/media/Texture.h"
 #include "engine/prefs/PrefsStore.h"
-#include "appstate/GameDataFile.h"
 #include "hub/ListEntry.h"
 #include "tests/support/EngineTest.h"
 

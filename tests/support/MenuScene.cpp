@@ -4,6 +4,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/SubsystemLinks.h"
+#include "appstate/ValuesPasser.h"
 #include "backend/ServerConnectionController.h"
 #include "engine/Engine.h"
 #include "engine/media/Resources.h"
@@ -15,9 +17,7 @@
 #include "hub/MainMenuController.h"
 #include "hub/Manager.h"
 #include "hub/Registrations.h"
-#include "appstate/ValuesPasser.h"
 #include "shell/Registrations.h"
-#include "app/SubsystemLinks.h"
 
 namespace testing_support {
 namespace {

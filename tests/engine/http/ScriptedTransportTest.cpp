@@ -11,8 +11,8 @@
 #include "engine/media/Texture.h"
 #include "engine/object/GameObject.h"
 #include "tests/engine/http/HttpTestSupport.h"
-#include "tests/support/EngineTest.h"
 #include "tests/support/Counting.h"
+#include "tests/support/EngineTest.h"
 
 using namespace engine;
 using http_test::Client;
