@@ -55,11 +55,7 @@ class Keyboard : public ::testing::Test {
     platform::Services::SetSystem(std::make_shared<platform::RecordingSystem>());
   }
 
-  void Open(const std::string& scene) {
-    SceneManager::LoadScene(scene);
-    harness_->StepFrames(3);
-    ASSERT_EQ(SceneManager::GetActiveScene().name, scene);
-  }
+  void Open(const std::string& scene) { scenes_test::OpenScene(*harness_, scene, 3); }
 
   void Press(KeyCode key) {
     harness_->engine().input().Key(key);

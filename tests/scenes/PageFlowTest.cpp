@@ -33,18 +33,9 @@ class PageFlow : public ::testing::Test {
     ASSERT_TRUE(harness_);
   }
 
-  void Open(const std::string& scene) {
-    SceneManager::LoadScene(scene);
-    harness_->StepFrames(2);
-    ASSERT_EQ(SceneManager::GetActiveScene().name, scene);
-  }
+  void Open(const std::string& scene) { scenes_test::OpenScene(*harness_, scene); }
 
-  GameObject& Object(const std::string& path) {
-    GameObject* go = GameObject::Find(path);
-    EXPECT_NE(go, nullptr) << path;
-    if (!go) throw std::runtime_error("no " + path);
-    return *go;
-  }
+  GameObject& Object(const std::string& path) { return scenes_test::ObjectAt(path); }
 
   bool NextShown() {
     GameObject& next = Object("NextButton");

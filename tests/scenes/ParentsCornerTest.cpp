@@ -56,21 +56,11 @@ class Corner : public ::testing::Test {
   }
 
   void Open(const std::string& scene) {
-    SceneManager::LoadScene(scene);
-    harness_->StepFrames(2);
-    ASSERT_EQ(SceneManager::GetActiveScene().name, scene);
+    scenes_test::OpenScene(*harness_, scene);
     if (GameObject::Find("VelmoraAds/Panel/Close")) Tap("VelmoraAds/Panel/Close");
   }
-  GameObject& Object(const std::string& path) {
-    GameObject* go = GameObject::Find(path);
-    EXPECT_NE(go, nullptr) << path;
-    if (!go) throw std::runtime_error("no " + path);
-    return *go;
-  }
-  void Tap(const std::string& path) {
-    harness_->Tap(Object(path));
-    harness_->StepFrames(2);
-  }
+  GameObject& Object(const std::string& path) { return scenes_test::ObjectAt(path); }
+  void Tap(const std::string& path) { scenes_test::TapAt(*harness_, path); }
   void Answer(bool right) {
     ASSERT_TRUE(gate_->isAsking());
     const int choice = gate_->challenge()->rightChoice;

@@ -1,19 +1,25 @@
 #pragma once
 // What the scene-file tests share: a registry of every component the app has, the repository's assets
-// folder as the resources root, and a folder of scene files written by the test.
+// folder as the resources root, a folder of scene files written by the test, and opening a scene and tapping
+// its objects as a test does.
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
-#include "app/SubsystemLinks.h"
+#include <gtest/gtest.h>
+
 #include "ads/Registrations.h"
+#include "app/SubsystemLinks.h"
 #include "cartoons/Registrations.h"
 #include "engine/media/Resources.h"
+#include "engine/object/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scenefile/EngineComponents.h"
-#include "engine/scenefile/SceneFile.h"
 #include "engine/scenefile/Registry.h"
+#include "engine/scenefile/SceneFile.h"
 #include "hub/Registrations.h"
 #include "shell/Registrations.h"
 #include "story/Registrations.h"
@@ -64,6 +70,27 @@ class ResourcesRoot {
  private:
   std::filesystem::path previous_;
 };
+
+// The object at a path of the running scene; without one, a test failure and an exception that ends the test.
+inline engine::GameObject& ObjectAt(const std::string& path) {
+  engine::GameObject* go = engine::GameObject::Find(path);
+  EXPECT_NE(go, nullptr) << path;
+  if (!go) throw std::runtime_error("no " + path);
+  return *go;
+}
+
+// Loads a scene and lets it start for `frames` frames; the test fails unless it is then the active scene.
+inline void OpenScene(testing_support::EngineHarness& harness, const std::string& scene, int frames = 2) {
+  engine::SceneManager::LoadScene(scene);
+  harness.StepFrames(frames);
+  ASSERT_EQ(engine::SceneManager::GetActiveScene().name, scene);
+}
+
+// Taps the object at a path and lets the tap land.
+inline void TapAt(testing_support::EngineHarness& harness, const std::string& path) {
+  harness.Tap(ObjectAt(path));
+  harness.StepFrames(2);
+}
 
 inline void WriteFile(const std::filesystem::path& file, const std::string& text) {
   std::filesystem::create_directories(file.parent_path());

@@ -32,12 +32,7 @@ class ServicePanels : public ::testing::Test {
     harness_->StepFrames(2);
   }
 
-  GameObject& Object(const std::string& path) {
-    GameObject* go = GameObject::Find(path);
-    EXPECT_NE(go, nullptr) << path;
-    if (!go) throw std::runtime_error("no " + path);
-    return *go;
-  }
+  GameObject& Object(const std::string& path) { return scenes_test::ObjectAt(path); }
 
   scenes_test::ResourcesRoot root_{AssetsFolder()};
   std::unique_ptr<testing_support::EngineHarness> harness_;
