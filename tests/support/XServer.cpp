@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,44 +35,12 @@ std::string FindProgram(const std::string& name) {
   return {};
 }
 
-int Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env, int keepFd) {
-  if (argv.empty()) return -1;
-  std::vector<std::string> environment;
-  for (char** e = environ; *e; ++e) environment.emplace_back(*e);
-  for (const std::string& e : env) {
-    const std::string key = e.substr(0, e.find('=') + 1);
-    std::erase_if(environment, [&](const std::string& kept) { return kept.rfind(key, 0) == 0; });
-    environment.push_back(e);
-  }
-  std::vector<char*> args, envp;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  const pid_t parent = ::getpid();
-  const pid_t pid = ::fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    ::setpgid(0, 0);
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(127);
-    for (int fd = 3; fd < 1024; ++fd)
-      if (fd != keepFd) ::close(fd);
-    ::execve(args[0], args.data(), envp.data());
-    ::_exit(127);
-  }
-  ::setpgid(pid, pid);  // also from here, so that the group exists before anyone signals it
-  return pid;
-}
-
 std::string Run(const std::vector<std::string>& argv, const std::string& display) {
-  const int pid = Spawn(argv, {"DISPLAY=" + display}, -1);
+  const int pid = SpawnTied(argv, {"DISPLAY=" + display});
   return pid < 0 ? "cannot start" : std::to_string(WaitChild(pid, 10000));
 }
 
 }  // namespace
-
-int SpawnChild(const std::vector<std::string>& argv, const std::vector<std::string>& env) { return Spawn(argv, env, -1); }
 
 int WaitChild(int pid, int timeoutMs) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -122,10 +89,10 @@ std::unique_ptr<XServer> XServer::Start(int width, int height) {
   impl.xdotool = FindProgram("xdotool");
   // Xvfb picks a free display itself and writes its number to the pipe: no race with other servers.
   int fds[2];
-  if (::pipe(fds) != 0) return nullptr;
-  impl.xvfb = Spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                     std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset"},
-                    {}, fds[1]);
+  if (::pipe2(fds, O_CLOEXEC) != 0) return nullptr;
+  impl.xvfb = SpawnTied({xvfb, "-displayfd", "3", "-screen", "0",
+                         std::to_string(width) + "x" + std::to_string(height) + "x24", "-nolisten", "tcp", "-noreset"},
+                        {}, TiedOutput{.passFd = fds[1]});
   ::close(fds[1]);
   std::string number;
   pollfd p{fds[0], POLLIN, 0};
@@ -142,7 +109,7 @@ std::unique_ptr<XServer> XServer::Start(int width, int height) {
   server->display_ = ":" + number;
   impl.x = XOpenDisplay(server->display_.c_str());
   if (!impl.x) return nullptr;
-  impl.wm = Spawn({openbox}, {"DISPLAY=" + server->display_}, -1);
+  impl.wm = SpawnTied({openbox}, {"DISPLAY=" + server->display_});
   // Ready once it has claimed the screen (EWMH's check window).
   const Atom check = XInternAtom(impl.x, "_NET_SUPPORTING_WM_CHECK", False);
   for (int i = 0; i < 300; ++i) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TiedProcess.h"
+
 namespace testing_support {
 
 // A window as its window manager shows it: x, y, width and height are its inside (without the title bar and
@@ -37,9 +39,7 @@ class XServer {  // Xvfb with a window manager; both end with the test (process 
   std::string display_;
 };
 
-// Starts `argv` with `env` added to the environment, in its own process group, killed with SIGKILL if the test
-// process dies; -1 when it cannot be started.
-int SpawnChild(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
+// Children are started with SpawnTied (tests/support/TiedProcess.h).
 // Ends the child's process group (SIGTERM, then SIGKILL after `graceMs`) and reaps it; its exit status, or -1.
 int EndChild(int pid, int graceMs = 5000);
 // Waits up to `timeoutMs` for the child to exit by itself; its status, or -1 when it still runs.

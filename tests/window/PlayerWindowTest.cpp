@@ -68,7 +68,7 @@ class PlayerWindow : public ::testing::Test {
     std::vector<std::string> args = {STORYBOOK_BINARY, "--assets", STORYBOOK_ASSETS, "--data-dir", (scratch / "data").string(),
                                      "--settings", (scratch / "settings.json").string(), "--log", (scratch / log).string()};
     args.insert(args.end(), more.begin(), more.end());
-    player = testing_support::SpawnChild(
+    player = testing_support::SpawnTied(
         args,
         // SDL's X11 start-up leaks in D-Bus and in modules it unloads, outside this code: the leak check of
         // the player's own code is in its headless and offscreen tests.
