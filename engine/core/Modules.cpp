@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -34,7 +35,11 @@ std::vector<std::filesystem::path> ModuleCandidates(const std::string& fileName)
     out.push_back(program / fileName);
     out.push_back((program / STORYBOOK_INSTALLED_MODULES / fileName).lexically_normal());
   }
-  out.push_back(std::filesystem::path(STORYBOOK_BUILD_MODULES) / fileName);
+  // The build tree's only for a program inside it (tests, benchmarks): an installed or copied program never
+  // reaches into a build tree.
+  const std::filesystem::path tree = std::filesystem::path(STORYBOOK_BUILD_TREE).lexically_normal();
+  const auto [end, rest] = std::mismatch(tree.begin(), tree.end(), program.begin(), program.end());
+  if (!program.empty() && end == tree.end()) out.push_back(std::filesystem::path(STORYBOOK_BUILD_MODULES) / fileName);
   return out;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Parts of the program built as modules, loaded on first use so that a run that never needs them never maps
 // their libraries (a headless run draws nothing and plays no clip). A module is looked for next to the
-// program, then in the installed module folder beside it, then in the build tree's.
+// program, then in the installed module folder beside it, then, for a program inside the build tree, in the
+// build tree's.
 #include <filesystem>
 #include <string>
 #include <vector>
