@@ -137,7 +137,8 @@ std::string HelpText() {
          "  --log FILE             write the log there instead of standard error\n"
          "\n"
          "Options take their value as the next argument or after '=' (--seed=7).\n"
-         "Exit status: 0 done, 1 a script step could not be done, 2 bad options or files.\n";
+         "Exit status: 0 done, 1 a script step could not be done, 2 bad options or files,\n"
+         "3 a window was asked for and the window module could not be loaded.\n";
 }
 
 Result<PlayerOptions> ParseCommandLine(int argc, const char* const* argv) {

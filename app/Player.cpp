@@ -240,6 +240,14 @@ int RunPlayer(int argc, const char* const* argv) {
   std::filesystem::create_directories(o.dataDir, ec);
   if (ec || !std::filesystem::is_directory(o.dataDir)) return Refuse("cannot use the data folder " + o.dataDir.string());
 
+  // Before anything starts: a run that asks for a window and cannot load it ends here.
+  const Result<window::OpenPlayerWindowFn> windowModule = LoadWindowModule(o);
+  if (!windowModule) {
+    engine::Debug::LogError("Player: no window: " + windowModule.error());
+    std::fprintf(stderr, "storybook: no window: %s\n", windowModule.error().c_str());
+    return kExitNoWindowModule;
+  }
+
   engine::EngineOptions options;
   options.clock = o.fixedDt ? engine::EngineOptions::ClockKind::Virtual : engine::EngineOptions::ClockKind::Real;
   options.frameSeconds = o.fixedDt.value_or(1.0 / 60.0);
@@ -255,9 +263,9 @@ int RunPlayer(int argc, const char* const* argv) {
     if (o.fixedDt)
       engine::VideoPlayer::PlayInLockstep(std::chrono::milliseconds(settings.Int("player.lockstepMaxWaitMs", 30000)));
     // Made after the engine and gone before it: the window draws and plays at the engine's render point.
-    Result<std::unique_ptr<window::WindowHost>> opened = OpenPlayerWindow(o);
+    Result<std::unique_ptr<window::PlayerWindow>> opened = OpenPlayerWindow(*windowModule, o);
     if (!opened) engine::Debug::LogError("Player: running without a window: " + opened.error());
-    std::unique_ptr<window::WindowHost> host = opened ? std::move(*opened) : nullptr;
+    std::unique_ptr<window::PlayerWindow> host = opened ? std::move(*opened) : nullptr;
     if (host) {
       host->Attach(engine);
       host->SetOverlays(DesktopOverlays());

@@ -7,6 +7,7 @@ namespace storybook {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitScriptFailed = 1;
 inline constexpr int kExitUsage = 2;
+inline constexpr int kExitNoWindowModule = 3;
 
 int RunPlayer(int argc, const char* const* argv);
 

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "engine/core/Log.h"
+#include "engine/core/Modules.h"
 #include "engine/core/Screen.h"
 #include "platform/Services.h"
 #include "platform/adnetworks/SimulatedAdNetworks.h"
@@ -15,14 +16,22 @@
 
 namespace storybook {
 
-Result<std::unique_ptr<window::WindowHost>> OpenPlayerWindow(const PlayerOptions& o) {
-  if (o.headless) return std::unique_ptr<window::WindowHost>();
+Result<window::OpenPlayerWindowFn> LoadWindowModule(const PlayerOptions& o) {
+  if (o.headless) return window::OpenPlayerWindowFn{};
+  std::string error;
+  void* entry = engine::ModuleSymbol(window::kWindowModule, window::kWindowModuleEntry, &error);
+  if (!entry) return Result<window::OpenPlayerWindowFn>::Failure(error);
+  return reinterpret_cast<window::OpenPlayerWindowFn>(entry);
+}
+
+Result<std::unique_ptr<window::PlayerWindow>> OpenPlayerWindow(window::OpenPlayerWindowFn open, const PlayerOptions& o) {
+  if (!open) return std::unique_ptr<window::PlayerWindow>();
   window::WindowOptions options;
   options.mode = o.offscreen ? window::WindowOptions::Mode::Offscreen : window::WindowOptions::Mode::Auto;
   options.placementFile = o.dataDir / "window.json";
   std::string error;
-  auto host = window::WindowHost::Create(options, &error);
-  if (!host) return Result<std::unique_ptr<window::WindowHost>>::Failure(error);
+  std::unique_ptr<window::PlayerWindow> host(open(options, &error));
+  if (!host) return Result<std::unique_ptr<window::PlayerWindow>>::Failure(error);
   return host;
 }
 

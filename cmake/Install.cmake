@@ -1,4 +1,5 @@
-# `cmake --install` and the Debian package (CPack): the two programs in bin/, the player's assets in
+# `cmake --install` and the Debian package (CPack): the two programs in bin/, the player's window and video
+# modules in lib/storybook/, the player's assets in
 # share/storybook/, the content server's sample content in share/content-server/, man pages made from each
 # program's --help, the desktop entry, AppStream metainfo and icons under the app's package id.
 set(STORYBOOK_APP_ID "org.storybook.redhood" CACHE STRING "reverse-DNS id: desktop entry, metainfo, icon name")
@@ -6,6 +7,8 @@ set(STORYBOOK_SCREENSHOT_BASE "https://storybook.example.org/docs" CACHE STRING
     "address the metainfo's screenshots (the pictures of docs/) are published under")
 
 install(TARGETS storybook content-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The player's window and video modules, which it looks for in this folder relative to its own program.
+install(TARGETS storybook_window storybook_video LIBRARY DESTINATION ${STORYBOOK_MODULES_DIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/storybook
         PATTERN tools EXCLUDE PATTERN icons EXCLUDE)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/server/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/content-server)

@@ -67,7 +67,9 @@ class VideoDecoder {
   bool waitingForSpace() const;
 
  private:
+  class Sink;
   void Run();
+  void Fail(std::string text);
   // Waits for room for a frame of `size` bytes, then gives a buffer for it; none when stopping.
   std::optional<PixelBuffer> NextBuffer(size_t size);
   bool Push(Frame frame);  // false when stopping

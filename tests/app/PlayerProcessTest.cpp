@@ -357,3 +357,58 @@ TEST_F(PlayerProcess, StopSignalsSavePrefsAndEndCleanly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A headless run never maps the window's or the video's libraries; a run with a window maps them when it
+// opens one. The dynamic loader names every library it loads (LD_DEBUG=files).
+TEST_F(PlayerProcess, OnlyARunWithAWindowLoadsTheWindowAndItsLibraries) {
+  const auto script = Write("quit.json", R"([{"action": "wait-scene", "scene": "Home", "timeout": 5}, {"action": "quit"}])");
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("LD_DEBUG", "files", 1);
+  struct Case {
+    const char* mode;
+    bool window;
+  };
+  for (const Case c : {Case{"--headless", false}, Case{"--offscreen", true}}) {
+    std::vector<std::string> args = Deterministic(std::string("data") + c.mode, {"--script", script});
+    args.front() = c.mode;
+    const Outcome o = Run(args);
+    EXPECT_EQ(o.status, 0) << c.mode;
+    for (const char* library : {"libstorybook-window.so", "libSDL2-2.0.so", "libasound.so"})
+      EXPECT_EQ(o.err.find(library) != std::string::npos, c.window) << c.mode << ": " << library;
+    // The built-in story plays no clip, so neither run loads FFmpeg.
+    for (const char* library : {"libstorybook-video.so", "libavcodec.so", "libavformat.so"})
+      EXPECT_EQ(o.err.find(library), std::string::npos) << c.mode << ": " << library;
+  }
+  unsetenv("LD_DEBUG");
+}
+
+// A program without its window module still runs headless; asked for a window, it ends with status 3 and says
+// where it looked. (A copy outside the build tree does not look in the build tree.)
+TEST_F(PlayerProcess, WithoutTheWindowModuleOnlyAHeadlessRunStarts) {
+  const std::filesystem::path copy = Path("alone") / "storybook";
+  std::filesystem::create_directories(copy.parent_path());
+  std::filesystem::copy_file(kBinary, copy);
+  const auto script = Write("quit.json", R"([{"action": "wait-scene", "scene": "Home", "timeout": 5}, {"action": "quit"}])");
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  struct Case {
+    const char* mode;
+    int status;
+  };
+  for (const Case c : {Case{"--headless", 0}, Case{"--offscreen", 3}}) {
+    std::vector<std::string> args = Deterministic(std::string("data") + c.mode, {"--script", script});
+    args.front() = c.mode;
+    ChildProcess child(copy.string(), args, folder_.path());
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.Wait(), c.status) << c.mode << ": " << child.err();
+    if (c.status == 3) {
+      EXPECT_NE(child.err().find("no window: cannot load libstorybook-window.so"), std::string::npos) << child.err();
+      EXPECT_NE(child.err().find((copy.parent_path() / "libstorybook-window.so").string() + ": not there"), std::string::npos)
+          << child.err();
+      EXPECT_EQ(child.err().find(STORYBOOK_BUILD_BIN), std::string::npos) << child.err();
+    }
+  }
+}
+
+}  // namespace
