@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/Engine.h"
-#include "engine/core/BackgroundJobs.h"
-#include "engine/time/TimeState.h"
 #include "engine/core/Log.h"
 #include "engine/http/Http.h"
 #include "engine/http/UrlEncode.h"
@@ -16,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "hub/CacheFiles.h"
+#include "hub/IconCacheWrites.h"
 
 namespace velmora {
 
@@ -84,6 +82,8 @@ bool SaveTextureToDataFolder(const engine::Texture& texture, std::string_view fi
 
 engine::Routine DownloadIcon(engine::Ref<engine::Image> image, std::string url, std::string fileName,
                              IconFormat format) {
+  // Held until this download ends, so the cache writes of a burst wait for its last icon.
+  const IconCacheWrites::Hold hold;
   engine::HttpOptions options;
   options.timeoutSeconds = kIconTimeoutSeconds;
   options.download = engine::HttpDownload::Texture;
@@ -99,22 +99,13 @@ engine::Routine DownloadIcon(engine::Ref<engine::Image> image, std::string url, 
     co_return;
   }
   if (engine::Image* target = image.get()) target->sprite = engine::Sprite::Create(r.texture);
-  // Encoding and the flushed file write take a millisecond or more per icon, and a list's icons arrive in
-  // bursts: done on a worker, so no frame holds them. Owned by no object, so leaving the list right after
-  // the icon showed still caches it; the file is there from a later frame on.
+  // Encoding and the flushed file write take a millisecond or more per icon: on workers, after the burst.
   const std::optional<std::filesystem::path> file = CacheFilePath(fileName);
   if (!file) {
     engine::Debug::LogWarning("A picture named \"" + fileName + "\" cannot be cached");
     co_return;
   }
-  engine::Engine& e = engine::Engine::Current();
-  e.jobs().Start(
-      engine::ObjectId{}, e.time().frameCount,
-      [texture = std::shared_ptr<const engine::Texture>(r.texture), path = *file, format] {
-        const std::vector<uint8_t> bytes = format == IconFormat::Png ? texture->EncodeToPNG() : texture->EncodeToJPG();
-        if (!bytes.empty()) WriteFileAtomically(path, bytes);  // a failed write logs its reason
-      },
-      [] {});
+  IconCacheWrites::Add(r.texture, *file, format);
 }
 
 }  // namespace velmora

@@ -49,9 +49,10 @@ bool ShowCachedIcon(engine::Image* image, std::string_view fileName);
 // Encodes the picture and writes it to the data folder under the safe form of `fileName`.
 bool SaveTextureToDataFolder(const engine::Texture& texture, std::string_view fileName, IconFormat format);
 
-// Downloads the picture at `url`, shows it on `image` and caches it under `fileName`. A transport failure
-// writes its error text to the log and leaves the picture as it was; an error answer or a body that is no
-// picture is logged and changes nothing either.
+// Downloads the picture at `url`, shows it on `image` and caches it under `fileName` once the icon downloads
+// in flight beside it have ended (hub/IconCacheWrites.h). A transport failure writes its error text to the
+// log and leaves the picture as it was; an error answer or a body that is no picture is logged and changes
+// nothing either.
 engine::Routine DownloadIcon(engine::Ref<engine::Image> image, std::string url, std::string fileName,
                              IconFormat format);
 

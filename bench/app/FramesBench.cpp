@@ -38,6 +38,7 @@
 #include "bench/support/TextFiles.h"
 #include "tests/support/XServer.h"
 #include "engine/Engine.h"
+#include "engine/core/BackgroundJobs.h"
 #include "engine/http/CurlTransport.h"
 #include "engine/http/Http.h"
 #include "engine/http/ScriptedTransport.h"
@@ -47,6 +48,7 @@
 #include "engine/object/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Image.h"
+#include "hub/IconCacheWrites.h"
 #include "hub/ListEntry.h"
 #include "hub/MainMenuController.h"
 #include "platform/Services.h"
@@ -316,7 +318,7 @@ void BM_200IconDownloadsInFlight(benchmark::State& state) {
   }
   PlainMultiLoop plain;
   double emptyFrame = 0, busyFrames = 0, busyFrameSeconds = 0, longestFrame = 0, engineWall = 0, plainWall = 0,
-         plainDecode = 0;
+         plainDecode = 0, writtenAfterShown = 0;
   std::uint64_t busyAllocations = 0;
   std::vector<double> frameTimes;
   {
@@ -367,6 +369,14 @@ void BM_200IconDownloadsInFlight(benchmark::State& state) {
       engineWall += wall;
       state.SetIterationTime(wall);
       state.PauseTiming();
+      // The batch's cache writes run to their end before the floor, so they do not share its core: frames
+      // go on until every job is over, the deliveries included.
+      const auto shownAt = Wall::now();
+      while (engine.jobs().pendingCount() > 0 || velmora::IconCacheWrites::Waiting() > 0) {
+        engine.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      writtenAfterShown += std::chrono::duration<double>(Wall::now() - shownAt).count();
       double plainSeconds = 0, decodeSeconds = 0;
       if (!plain.Fetch(plainServer, plainSeconds, decodeSeconds)) {
         state.SkipWithError("the plain loop failed");
@@ -374,13 +384,6 @@ void BM_200IconDownloadsInFlight(benchmark::State& state) {
       }
       plainWall += plainSeconds;
       plainDecode += decodeSeconds;
-      // The batch's cache writes finished meanwhile: delivered in frames outside the figure, as they would
-      // have been had frames gone on (a frame delivering all 200 at once costs 1 to 2 ms, freeing their
-      // pictures and closures).
-      for (int i = 0; i < 20; ++i) {
-        engine.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
       state.ResumeTiming();
     }
     engine::Http::Uninstall();
@@ -393,6 +396,8 @@ void BM_200IconDownloadsInFlight(benchmark::State& state) {
   // The floor: the plain loop plus decoding the same pictures (the engine's path decodes every icon).
   state.counters["ratio_to_plain_then_decode"] = plainWall + plainDecode > 0 ? engineWall / (plainWall + plainDecode) : 0;
   state.counters["plain_decode_ms"] = plainDecode / n * 1e3;
+  // From all shown to every cache file written (outside the figure).
+  state.counters["cache_written_after_shown_ms"] = writtenAfterShown / n * 1e3;
   state.counters["app_cpu"] = cores.app();
   state.counters["server_cpu"] = cores.server();
   state.counters["frame_mean_us"] = busyFrames > 0 ? busyFrameSeconds / busyFrames * 1e6 : 0;
