@@ -142,18 +142,12 @@ void MainMenuController::OnGameDataDownloaded(const ServerResponse& response) {
       [this, version](std::pair<DownloadedGameData, std::shared_ptr<const boost::json::value>> read) {
         auto& [download, json] = read;
         if (json) CacheInBackground(std::move(json), engine::Ref<MainMenuController>(this), version);
-        OnGameDataCached(std::move(download.printed), false, std::move(download.document), version);
+        OnGameDataCached(std::move(download.printed), std::move(download.document));
       });
 }
 
-void MainMenuController::OnGameDataCached(std::string printed, bool cached, std::optional<GameDataDocument> document,
-                                          int32_t version) {
-  // The version is stored only with its document, so a failed write (or a document that cannot be read)
-  // means another download next time.
-  if (cached) {
-    engine::Prefs::SetInt(prefs_keys::kGameDataJsonVersion, version);
-    engine::Prefs::Save();
-  }
+void MainMenuController::OnGameDataCached(std::string printed, std::optional<GameDataDocument> document) {
+  // The version is stored by the cache write, once its file is flushed (CacheInBackground).
   jsondatastr = std::move(printed);
   if (!document) {
     engine::Debug::LogWarning("Menu: no readable game data, downloaded or cached");
