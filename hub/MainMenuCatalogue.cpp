@@ -13,6 +13,7 @@
 #include "engine/prefs/PrefsStore.h"
 #include "engine/routine/Routine.h"
 #include "hub/CategoryItem.h"
+#include "hub/GameDataDownload.h"
 #include "hub/GameDataReader.h"
 #include "hub/GameDataTextReader.h"
 #include "hub/GameplayController.h"
@@ -44,6 +45,24 @@ void FreeInBackground(std::vector<AnimationData> records) {
   if (records.empty()) return;
   auto held = std::make_shared<std::vector<AnimationData>>(std::move(records));
   engine::RunInBackgroundUnowned([held] { std::vector<AnimationData>().swap(*held); }, [] {});
+}
+
+// Prints the downloaded tree and writes it to the cache on a job bound to no screen: it may end after the menu
+// is gone, and then stores the version alone. The version is stored only once the file is written and flushed.
+void CacheInBackground(std::shared_ptr<const boost::json::value> json, engine::Ref<MainMenuController> menu,
+                       int32_t version) {
+  engine::RunInBackgroundUnowned(
+      [json = std::move(json), file = GameDataCacheFile()]() mutable {
+        CacheWriteResult write = CacheDownloadedTree(*json, file);
+        json.reset();  // freed here, not in a frame
+        return write;
+      },
+      [menu, version](CacheWriteResult write) {
+        if (!write.cached) return;  // the old version stays with the old copy: another download next time
+        engine::Prefs::SetInt(prefs_keys::kGameDataJsonVersion, version);
+        engine::Prefs::Save();
+        if (MainMenuController* m = menu.get()) m->jsondatastr = std::move(write.printed);
+      });
 }
 
 }  // namespace
@@ -101,34 +120,34 @@ void MainMenuController::OnGameDataDownloaded(const ServerResponse& response) {
     FailedToConnect();
     return;
   }
-  // Printing, caching and reading the document run on a worker; the answer's tree is only read there.
+  // The records are read on a worker and shown as soon as they are; the print and the cache write follow on a
+  // job of their own, and only once the file is flushed is the new version stored, so a crash before that
+  // leaves the old version with the old cache. The answer's tree is only read on workers.
   const int32_t version = WantedVersion(values());
   engine::RunInBackground(
       *this,
       [json = response.DataJson, file = GameDataCacheFile()]() mutable {
-        DownloadedGameData download = CacheAndReadDownloadedGameData(*json, file);
-        json.reset();  // the tree is plain data: when this is its last holder, it is freed here, not in a frame
+        DownloadedGameData download;
+        download.document = ReadGameDataDocument(*json);
         if (!download.document) {
+          json.reset();  // the tree is plain data: when this is its last holder, it is freed here, not in a frame
           // The last good copy (and its stored version) stays; its catalogue is shown meanwhile.
           engine::Debug::LogWarning("Menu: the downloaded game data cannot be read; the cached catalogue stays");
           std::optional<std::string> old = ReadGameDataCache(file);
           download.printed = old.value_or(std::string());
           if (old && !old->empty()) download.document = GameDataTextReader().Read(*old);
         }
-        return download;
+        return std::make_pair(std::move(download), std::move(json));
       },
-      [this, version](DownloadedGameData download) { OnGameDataCached(std::move(download.printed), download.cached,
-                                                                       std::move(download.document), version); });
+      [this, version](std::pair<DownloadedGameData, std::shared_ptr<const boost::json::value>> read) {
+        auto& [download, json] = read;
+        if (json) CacheInBackground(std::move(json), engine::Ref<MainMenuController>(this), version);
+        OnGameDataCached(std::move(download.printed), std::move(download.document));
+      });
 }
 
-void MainMenuController::OnGameDataCached(std::string printed, bool cached, std::optional<GameDataDocument> document,
-                                          int32_t version) {
-  // The version is stored only with its document, so a failed write (or a document that cannot be read)
-  // means another download next time.
-  if (cached) {
-    engine::Prefs::SetInt(prefs_keys::kGameDataJsonVersion, version);
-    engine::Prefs::Save();
-  }
+void MainMenuController::OnGameDataCached(std::string printed, std::optional<GameDataDocument> document) {
+  // The version is stored by the cache write, once its file is flushed (CacheInBackground).
   jsondatastr = std::move(printed);
   if (!document) {
     engine::Debug::LogWarning("Menu: no readable game data, downloaded or cached");

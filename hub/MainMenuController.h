@@ -219,7 +219,7 @@ class MainMenuController : public engine::Component {
   // Catalogue.
   engine::Routine TakeGameData();
   void OnGameDataDownloaded(const ServerResponse& response);
-  void OnGameDataCached(std::string printed, bool cached, std::optional<GameDataDocument> document, int32_t version);
+  void OnGameDataCached(std::string printed, std::optional<GameDataDocument> document);
   engine::Routine ReadGameData(std::shared_ptr<GameDataDocument> document);
   void ShowCatalogueTop(const GameDataDocument& document);
   void BuildCategoryEntries(const std::vector<CategoryData>& categories);

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "appstate/GameDataFile.h"
 #include "appstate/Unescape.h"
@@ -27,6 +28,7 @@
 #include "bench/support/Floor.h"
 #include "engine/json/Json.h"
 #include "hub/CacheFiles.h"
+#include "hub/GameDataDownload.h"
 #include "hub/GameDataReader.h"
 #include "hub/GameDataTextReader.h"
 
@@ -257,6 +259,60 @@ BENCHMARK(BM_DownloadBodyToCacheAndRecords)
     ->ArgsProduct({{10000}, {1, 0}})
     ->ArgNames({"items", "served"})
     ->Unit(benchmark::kMillisecond);
+
+// The download pipeline on the body as served: the calling thread (the main thread in the menu's place)
+// unescapes the body into a padded text and reads the records from it in place, which is when they can be
+// shown; a background thread then makes the cache text (the compact copy when it is the printer's, else
+// printed), encodes it and writes and flushes the file, which is when the version may be stored. Beside it,
+// Boost.JSON parsing the same body alone.
+void BM_DownloadBodyPipeline(benchmark::State& state) {
+  const Catalogue& c = CatalogueOf(static_cast<int>(state.range(0)));
+  const std::string body = bench_support::ServedBodyText(c.text);
+  const std::filesystem::path file = c.file.string() + ".pipeline";
+  double mainCpu = 0;
+  int reused = 0;
+  Timer shown, flushed, unescape, reader, floor;
+  for (auto _ : state) {
+    velmora::DownloadedRecords read;
+    velmora::CacheWriteResult write;
+    const auto start = Clock::now();
+    const double cpuStart = bench_support::FigureAndFloor::ThreadSeconds();
+    shown.Time([&] {
+      unescape.Time([&] { read.text = velmora::UnescapeDownloadedBody(body); });
+      reader.Time([&] { read.document = velmora::GameDataTextReader().Read(read.text); });
+    });
+    mainCpu += bench_support::FigureAndFloor::ThreadSeconds() - cpuStart;
+    std::thread job([&] { write = velmora::CacheDownloadedText(read.text, file); });
+    job.join();
+    flushed.total += Clock::now() - start;
+    state.PauseTiming();
+    if (!write.cached || !read.document) state.SkipWithError("not written or not read");
+    reused += velmora::CompactWhenPrinterForm(read.text).has_value();
+    read = {};
+    write = {};
+    std::optional<boost::json::value> parsed;
+    floor.Time([&] {
+      boost::system::error_code ec;
+      parsed = boost::json::parse(body, ec);
+    });
+    parsed.reset();
+    state.ResumeTiming();
+  }
+  std::filesystem::remove(file);
+  const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["records_shown_ms"] = shown.Ms(state);
+  state.counters["main_thread_cpu_ms"] = mainCpu / n * 1e3;
+  state.counters["of_which_unescape_ms"] = unescape.Ms(state);
+  state.counters["of_which_reader_ms"] = reader.Ms(state);
+  state.counters["cache_flushed_ms"] = flushed.Ms(state);
+  state.counters["compact_copy_reused"] = reused / n;
+  state.counters["floor_boost_parse_ms"] = floor.Ms(state);
+  state.counters["cpu_ratio_to_floor"] = mainCpu / n * 1e3 / floor.Ms(state);
+  state.counters["shown_ratio_to_floor"] = shown.Ms(state) / floor.Ms(state);
+  state.counters["body_MB"] = static_cast<double>(body.size()) / 1e6;
+  state.SetLabel(KernelLabel());
+}
+BENCHMARK(BM_DownloadBodyPipeline)->Arg(10000)->ArgName("items")->Unit(benchmark::kMillisecond);
 
 long StatusKb(const char* field) {
   std::ifstream status("/proc/self/status");

@@ -92,6 +92,21 @@ TEST_F(MenuTest, LeavingTheMenuWhileADownloadIsCachedStoresNoVersion) {
   EXPECT_EQ(harness().engine().jobs().pendingCount(), 0u);
 }
 
+// Once the records are shown the cache write goes on without the menu: leaving right then still ends with the
+// file written and then its version stored, and the write's end touches no menu.
+TEST_F(MenuTest, LeavingTheMenuOnceTheRecordsAreShownStillCachesTheDownload) {
+  AnswerHub(kDoc, 7);
+  ASSERT_TRUE(StartMenu());
+  engine::SceneManager::LoadScene("Home");
+  EXPECT_TRUE(StepUntilRealTime([&] {
+    return engine::Prefs::GetInt(velmora::prefs_keys::kGameDataJsonVersion) == 7 &&
+           harness().engine().jobs().pendingCount() == 0;
+  }));
+  const std::optional<std::string> cached = velmora::ReadGameDataCache();
+  ASSERT_TRUE(cached);
+  EXPECT_NE(cached->find("\"animations\""), std::string::npos);
+}
+
 // Taking the game data again replaces the records (the old ones are freed on a worker) and shows the new.
 TEST_F(MenuTest, TakingTheGameDataAgainReplacesTheRecords) {
   AnswerHub(kDoc, 7);

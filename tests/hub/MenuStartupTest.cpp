@@ -174,8 +174,11 @@ TEST_P(CacheDecisions, DownloadAndStoreTheBackendsVersion) {
   ASSERT_TRUE(StartMenu());
   EXPECT_EQ(analytics->Count("GetJsonData_start"), 1);
   EXPECT_EQ(Requests(std::string(kHostA) + "/storage/json_v2/json_data/app7.txt"), 1);
-  EXPECT_EQ(engine::Prefs::GetInt(velmora::prefs_keys::kGameDataJsonVersion), c.backend);
   EXPECT_EQ(menu().JsonData.Animations.size(), 2u);
+  // The records are shown before the cache is written; the version follows the written file.
+  EXPECT_TRUE(StepUntilRealTime([&] {
+    return engine::Prefs::GetInt(velmora::prefs_keys::kGameDataJsonVersion) == c.backend && !menu().jsondatastr.empty();
+  }));
   // The cache now holds the downloaded document, in UTF-16LE.
   const std::optional<std::string> cached = velmora::ReadGameDataCache();
   ASSERT_TRUE(cached);

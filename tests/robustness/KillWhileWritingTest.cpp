@@ -19,6 +19,8 @@
 #include "engine/core/Log.h"
 #include "engine/media/Texture.h"
 #include "engine/prefs/PrefsStore.h"
+#include "appstate/PrefsKeys.h"
+#include "hub/GameDataDownload.h"
 #include "hub/ListEntry.h"
 #include "tests/support/EngineTest.h"
 
@@ -148,6 +150,67 @@ TEST(KillWhileWriting, EveryFileIsOneWholeVersionAndNoSavedValueIsLost) {
   EXPECT_GT(midWrite, kKills / 10) << "too few kills landed while a file was being replaced";
   std::printf("%d kills survived; %d landed between a temporary's creation and its rename; %d generations\n", kKills,
               midWrite, saved);
+}
+
+// The download's order: the cache file is written and flushed first, and only then its version stored, so
+// a kill anywhere leaves a stored version whose document the cache holds (or a newer one, downloaded again
+// at the next start), never a version ahead of its file.
+[[noreturn]] void DownloadUntilKilled(const fs::path& folder, int ready) {
+  try {
+    auto* h = new EngineHarness(folder, {});  // never destroyed: no orderly shutdown
+    int g = engine::Prefs::GetInt(velmora::prefs_keys::kGameDataJsonVersion);
+    const char byte = 1;
+    if (::write(ready, &byte, 1) != 1) std::_Exit(4);
+    for (;;) {
+      ++g;
+      if (velmora::CacheDownloadedText(Document(g), velmora::GameDataCacheFile()).cached) {
+        engine::Prefs::SetInt(velmora::prefs_keys::kGameDataJsonVersion, g);
+        engine::Prefs::Save();
+      }
+      h->Step();
+    }
+  } catch (...) {
+  }
+  std::_Exit(3);
+}
+
+TEST(KillWhileWriting, TheStoredGameDataVersionNeverRunsAheadOfTheCacheFile) {
+  TempFolder folder;
+  std::mt19937 random(20270102);
+  std::uniform_int_distribution<int> pauseUs(0, 8000);
+  int checked = 0;
+  for (int kill = 0; kill < kKills / 2; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipe[0]);
+      DownloadUntilKilled(folder.path(), pipe[1]);
+    }
+    ::close(pipe[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(pipe[0], &byte, 1), 1) << "the writer did not start";
+    ::close(pipe[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(pauseUs(random)));
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+    EngineHarness h(folder.path(), {});
+    const int stored = engine::Prefs::GetInt(velmora::prefs_keys::kGameDataJsonVersion, 0);
+    if (stored == 0) continue;
+    const std::optional<std::string> text = velmora::ReadGameDataCache();
+    ASSERT_TRUE(text) << "a version is stored but the cache cannot be read";
+    boost::system::error_code ec;
+    const boost::json::value doc = boost::json::parse(*text, ec);
+    ASSERT_FALSE(ec) << "the game-data cache is not a whole document";
+    EXPECT_EQ(*text, Document(static_cast<int>(doc.at("version").as_int64())));
+    EXPECT_GE(doc.at("version").as_int64(), stored) << "the stored version names a document the cache lacks";
+    ++checked;
+  }
+  EXPECT_GT(checked, kKills / 4) << "too few kills came after a first version was stored";
 }
 
 }  // namespace
