@@ -23,6 +23,10 @@ using boost::json::value;
 // The first failure names its key in the log; the reading then ends.
 class Reading {
  public:
+  Reading() : store_(std::make_shared<RecordStore>(4096)) {}
+
+  RecordStore& store() { return *store_; }
+  const RecordKeeper& keeper() const { return keeper_; }
   bool ok() const { return ok_; }
   bool Fail(std::string_view where, std::string_view key, std::string_view why) {
     if (ok_)
@@ -51,10 +55,10 @@ class Reading {
     return true;
   }
   bool Text(const boost::json::object& o, std::string_view key, std::string_view where,
-            std::optional<std::string>& out) {
+            std::optional<std::string_view>& out) {
     const value* v = Key(o, key, where);
     if (!v) return false;
-    out = conv::Text(*v);
+    out = store_->Keep(conv::Text(*v));
     return true;
   }
   bool IntList(const boost::json::object& o, std::string_view key, std::string_view where, std::vector<int32_t>& out) {
@@ -70,6 +74,8 @@ class Reading {
   }
 
  private:
+  std::shared_ptr<RecordStore> store_;
+  RecordKeeper keeper_{store_};
   bool ok_ = true;
 };
 
@@ -88,12 +94,13 @@ bool IsNumberOne(const value& v) {
 bool ReadChapter(Reading& r, const value& v, AnimationChapterData& c) {
   const boost::json::object* o = AsObject(r, v, "chapter");
   if (!o) return false;
+  c.keep = r.keeper();
   if (!r.Int(*o, "id", "chapter", c.id) || !r.Text(*o, "title", "chapter", c.title) ||
       !r.Text(*o, "img", "chapter", c.icon) || !r.Text(*o, "url", "chapter", c.url))
     return false;
   const value* number = r.Key(*o, "number", "chapter");
   if (!number) return false;
-  c.number = engine::json::Serialize(*number);
+  c.number = r.store().Keep(engine::json::Serialize(*number));
   return true;
 }
 
@@ -102,6 +109,7 @@ bool ReadItem(Reading& r, const value& v, AnimationData& item) {
   if (!o) return false;
   if (!r.Int(*o, "id", "item", item.id)) return false;
   item.animation_id = item.id;
+  item.keep = r.keeper();
   if (!r.Text(*o, "img", "item", item.icon) || !r.Text(*o, "url", "item", item.url) ||
       !r.Text(*o, "title", "item", item.title) || !r.IntList(*o, "orders", "item", item.orders_id) ||
       !r.IntList(*o, "cats", "item", item.categories_id))
