@@ -1,5 +1,6 @@
 #pragma once
-// A catalogue item (a cartoon or other web content) and its chapters. Their strings view `keep`'s store.
+// A catalogue item (a cartoon or other web content) and its chapters. Their strings and lists view `keep`'s
+// store.
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -34,9 +35,9 @@ struct AnimationData {
   bool HaveChapter = false;
   std::optional<std::string_view> number;
   // Position in each category, parallel to categories_id.
-  std::vector<int32_t> orders_id;
-  std::vector<int32_t> categories_id;
-  std::vector<int32_t> category;
+  IntList orders_id;
+  IntList categories_id;
+  IntList category;
   // Position in, and id of, the category being shown; set when a category is opened.
   int32_t MyOrder = 0;
   int32_t MyCategory = 0;

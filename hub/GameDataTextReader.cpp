@@ -131,15 +131,18 @@ class Reading {
     out = velmora::Text(*store_, *v);
     return true;
   }
-  bool IntList(const element* v, std::string_view key, std::string_view where, std::vector<int32_t>& out) {
+  bool Ints(const element* v, std::string_view key, std::string_view where, IntList& out) {
     array a;
     if (!Array(v, key, where, a)) return false;
-    out.reserve(a.size());
+    const size_t size = a.size();
+    int32_t* ints = store_->Ints(size);
+    size_t i = 0;
     for (const element e : a) {
       const std::optional<int32_t> n = ParseInt(e);
       if (!n) return Fail(where, key, "holds a value that is not an integer");
-      out.push_back(*n);
+      ints[i++] = *n;
     }
+    out = IntList(ints, size);
     return true;
   }
   bool AsObject(const element& v, std::string_view where, object& out) {
@@ -238,12 +241,14 @@ bool ReadItem(Reading& r, const element& v, AnimationData& item) {
   item.animation_id = item.id;
   item.keep = r.keeper();
   if (!r.Text(m.Get(1), "img", "item", item.icon) || !r.Text(m.Get(2), "url", "item", item.url) ||
-      !r.Text(m.Get(3), "title", "item", item.title) || !r.IntList(m.Get(4), "orders", "item", item.orders_id) ||
-      !r.IntList(m.Get(5), "cats", "item", item.categories_id))
+      !r.Text(m.Get(3), "title", "item", item.title) || !r.Ints(m.Get(4), "orders", "item", item.orders_id) ||
+      !r.Ints(m.Get(5), "cats", "item", item.categories_id))
     return false;
   array categories;
   if (!r.Array(m.Get(6), "categories", "item", categories)) return false;
-  item.category.reserve(categories.size());
+  const size_t count = categories.size();
+  int32_t* ids = r.store().Ints(count);
+  size_t i = 0;
   for (const element e : categories) {
     object c;
     if (!r.AsObject(e, "item category", c)) return false;
@@ -252,15 +257,16 @@ bool ReadItem(Reading& r, const element& v, AnimationData& item) {
     std::optional<int32_t> n;
     if (!ParseUnquoted(r, *id.Get(0), n)) return false;
     if (!n) return r.Fail("item category", "id", "is not an integer");
-    item.category.push_back(*n);
+    ids[i++] = *n;
   }
+  item.category = IntList(ids, count);
   const element* haveChapter = r.Key(m.Get(7), "have_chapter", "item");
   if (!haveChapter || !HaveChapter(r, *haveChapter, item.HaveChapter)) return false;
   if (!item.HaveChapter) return true;
   array chapters;
   if (!r.Array(m.Get(8), "AnimationChapter", "item", chapters)) return false;
   item.AnimatioChapternData.resize(chapters.size());
-  size_t i = 0;
+  i = 0;
   for (const element e : chapters)
     if (!ReadChapter(r, e, item.AnimatioChapternData[i++])) return false;
   return true;
