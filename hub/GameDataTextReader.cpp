@@ -62,19 +62,10 @@ struct Members {
 
 // conv::Parse on the DOM: an integer within int32; a fraction, even 7.0, is no integer.
 std::optional<int32_t> ParseInt(const element& v) {
-  switch (v.type()) {
-    case element_type::INT64: {
-      const int64_t n = v.get_int64().value_unsafe();
-      if (n < kMin || n > kMax) return std::nullopt;
-      return static_cast<int32_t>(n);
-    }
-    case element_type::UINT64: {
-      const uint64_t n = v.get_uint64().value_unsafe();
-      if (n > static_cast<uint64_t>(kMax)) return std::nullopt;
-      return static_cast<int32_t>(n);
-    }
-    default: return std::nullopt;
-  }
+  // One look at the tape: an unsigned beyond int64 is out of range, any other kind the wrong type.
+  int64_t n = 0;
+  if (v.get_int64().get(n) != simdjson::SUCCESS || n < kMin || n > kMax) return std::nullopt;
+  return static_cast<int32_t>(n);
 }
 
 std::optional<std::string_view> Text(RecordStore& store, const element& v) {
