@@ -1,6 +1,6 @@
 #pragma once
 // A catalogue item (a cartoon or other web content) and its chapters. Their strings and lists view `keep`'s
-// store.
+// store: set them only to what RecordStore::Keep gave (or to literals), never to a std::string.
 #include <cstdint>
 #include <optional>
 #include <string_view>

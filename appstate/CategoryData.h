@@ -1,5 +1,6 @@
 #pragma once
-// A catalogue category. Its strings view `keep`'s store.
+// A catalogue category. Its strings view `keep`'s store: set them only to what RecordStore::Keep gave (or to
+// literals), never to a std::string.
 #include <cstdint>
 #include <optional>
 #include <string_view>
