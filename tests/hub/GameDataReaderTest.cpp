@@ -203,7 +203,8 @@ TEST(GameDataReader, CopiedRecordsOutliveTheirDocumentReaderAndText) {
     velmora::AnimationChapterData chapter;
     velmora::CategoryData category;
     take(plain, [&](const velmora::GameDataDocument& d) { item = d.animations.at(0); });
-    take(chaptered, [&](const velmora::GameDataDocument& d) { chapter = d.animations.at(0).AnimatioChapternData.at(0); });
+    take(chaptered,
+         [&](const velmora::GameDataDocument& d) { chapter = d.animations.at(0).AnimatioChapternData.at(0); });
     take(plain, [&](const velmora::GameDataDocument& d) { category = d.categories.at(0); });
     ASSERT_TRUE(reader.read(Doc(other + "," + other))) << reader.name;
     EXPECT_EQ(item.icon, "iA") << reader.name;
