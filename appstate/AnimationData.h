@@ -1,9 +1,12 @@
 #pragma once
-// A catalogue item (a cartoon or other web content) and its chapters.
+// A catalogue item (a cartoon or other web content) and its chapters. Their strings and lists view `keep`'s
+// store: set them only to what RecordStore::Keep gave (or to literals), never to a std::string.
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
+
+#include "appstate/RecordStore.h"
 
 namespace velmora {
 
@@ -11,11 +14,12 @@ struct AnimationChapterData {
   int32_t id = 0;
   // The parent item; the game-data reader leaves it 0.
   int32_t animation_id = 0;
-  std::optional<std::string> title;
-  std::optional<std::string> icon;
-  std::optional<std::string> url;
+  std::optional<std::string_view> title;
+  std::optional<std::string_view> icon;
+  std::optional<std::string_view> url;
   // Shown after the title.
-  std::optional<std::string> number;
+  std::optional<std::string_view> number;
+  RecordKeeper keep;
 
   friend bool operator==(const AnimationChapterData&, const AnimationChapterData&) = default;
 };
@@ -24,20 +28,21 @@ struct AnimationData {
   int32_t id = 0;
   // Names the item's list entry.
   int32_t animation_id = 0;
-  std::optional<std::string> title;
-  std::optional<std::string> icon;
+  std::optional<std::string_view> title;
+  std::optional<std::string_view> icon;
   // Opened when the item has no chapters.
-  std::optional<std::string> url;
+  std::optional<std::string_view> url;
   bool HaveChapter = false;
-  std::optional<std::string> number;
+  std::optional<std::string_view> number;
   // Position in each category, parallel to categories_id.
-  std::vector<int32_t> orders_id;
-  std::vector<int32_t> categories_id;
-  std::vector<int32_t> category;
+  IntList orders_id;
+  IntList categories_id;
+  IntList category;
   // Position in, and id of, the category being shown; set when a category is opened.
   int32_t MyOrder = 0;
   int32_t MyCategory = 0;
   std::vector<AnimationChapterData> AnimatioChapternData;
+  RecordKeeper keep;
 
   friend bool operator==(const AnimationData&, const AnimationData&) = default;
 };

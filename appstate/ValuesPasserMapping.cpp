@@ -271,24 +271,28 @@ UserActivity ValuesPasser::GetUserActivityFromJson(const value& json) {
 std::optional<CategoryData> ValuesPasser::GetCategory(const value& json) {
   Reader r(json, "GetCategory");
   CategoryData category;
+  auto store = std::make_shared<RecordStore>();
   category.id = r.Parse("id");
-  category.title = r.Text("title");
-  category.icon = r.Text("img");
+  category.title = store->Keep(r.Text("title"));
+  category.icon = store->Keep(r.Text("img"));
+  category.keep.store = std::move(store);
   return IfOk(r, std::move(category));
 }
 
 std::optional<AnimationData> ValuesPasser::GetAnimation(const value& json) {
   Reader r(json, "GetAnimation");
   AnimationData item;
+  auto store = std::make_shared<RecordStore>();
   item.id = r.Parse("id");
-  item.title = r.Text("title");
-  item.icon = r.Text("img");
-  item.url = r.Text("url");
+  item.title = store->Keep(r.Text("title"));
+  item.icon = store->Keep(r.Text("img"));
+  item.url = store->Keep(r.Text("url"));
   const value* haveChapter = conv::Find(json, "have_chapter");
   item.HaveChapter = haveChapter && IsNumberOne(*haveChapter);
   item.animation_id = item.id;
   r.Parse("animation_id", item.animation_id);
-  if (const value* number = conv::Find(json, "number")) item.number = EpisodeNumberText(*number);
+  if (const value* number = conv::Find(json, "number")) item.number = store->Keep(EpisodeNumberText(*number));
+  item.keep.store = std::move(store);
   return IfOk(r, std::move(item));
 }
 

@@ -13,8 +13,9 @@ namespace velmora {
 void AnimationChapter::Show() {
   parent_id = AnimationData_.animation_id;
   if (engine::Text* label = title.get())
-    label->text = AnimationData_.title.value_or(std::string()) + " " + AnimationData_.number.value_or(std::string());
-  RequestIcon("chapter", AnimationData_.icon.value_or(std::string()));
+    label->text = std::string(AnimationData_.title.value_or(std::string_view())) + " " +
+                  std::string(AnimationData_.number.value_or(std::string_view()));
+  RequestIcon("chapter", std::string(AnimationData_.icon.value_or(std::string_view())));
 }
 
 void AnimationChapter::OnClick() {

@@ -13,8 +13,8 @@ namespace velmora {
 
 void AnimationItem::Show() {
   HaveChapter = AnimationData_.HaveChapter;
-  if (engine::Text* label = title.get()) label->text = AnimationData_.title.value_or(std::string());
-  RequestIcon("animation", AnimationData_.icon.value_or(std::string()));
+  if (engine::Text* label = title.get()) label->text = AnimationData_.title.value_or(std::string_view());
+  RequestIcon("animation", std::string(AnimationData_.icon.value_or(std::string_view())));
 }
 
 void AnimationItem::OnClick() {

@@ -13,8 +13,8 @@ namespace velmora {
 
 void CategoryItem::init(CategoryData category) {
   id = category.id;
-  if (engine::Text* label = title.get()) label->text = category.title.value_or(std::string());
-  RequestIcon("category", category.icon.value_or(std::string()));
+  if (engine::Text* label = title.get()) label->text = category.title.value_or(std::string_view());
+  RequestIcon("category", std::string(category.icon.value_or(std::string_view())));
 }
 
 void CategoryItem::OnClick() {

@@ -23,6 +23,10 @@ using boost::json::value;
 // The first failure names its key in the log; the reading then ends.
 class Reading {
  public:
+  Reading() : store_(std::make_shared<RecordStore>(4096)) {}
+
+  RecordStore& store() { return *store_; }
+  const RecordKeeper& keeper() const { return keeper_; }
   bool ok() const { return ok_; }
   bool Fail(std::string_view where, std::string_view key, std::string_view why) {
     if (ok_)
@@ -51,25 +55,28 @@ class Reading {
     return true;
   }
   bool Text(const boost::json::object& o, std::string_view key, std::string_view where,
-            std::optional<std::string>& out) {
+            std::optional<std::string_view>& out) {
     const value* v = Key(o, key, where);
     if (!v) return false;
-    out = conv::Text(*v);
+    out = store_->Keep(conv::Text(*v));
     return true;
   }
-  bool IntList(const boost::json::object& o, std::string_view key, std::string_view where, std::vector<int32_t>& out) {
+  bool Ints(const boost::json::object& o, std::string_view key, std::string_view where, IntList& out) {
     const boost::json::array* a = Array(o, key, where);
     if (!a) return false;
-    out.reserve(a->size());
-    for (const value& e : *a) {
-      const std::optional<int32_t> n = conv::Parse(e);
+    int32_t* ints = store_->Ints(a->size());
+    for (size_t i = 0; i < a->size(); ++i) {
+      const std::optional<int32_t> n = conv::Parse((*a)[i]);
       if (!n) return Fail(where, key, "holds a value that is not an integer");
-      out.push_back(*n);
+      ints[i] = *n;
     }
+    out = IntList(ints, a->size());
     return true;
   }
 
  private:
+  std::shared_ptr<RecordStore> store_;
+  RecordKeeper keeper_{store_};
   bool ok_ = true;
 };
 
@@ -88,12 +95,13 @@ bool IsNumberOne(const value& v) {
 bool ReadChapter(Reading& r, const value& v, AnimationChapterData& c) {
   const boost::json::object* o = AsObject(r, v, "chapter");
   if (!o) return false;
+  c.keep = r.keeper();
   if (!r.Int(*o, "id", "chapter", c.id) || !r.Text(*o, "title", "chapter", c.title) ||
       !r.Text(*o, "img", "chapter", c.icon) || !r.Text(*o, "url", "chapter", c.url))
     return false;
   const value* number = r.Key(*o, "number", "chapter");
   if (!number) return false;
-  c.number = engine::json::Serialize(*number);
+  c.number = r.store().Keep(engine::json::Serialize(*number));
   return true;
 }
 
@@ -102,13 +110,15 @@ bool ReadItem(Reading& r, const value& v, AnimationData& item) {
   if (!o) return false;
   if (!r.Int(*o, "id", "item", item.id)) return false;
   item.animation_id = item.id;
+  item.keep = r.keeper();
   if (!r.Text(*o, "img", "item", item.icon) || !r.Text(*o, "url", "item", item.url) ||
-      !r.Text(*o, "title", "item", item.title) || !r.IntList(*o, "orders", "item", item.orders_id) ||
-      !r.IntList(*o, "cats", "item", item.categories_id))
+      !r.Text(*o, "title", "item", item.title) || !r.Ints(*o, "orders", "item", item.orders_id) ||
+      !r.Ints(*o, "cats", "item", item.categories_id))
     return false;
   const boost::json::array* categories = r.Array(*o, "categories", "item");
   if (!categories) return false;
-  item.category.reserve(categories->size());
+  int32_t* ids = r.store().Ints(categories->size());
+  size_t i = 0;
   for (const value& e : *categories) {
     const boost::json::object* c = AsObject(r, e, "item category");
     if (!c) return false;
@@ -116,8 +126,9 @@ bool ReadItem(Reading& r, const value& v, AnimationData& item) {
     if (!id) return false;
     const std::optional<int32_t> n = conv::ParseUnquoted(*id);
     if (!n) return r.Fail("item category", "id", "is not an integer");
-    item.category.push_back(*n);
+    ids[i++] = *n;
   }
+  item.category = IntList(ids, categories->size());
   const value* haveChapter = r.Key(*o, "have_chapter", "item");
   if (!haveChapter) return false;
   item.HaveChapter = IsNumberOne(*haveChapter);
@@ -125,7 +136,7 @@ bool ReadItem(Reading& r, const value& v, AnimationData& item) {
   const boost::json::array* chapters = r.Array(*o, "AnimationChapter", "item");
   if (!chapters) return false;
   item.AnimatioChapternData.resize(chapters->size());
-  for (size_t i = 0; i < chapters->size(); ++i)
+  for (i = 0; i < chapters->size(); ++i)
     if (!ReadChapter(r, (*chapters)[i], item.AnimatioChapternData[i])) return false;
   return true;
 }

@@ -62,30 +62,25 @@ struct Members {
 
 // conv::Parse on the DOM: an integer within int32; a fraction, even 7.0, is no integer.
 std::optional<int32_t> ParseInt(const element& v) {
-  switch (v.type()) {
-    case element_type::INT64: {
-      const int64_t n = v.get_int64().value_unsafe();
-      if (n < kMin || n > kMax) return std::nullopt;
-      return static_cast<int32_t>(n);
-    }
-    case element_type::UINT64: {
-      const uint64_t n = v.get_uint64().value_unsafe();
-      if (n > static_cast<uint64_t>(kMax)) return std::nullopt;
-      return static_cast<int32_t>(n);
-    }
-    default: return std::nullopt;
-  }
+  // One look at the tape: an unsigned beyond int64 is out of range, any other kind the wrong type.
+  int64_t n = 0;
+  if (v.get_int64().get(n) != simdjson::SUCCESS || n < kMin || n > kMax) return std::nullopt;
+  return static_cast<int32_t>(n);
 }
 
-std::optional<std::string> Text(const element& v) {
+std::optional<std::string_view> Text(RecordStore& store, const element& v) {
   if (v.type() != element_type::STRING) return std::nullopt;
-  return std::string(v.get_string().value_unsafe());
+  return store.Keep(v.get_string().value_unsafe());
 }
 
 // The reading of the general reader, step for step, with its log lines kept until the end: a document that
 // turns out to need the general reader must not have logged anything.
 class Reading {
  public:
+  explicit Reading(size_t textSize) : store_(std::make_shared<RecordStore>(textSize)) {}
+
+  RecordStore& store() { return *store_; }
+  const RecordKeeper& keeper() const { return keeper_; }
   bool ok() const { return ok_; }
   bool needsGeneral() const { return needsGeneral_; }
   const std::vector<std::string>& lines() const { return lines_; }
@@ -122,20 +117,23 @@ class Reading {
     out = *n;
     return true;
   }
-  bool Text(const element* v, std::string_view key, std::string_view where, std::optional<std::string>& out) {
+  bool Text(const element* v, std::string_view key, std::string_view where, std::optional<std::string_view>& out) {
     if (!Key(v, key, where)) return false;
-    out = velmora::Text(*v);
+    out = velmora::Text(*store_, *v);
     return true;
   }
-  bool IntList(const element* v, std::string_view key, std::string_view where, std::vector<int32_t>& out) {
+  bool Ints(const element* v, std::string_view key, std::string_view where, IntList& out) {
     array a;
     if (!Array(v, key, where, a)) return false;
-    out.reserve(a.size());
+    const size_t size = a.size();
+    int32_t* ints = store_->Ints(size);
+    size_t i = 0;
     for (const element e : a) {
       const std::optional<int32_t> n = ParseInt(e);
       if (!n) return Fail(where, key, "holds a value that is not an integer");
-      out.push_back(*n);
+      ints[i++] = *n;
     }
+    out = IntList(ints, size);
     return true;
   }
   bool AsObject(const element& v, std::string_view where, object& out) {
@@ -145,6 +143,8 @@ class Reading {
   }
 
  private:
+  std::shared_ptr<RecordStore> store_;
+  RecordKeeper keeper_{store_};
   bool ok_ = true;
   bool needsGeneral_ = false;
   std::vector<std::string> lines_;
@@ -185,17 +185,17 @@ bool HaveChapter(Reading& r, const element& v, bool& out) {
 
 // The value's JSON text as the general reader's writer prints it, for the kinds that print the same in any
 // writer; the rest (fractions, strings, arrays, objects) is left to the general reader.
-bool NumberText(Reading& r, const element& v, std::optional<std::string>& out) {
+bool NumberText(Reading& r, const element& v, std::optional<std::string_view>& out) {
   char buf[24];
   switch (v.type()) {
     case element_type::INT64: {
       const auto end = std::to_chars(buf, buf + sizeof buf, int64_t(v)).ptr;
-      out = std::string(buf, end);
+      out = r.store().Keep(std::string_view(buf, end - buf));
       return true;
     }
     case element_type::UINT64: {
       const auto end = std::to_chars(buf, buf + sizeof buf, uint64_t(v)).ptr;
-      out = std::string(buf, end);
+      out = r.store().Keep(std::string_view(buf, end - buf));
       return true;
     }
     case element_type::BOOL: out = bool(v) ? "true" : "false"; return true;
@@ -209,6 +209,7 @@ constexpr std::array<std::string_view, 5> kChapterKeys = {"id", "title", "img", 
 bool ReadChapter(Reading& r, const element& v, AnimationChapterData& c) {
   object o;
   if (!r.AsObject(v, "chapter", o)) return false;
+  c.keep = r.keeper();
   const Members m(kChapterKeys, o);
   if (!r.Int(m.Get(0), "id", "chapter", c.id) || !r.Text(m.Get(1), "title", "chapter", c.title) ||
       !r.Text(m.Get(2), "img", "chapter", c.icon) || !r.Text(m.Get(3), "url", "chapter", c.url))
@@ -229,13 +230,16 @@ bool ReadItem(Reading& r, const element& v, AnimationData& item) {
   const Members m(kItemKeys, o);
   if (!r.Int(m.Get(0), "id", "item", item.id)) return false;
   item.animation_id = item.id;
+  item.keep = r.keeper();
   if (!r.Text(m.Get(1), "img", "item", item.icon) || !r.Text(m.Get(2), "url", "item", item.url) ||
-      !r.Text(m.Get(3), "title", "item", item.title) || !r.IntList(m.Get(4), "orders", "item", item.orders_id) ||
-      !r.IntList(m.Get(5), "cats", "item", item.categories_id))
+      !r.Text(m.Get(3), "title", "item", item.title) || !r.Ints(m.Get(4), "orders", "item", item.orders_id) ||
+      !r.Ints(m.Get(5), "cats", "item", item.categories_id))
     return false;
   array categories;
   if (!r.Array(m.Get(6), "categories", "item", categories)) return false;
-  item.category.reserve(categories.size());
+  const size_t count = categories.size();
+  int32_t* ids = r.store().Ints(count);
+  size_t i = 0;
   for (const element e : categories) {
     object c;
     if (!r.AsObject(e, "item category", c)) return false;
@@ -244,15 +248,16 @@ bool ReadItem(Reading& r, const element& v, AnimationData& item) {
     std::optional<int32_t> n;
     if (!ParseUnquoted(r, *id.Get(0), n)) return false;
     if (!n) return r.Fail("item category", "id", "is not an integer");
-    item.category.push_back(*n);
+    ids[i++] = *n;
   }
+  item.category = IntList(ids, count);
   const element* haveChapter = r.Key(m.Get(7), "have_chapter", "item");
   if (!haveChapter || !HaveChapter(r, *haveChapter, item.HaveChapter)) return false;
   if (!item.HaveChapter) return true;
   array chapters;
   if (!r.Array(m.Get(8), "AnimationChapter", "item", chapters)) return false;
   item.AnimatioChapternData.resize(chapters.size());
-  size_t i = 0;
+  i = 0;
   for (const element e : chapters)
     if (!ReadChapter(r, e, item.AnimatioChapternData[i++])) return false;
   return true;
@@ -276,13 +281,14 @@ std::optional<CategoryData> ReadCategory(Reading& r, const element& v) {
     return e;
   };
   CategoryData category;
+  category.keep = r.keeper();
   if (const element* id = get(0)) {
     const std::optional<int32_t> n = ParseInt(*id);
     if (!n) fail("id", "cannot be read");
     category.id = n.value_or(0);
   }
-  if (const element* title = get(1)) category.title = Text(*title);
-  if (const element* icon = get(2)) category.icon = Text(*icon);
+  if (const element* title = get(1)) category.title = Text(r.store(), *title);
+  if (const element* icon = get(2)) category.icon = Text(r.store(), *icon);
   if (!ok) return std::nullopt;
   return category;
 }
@@ -296,12 +302,11 @@ std::optional<GameDataDocument> ReadDocument(Reading& r, const element& document
   GameDataDocument doc;
   const element* c = r.Key(m.Get(0), "campain", "document");
   if (!c) return std::nullopt;
-  std::optional<std::string> campain = Text(*c);
-  if (!campain) {
+  if (c->type() != element_type::STRING) {
     r.Fail("document", "campain", "is not a string");
     return std::nullopt;
   }
-  doc.campain = std::move(*campain);
+  doc.campain = std::string(c->get_string().value_unsafe());
   if (!r.Int(m.Get(1), "selected_category", "document", doc.selected_category)) return std::nullopt;
   array items;
   if (!r.Array(m.Get(2), "animations", "document", items)) return std::nullopt;
@@ -349,7 +354,7 @@ std::optional<GameDataDocument> GameDataTextReader::Read(const char* data, size_
   element document;
   if (dom.parse(data, size, !padded).get(document) != simdjson::SUCCESS)
     return ReadGameDataText(std::string_view(data, size));
-  Reading r;
+  Reading r(size);
   std::optional<GameDataDocument> doc = ReadDocument(r, document);
   if (r.needsGeneral()) return ReadGameDataText(std::string_view(data, size));
   lastPath_ = Path::Dedicated;

@@ -41,7 +41,7 @@ class LazyIconEntryOf : public LazyIconEntry {
     index = entryIndex;
     AnimationData_ = std::move(data);
     id = AnimationData_.id;
-    url = AnimationData_.url.value_or(std::string());
+    url = AnimationData_.url.value_or(std::string_view());
     Show();
   }
 };

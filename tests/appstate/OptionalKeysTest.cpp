@@ -24,6 +24,9 @@ using velmora::ValuesPasser;
 using Fields = std::map<std::string, std::string>;  // JSON key -> the field it fills, printed
 
 std::string Print(const std::optional<std::string>& text) { return text ? "'" + *text + "'" : "<none>"; }
+std::string Print(const std::optional<std::string_view>& text) {
+  return text ? "'" + std::string(*text) + "'" : "<none>";
+}
 std::string Print(int32_t n) { return std::to_string(n); }
 std::string Print(bool b) { return b ? "true" : "false"; }
 template <class T>

@@ -8,10 +8,12 @@ namespace {
 using velmora::AnimationData;
 
 AnimationData Item(int id, std::vector<int32_t> cats, std::vector<int32_t> orders) {
+  auto store = std::make_shared<velmora::RecordStore>();
   AnimationData a;
   a.id = id;
-  a.categories_id = std::move(cats);
-  a.orders_id = std::move(orders);
+  a.categories_id = store->Keep(cats);
+  a.orders_id = store->Keep(orders);
+  a.keep.store = std::move(store);
   return a;
 }
 

@@ -2,8 +2,13 @@
 // strings, number texts and the campaign suffix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+
 #include "engine/core/Log.h"
 #include "hub/GameDataReader.h"
+#include "hub/GameDataTextReader.h"
 #include "tests/support/JsonText.h"
 
 namespace {
@@ -160,3 +165,60 @@ TEST(GameDataReader, ThePrintedCopyReadsAsTheDownloadDid) {
     }
   }
 }
+
+namespace {
+
+// Records copied out of a reading (a list entry, another scene) keep their strings and lists after the
+// document, its reader and the text are gone, and a later reading with the same reader leaves them as read.
+// Each kind is copied from a reading of its own, so no other record holds that reading's store.
+TEST(GameDataReader, CopiedRecordsOutliveTheirDocumentReaderAndText) {
+  const std::string plain =
+      R"({"id":7,"img":"i\u0041","url":"u7","title":"\u0645\u0646","orders":[9,8],"cats":[3],)"
+      R"("categories":[{"id":"3"}],"have_chapter":0})";
+  const std::string chaptered =
+      R"({"id":7,"img":"i","url":"u","title":"t","orders":[],"cats":[],"categories":[],"have_chapter":1,)"
+      R"("AnimationChapter":[{"id":70,"title":"C","img":"ci","url":"cu","number":12}]})";
+  const std::string other =
+      R"({"id":1,"img":"xxxxxxxxxxxx","url":"xxxxxxxxxxxx","title":"xxxxxxxxxxxx","orders":[1,1],"cats":[1],)"
+      R"("categories":[{"id":1}],"have_chapter":0})";
+  struct Reader {
+    const char* name;
+    std::function<std::optional<velmora::GameDataDocument>(const std::string&)> read;
+  };
+  auto dedicated = std::make_shared<velmora::GameDataTextReader>();
+  const std::vector<Reader> readers = {
+      {"general", [](const std::string& t) { return velmora::ReadGameDataText(t); }},
+      {"dedicated", [dedicated](const std::string& t) { return dedicated->Read(std::string(t)); }},
+  };
+  for (const Reader& reader : readers) {
+    // The document of one reading, its text overwritten once the copy is taken.
+    auto take = [&](const std::string& items, auto copy) {
+      auto text = std::make_unique<std::string>(Doc(items));
+      std::optional<velmora::GameDataDocument> doc = reader.read(*text);
+      ASSERT_TRUE(doc) << reader.name;
+      copy(*doc);
+      std::fill(text->begin(), text->end(), 'x');
+    };
+    velmora::AnimationData item;
+    velmora::AnimationChapterData chapter;
+    velmora::CategoryData category;
+    take(plain, [&](const velmora::GameDataDocument& d) { item = d.animations.at(0); });
+    take(chaptered,
+         [&](const velmora::GameDataDocument& d) { chapter = d.animations.at(0).AnimatioChapternData.at(0); });
+    take(plain, [&](const velmora::GameDataDocument& d) { category = d.categories.at(0); });
+    ASSERT_TRUE(reader.read(Doc(other + "," + other))) << reader.name;
+    EXPECT_EQ(item.icon, "iA") << reader.name;
+    EXPECT_EQ(item.url, "u7") << reader.name;
+    EXPECT_EQ(item.title, "\xd9\x85\xd9\x86") << reader.name;
+    EXPECT_EQ(item.orders_id, (std::vector<int32_t>{9, 8})) << reader.name;
+    EXPECT_EQ(item.categories_id, (std::vector<int32_t>{3})) << reader.name;
+    EXPECT_EQ(item.category, (std::vector<int32_t>{3})) << reader.name;
+    EXPECT_EQ(chapter.title, "C") << reader.name;
+    EXPECT_EQ(chapter.url, "cu") << reader.name;
+    EXPECT_EQ(chapter.number, "12") << reader.name;
+    EXPECT_EQ(category.title, "Art") << reader.name;
+    EXPECT_EQ(category.icon, "a.png") << reader.name;
+  }
+}
+
+}  // namespace

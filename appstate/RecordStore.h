@@ -1,0 +1,83 @@
+#pragma once
+// The storage the catalogue records' strings view: one arena per reading, so a document's strings cost one
+// block instead of one allocation each. Every record holds the store it views, so a view can never outlive
+// its bytes, however far the record is copied (an entry of the list, another scene).
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <memory_resource>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// A list of integers in a store: read-only, compared by its values.
+class IntList {
+ public:
+  IntList() = default;
+  IntList(const int32_t* data, size_t size) : data_(data), size_(size) {}
+
+  const int32_t* begin() const { return data_; }
+  const int32_t* end() const { return data_ + size_; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  int32_t operator[](size_t i) const { return data_[i]; }
+
+  friend bool operator==(const IntList& a, const IntList& b) {
+    return a.size_ == b.size_ && (a.size_ == 0 || std::memcmp(a.data_, b.data_, a.size_ * sizeof(int32_t)) == 0);
+  }
+  friend bool operator==(const IntList& a, const std::vector<int32_t>& b) {
+    return a.size_ == b.size() && std::equal(a.begin(), a.end(), b.begin());
+  }
+
+ private:
+  const int32_t* data_ = nullptr;
+  size_t size_ = 0;
+};
+
+class RecordStore {
+ public:
+  // `expected` is the bytes the reading will keep at most (for a document, its text's size): one block of it,
+  // whose untouched pages are never resident.
+  explicit RecordStore(size_t expected = 256) : arena_(std::max<size_t>(expected, 64)) {}
+  RecordStore(const RecordStore&) = delete;
+  RecordStore& operator=(const RecordStore&) = delete;
+
+  std::string_view Keep(std::string_view s) {
+    if (s.empty()) return std::string_view();
+    char* p = static_cast<char*>(arena_.allocate(s.size(), 1));
+    std::memcpy(p, s.data(), s.size());
+    return std::string_view(p, s.size());
+  }
+  std::string_view Keep(const std::string& s) { return Keep(std::string_view(s)); }
+  // Room for `size` integers, filled by the caller before the list is read.
+  int32_t* Ints(size_t size) {
+    if (size == 0) return nullptr;
+    return static_cast<int32_t*>(arena_.allocate(size * sizeof(int32_t), alignof(int32_t)));
+  }
+  IntList Keep(const std::vector<int32_t>& ints) {
+    int32_t* p = Ints(ints.size());
+    if (p) std::memcpy(p, ints.data(), ints.size() * sizeof(int32_t));
+    return IntList(p, ints.size());
+  }
+  std::optional<std::string_view> Keep(const std::optional<std::string>& s) {
+    if (!s) return std::nullopt;
+    return Keep(std::string_view(*s));
+  }
+
+ private:
+  std::pmr::monotonic_buffer_resource arena_;
+};
+
+// A record's hold on its store. Records compare by what they say, so any two holds compare equal.
+struct RecordKeeper {
+  std::shared_ptr<const RecordStore> store;
+
+  friend bool operator==(const RecordKeeper&, const RecordKeeper&) { return true; }
+};
+
+}  // namespace velmora
