@@ -10,7 +10,8 @@ add_executable(empty_program ${CMAKE_CURRENT_LIST_DIR}/support/EmptyProgram.cpp)
 add_executable(frames_bench ${CMAKE_CURRENT_LIST_DIR}/app/FramesBench.cpp
                             ${CMAKE_CURRENT_LIST_DIR}/support/AllocationCounter.cpp
                             ${CMAKE_CURRENT_LIST_DIR}/../tests/engine/http/LoopbackServer.cpp
-                            ${CMAKE_CURRENT_LIST_DIR}/../tests/support/XServer.cpp)
+                            ${CMAKE_CURRENT_LIST_DIR}/../tests/support/XServer.cpp
+                            ${CMAKE_CURRENT_LIST_DIR}/../tests/support/TiedProcess.cpp)
 target_include_directories(frames_bench PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(frames_bench PRIVATE player hub engine_http bench_catalogue CURL::libcurl
                                            PkgConfig::FRAMES_HTTPLIB PkgConfig::FRAMES_X11 benchmark::benchmark_main
