@@ -84,6 +84,26 @@ int IconGeneration(const fs::path& file) {
   return g;
 }
 
+// Starts `writer` in a child on `folder`, waits until it has begun, lets it run `pauseUs` and kills it; the
+// child's wait status in `status`.
+void KillMidWrite(void (*writer)(const fs::path&, int), const fs::path& folder, int pauseUs, int* status) {
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(pipe[0]);
+    writer(folder, pipe[1]);
+  }
+  ::close(pipe[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(pipe[0], &byte, 1), 1) << "the writer did not start";
+  ::close(pipe[0]);
+  std::this_thread::sleep_for(std::chrono::microseconds(pauseUs));
+  ASSERT_EQ(::kill(child, SIGKILL), 0);
+  ASSERT_EQ(::waitpid(child, status, 0), child);
+}
+
 TEST(KillWhileWriting, EveryFileIsOneWholeVersionAndNoSavedValueIsLost) {
   TempFolder folder;
   std::mt19937 random(20240320);
@@ -93,22 +113,8 @@ TEST(KillWhileWriting, EveryFileIsOneWholeVersionAndNoSavedValueIsLost) {
   int documentSeen = 0, iconSeen = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
-    int pipe[2];
-    ASSERT_EQ(::pipe(pipe), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(pipe[0]);
-      WriteUntilKilled(folder.path(), pipe[1]);
-    }
-    ::close(pipe[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(pipe[0], &byte, 1), 1) << "the writer did not start";
-    ::close(pipe[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(pauseUs(random)));
-    ASSERT_EQ(::kill(child, SIGKILL), 0);
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_NO_FATAL_FAILURE(KillMidWrite(WriteUntilKilled, folder.path(), pauseUs(random), &status));
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
     midWrite += fs::exists(folder.path() / "prefs.json.tmp") || fs::exists(folder.path() / "GameDataJson.txt.tmp") ||
                 fs::exists(folder.path() / (std::string(kIcon) + ".tmp"));
@@ -181,22 +187,8 @@ TEST(KillWhileWriting, TheStoredGameDataVersionNeverRunsAheadOfTheCacheFile) {
   int checked = 0;
   for (int kill = 0; kill < kKills / 2; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
-    int pipe[2];
-    ASSERT_EQ(::pipe(pipe), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(pipe[0]);
-      DownloadUntilKilled(folder.path(), pipe[1]);
-    }
-    ::close(pipe[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(pipe[0], &byte, 1), 1) << "the writer did not start";
-    ::close(pipe[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(pauseUs(random)));
-    ASSERT_EQ(::kill(child, SIGKILL), 0);
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_NO_FATAL_FAILURE(KillMidWrite(DownloadUntilKilled, folder.path(), pauseUs(random), &status));
 
     EngineHarness h(folder.path(), {});
     const int stored = engine::Prefs::GetInt(velmora::prefs_keys::kGameDataJsonVersion, 0);
