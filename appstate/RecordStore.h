@@ -1,6 +1,7 @@
 #pragma once
-// The storage the catalogue records' strings view: one arena per reading, so a document's strings cost one
-// block instead of one allocation each. Every record holds the store it views, so a view can never outlive
+// The storage the catalogue records' strings view: the document's text itself where a string stands in it as
+// it reads, and one arena per reading for the rest (unescaped strings, integer lists), so a document's strings
+// cost at most one block instead of one allocation each. Every record holds the store it views, so a view can never outlive
 // its bytes, however far the record is copied (an entry of the list, another scene).
 #include <algorithm>
 #include <cstddef>
@@ -44,6 +45,9 @@ class RecordStore {
   // `expected` is the bytes the reading will keep at most (for a document, its text's size): one block of it,
   // whose untouched pages are never resident.
   explicit RecordStore(size_t expected = 256) : arena_(std::max<size_t>(expected, 64)) {}
+  // A store whose records may also view `text` itself, which it then holds.
+  RecordStore(std::shared_ptr<const std::string> text, size_t expected)
+      : arena_(std::max<size_t>(expected, 64)), text_(std::move(text)) {}
   RecordStore(const RecordStore&) = delete;
   RecordStore& operator=(const RecordStore&) = delete;
 
@@ -71,6 +75,7 @@ class RecordStore {
 
  private:
   std::pmr::monotonic_buffer_resource arena_;
+  std::shared_ptr<const std::string> text_;
 };
 
 // A record's hold on its store. Records compare by what they say, so any two holds compare equal.

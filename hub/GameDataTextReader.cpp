@@ -1,365 +1,323 @@
 #include "hub/GameDataTextReader.h"
 
-#include <simdjson.h>
-
-#include <algorithm>
 #include <array>
-#include <charconv>
-#include <cstdint>
+#include <cstddef>
 #include <limits>
-#include <vector>
+#include <memory>
 
 #include "appstate/JsonConversions.h"
-#include "engine/core/Log.h"
+#include "engine/json/Scanner.h"
 
 namespace velmora {
-
-// The DOM API, not on-demand: Debian's library picks its fast kernels for the DOM at run time, while its
-// on-demand code runs the scalar fallback unless the whole program is built for newer processors.
-struct GameDataTextReader::Parser {
-  simdjson::dom::parser dom;
-};
-
 namespace {
 
-using simdjson::dom::array;
-using simdjson::dom::element;
-using simdjson::dom::element_type;
-using simdjson::dom::object;
+using engine::json::Scanner;
 
 constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
 
-// Below Boost.JSON's default nesting limit of 32, which the general reader keeps, so that every document
-// simdjson takes the general reader takes too; the deeper ones go to the general reader.
-constexpr size_t kMaxDepth = 31;
+// The shortest text an item can have (every required key, each value one byte or an empty list): the
+// document cannot hold more items than its text has room for, so the list is reserved once, untouched
+// beyond what it holds.
+constexpr size_t kShortestItem = 89;
 
-// The values of the keys a mapping reads, found in one walk over the object's members. The last of equal
-// keys wins, as in the general reader's tree.
+// Which of `names` a key is. Documents list their keys in one order, so the search starts after the last one
+// found.
 template <size_t N>
-struct Members {
-  const std::array<std::string_view, N>& names;
-  std::array<element, N> value{};
-  std::array<bool, N> present{};
-
-  Members(const std::array<std::string_view, N>& keys, object o) : names(keys) {
-    // Documents list their keys in the order read, so the search starts after the last key found.
-    size_t next = 0;
-    for (const auto field : o) {
-      for (size_t t = 0; t < N; ++t) {
-        const size_t k = next + t < N ? next + t : next + t - N;
-        if (field.key == names[k]) {
-          value[k] = field.value;
-          present[k] = true;
-          next = k + 1 < N ? k + 1 : 0;
-          break;
-        }
-      }
+int KeyIndex(const std::array<std::string_view, N>& names, std::string_view key, size_t& next) {
+  for (size_t t = 0; t < N; ++t) {
+    const size_t k = next + t < N ? next + t : next + t - N;
+    if (key == names[k]) {
+      next = k + 1 < N ? k + 1 : 0;
+      return static_cast<int>(k);
     }
   }
-  const element* Get(size_t k) const { return present[k] ? &value[k] : nullptr; }
-};
-
-// conv::Parse on the DOM: an integer within int32; a fraction, even 7.0, is no integer.
-std::optional<int32_t> ParseInt(const element& v) {
-  // One look at the tape: an unsigned beyond int64 is out of range, any other kind the wrong type.
-  int64_t n = 0;
-  if (v.get_int64().get(n) != simdjson::SUCCESS || n < kMin || n > kMax) return std::nullopt;
-  return static_cast<int32_t>(n);
+  return -1;
 }
 
-std::optional<std::string_view> Text(RecordStore& store, const element& v) {
-  if (v.type() != element_type::STRING) return std::nullopt;
-  return store.Keep(v.get_string().value_unsafe());
-}
-
-// The reading of the general reader, step for step, with its log lines kept until the end: a document that
-// turns out to need the general reader must not have logged anything.
+// One reading. Every read returns false as soon as the document could read differently in the general
+// reader, or fail there: the caller then hands it the whole text. On success each record read the last of
+// equal keys, as the general reader's tree keeps it.
 class Reading {
  public:
-  explicit Reading(size_t textSize) : store_(std::make_shared<RecordStore>(textSize)) {}
+  Reading(std::string_view text, std::shared_ptr<const std::string> holder, std::string& scratch,
+          std::vector<int32_t>& ints)
+      : text_(text),
+        s_(text),
+        views_(holder != nullptr),
+        store_(std::make_shared<RecordStore>(std::move(holder), text.size())),
+        scratch_(scratch),
+        ints_(ints) {}
 
-  RecordStore& store() { return *store_; }
-  const RecordKeeper& keeper() const { return keeper_; }
-  bool ok() const { return ok_; }
-  bool needsGeneral() const { return needsGeneral_; }
-  const std::vector<std::string>& lines() const { return lines_; }
-
-  bool Fail(std::string_view where, std::string_view key, std::string_view why) {
-    if (ok_)
-      lines_.push_back("Game data: " + std::string(where) + " \"" + std::string(key) + "\" " + std::string(why) +
-                       "; nothing more is read");
-    ok_ = false;
-    return false;
-  }
-  // The general reader's own number reading decides this value: stop, and let it read the document.
-  bool General() {
-    needsGeneral_ = true;
-    ok_ = false;
-    return false;
-  }
-  void Warn(std::string line) { lines_.push_back(std::move(line)); }
-
-  const element* Key(const element* v, std::string_view key, std::string_view where) {
-    if (!v) Fail(where, key, "is missing");
-    return v;
-  }
-  bool Array(const element* v, std::string_view key, std::string_view where, array& out) {
-    if (!Key(v, key, where)) return false;
-    if (v->type() != element_type::ARRAY) return Fail(where, key, "is not an array");
-    out = v->get_array().value_unsafe();
-    return true;
-  }
-  bool Int(const element* v, std::string_view key, std::string_view where, int32_t& out) {
-    if (!Key(v, key, where)) return false;
-    const std::optional<int32_t> n = ParseInt(*v);
-    if (!n) return Fail(where, key, "is not an integer");
-    out = *n;
-    return true;
-  }
-  bool Text(const element* v, std::string_view key, std::string_view where, std::optional<std::string_view>& out) {
-    if (!Key(v, key, where)) return false;
-    out = velmora::Text(*store_, *v);
-    return true;
-  }
-  bool Ints(const element* v, std::string_view key, std::string_view where, IntList& out) {
-    array a;
-    if (!Array(v, key, where, a)) return false;
-    const size_t size = a.size();
-    int32_t* ints = store_->Ints(size);
-    size_t i = 0;
-    for (const element e : a) {
-      const std::optional<int32_t> n = ParseInt(e);
-      if (!n) return Fail(where, key, "holds a value that is not an integer");
-      ints[i++] = *n;
-    }
-    out = IntList(ints, size);
-    return true;
-  }
-  bool AsObject(const element& v, std::string_view where, object& out) {
-    if (v.type() != element_type::OBJECT) return Fail(where, "", "is not an object");
-    out = v.get_object().value_unsafe();
-    return true;
-  }
+  bool Document(GameDataDocument& doc);
 
  private:
+  static constexpr std::array<std::string_view, 4> kTopKeys = {"campain", "selected_category", "animations",
+                                                               "categories"};
+  static constexpr std::array<std::string_view, 9> kItemKeys = {
+      "id", "img", "url", "title", "orders", "cats", "categories", "have_chapter", "AnimationChapter"};
+  static constexpr std::array<std::string_view, 5> kChapterKeys = {"id", "title", "img", "url", "number"};
+  static constexpr std::array<std::string_view, 3> kCategoryKeys = {"id", "title", "img"};
+
+  // conv::Parse: an integer within int32; a fraction, even 7.0, is none.
+  bool Int(int32_t& out) {
+    const char c = s_.Peek();
+    if (c != '-' && (c < '0' || c > '9')) return s_.Stop();
+    Scanner::NumberToken n;
+    if (!s_.Number(n) || !n.integer || n.value < kMin || n.value > kMax) return s_.Stop();
+    out = static_cast<int32_t>(n.value);
+    return true;
+  }
+  // conv::Text: a string's contents, none for any other kind.
+  bool Text(std::optional<std::string_view>& out) {
+    if (s_.Peek() != '"') {
+      out.reset();
+      return s_.Skip();
+    }
+    std::string_view v;
+    bool escaped = false;
+    if (!s_.String(v, scratch_, escaped)) return false;
+    out = escaped || !views_ ? store_->Keep(v) : v;
+    return true;
+  }
+  bool Ints(IntList& out) {
+    ints_.clear();
+    if (!s_.Array([&] {
+          int32_t n = 0;
+          if (!Int(n)) return false;
+          ints_.push_back(n);
+          return true;
+        }))
+      return false;
+    out = store_->Keep(ints_);
+    return true;
+  }
+  // conv::ParseUnquoted: an integer within int32, or a plain string whose text is one.
+  bool UnquotedInt(int32_t& out) {
+    const char c = s_.Peek();
+    if (c == '"') {
+      std::string_view v;
+      bool escaped = false;
+      if (!s_.String(v, scratch_, escaped)) return false;
+      for (const char b : v)
+        if (b == '\\' || b == '"' || static_cast<unsigned char>(b) < 0x20) return s_.Stop();
+      const std::optional<int32_t> n = conv::ParseIntText(v);
+      if (!n) return s_.Stop();
+      out = *n;
+      return true;
+    }
+    return Int(out);
+  }
+  // IsNumberOne: 1 is; a fraction is compared by the general reader; any other kind is not.
+  bool NumberOne(bool& out) {
+    const char c = s_.Peek();
+    if (c != '-' && (c < '0' || c > '9')) {
+      out = false;
+      return s_.Skip();
+    }
+    Scanner::NumberToken n;
+    if (!s_.Number(n) || !n.integer) return s_.Stop();
+    out = n.value == 1;
+    return true;
+  }
+  // The value's JSON text as the general reader prints it, where that is the text as written: an integer, a
+  // literal, a printable ASCII string without escapes.
+  bool PrintedText(std::optional<std::string_view>& out) {
+    const char c = s_.Peek();
+    const char* const start = s_.position();
+    if (c == '"') {
+      bool escaped = false;
+      std::string_view v;
+      if (!s_.String(v, scratch_, escaped)) return false;
+      const std::string_view written(start, static_cast<size_t>(s_.position() - start));
+      if (escaped || !Scanner::IsPlainAsciiString(written)) return s_.Stop();
+      out = views_ ? written : store_->Keep(written);
+      return true;
+    }
+    if (c == 't' || c == 'f' || c == 'n') {
+      std::string_view word;
+      if (!s_.Literal(word)) return false;
+      out = word;
+      return true;
+    }
+    Scanner::NumberToken n;
+    if (!s_.Number(n) || !n.integer) return s_.Stop();
+    out = views_ ? n.text : store_->Keep(n.text);
+    return true;
+  }
+
+  bool Chapter(AnimationChapterData& chapter) {
+    chapter.keep = keeper_;
+    std::array<bool, kChapterKeys.size()> seen{};
+    size_t next = 0;
+    if (!s_.Object([&](std::string_view key) {
+          const int k = KeyIndex(kChapterKeys, key, next);
+          if (k < 0) return s_.Skip();
+          seen[k] = true;
+          switch (k) {
+            case 0: return Int(chapter.id);
+            case 1: return Text(chapter.title);
+            case 2: return Text(chapter.icon);
+            case 3: return Text(chapter.url);
+            default: return PrintedText(chapter.number);
+          }
+        }))
+      return false;
+    for (const bool b : seen)
+      if (!b) return s_.Stop();
+    return true;
+  }
+
+  bool Chapters(std::vector<AnimationChapterData>& out) {
+    chapters_.clear();
+    if (!s_.Array([&] { return Chapter(chapters_.emplace_back()); })) return false;
+    out.assign(std::make_move_iterator(chapters_.begin()), std::make_move_iterator(chapters_.end()));
+    return true;
+  }
+
+  bool ItemCategories(IntList& out) {
+    ints_.clear();
+    if (!s_.Array([&] {
+          bool found = false;
+          int32_t id = 0;
+          if (!s_.Object([&](std::string_view key) {
+                if (key != "id") return s_.Skip();
+                found = true;
+                return UnquotedInt(id);
+              }))
+            return false;
+          if (!found) return s_.Stop();
+          ints_.push_back(id);
+          return true;
+        }))
+      return false;
+    out = store_->Keep(ints_);
+    return true;
+  }
+
+  bool Item(AnimationData& item) {
+    item.keep = keeper_;
+    std::array<bool, kItemKeys.size()> seen{};
+    size_t next = 0;
+    if (s_.Peek() != '{') return s_.Stop();
+    if (!s_.Object([&](std::string_view key) {
+          const int k = KeyIndex(kItemKeys, key, next);
+          if (k < 0) return s_.Skip();
+          seen[k] = true;
+          switch (k) {
+            case 0: return Int(item.id);
+            case 1: return Text(item.icon);
+            case 2: return Text(item.url);
+            case 3: return Text(item.title);
+            case 4: return Ints(item.orders_id);
+            case 5: return Ints(item.categories_id);
+            case 6: return ItemCategories(item.category);
+            case 7: return NumberOne(item.HaveChapter);
+            default: return Chapters(item.AnimatioChapternData);
+          }
+        }))
+      return false;
+    for (size_t k = 0; k + 1 < seen.size(); ++k)
+      if (!seen[k]) return s_.Stop();
+    item.animation_id = item.id;
+    // The chapters count only for an item that has them; they are read only then.
+    if (!item.HaveChapter) {
+      item.AnimatioChapternData.clear();
+      item.AnimatioChapternData.shrink_to_fit();
+    } else if (!seen.back()) {
+      return s_.Stop();
+    }
+    return true;
+  }
+
+  // ValuesPasser::GetCategory: "id" an integer, "title" and "img" present.
+  bool Category(CategoryData& category) {
+    category.keep = keeper_;
+    std::array<bool, kCategoryKeys.size()> seen{};
+    size_t next = 0;
+    if (s_.Peek() != '{') return s_.Stop();
+    if (!s_.Object([&](std::string_view key) {
+          const int k = KeyIndex(kCategoryKeys, key, next);
+          if (k < 0) return s_.Skip();
+          seen[k] = true;
+          switch (k) {
+            case 0: return Int(category.id);
+            case 1: return Text(category.title);
+            default: return Text(category.icon);
+          }
+        }))
+      return false;
+    for (const bool b : seen)
+      if (!b) return s_.Stop();
+    return true;
+  }
+
+  std::string_view text_;
+  Scanner s_;
+  // Whether the records may view the text (the store holds it), or copy their strings into the store.
+  bool views_;
   std::shared_ptr<RecordStore> store_;
   RecordKeeper keeper_{store_};
-  bool ok_ = true;
-  bool needsGeneral_ = false;
-  std::vector<std::string> lines_;
+  std::string& scratch_;
+  std::vector<int32_t>& ints_;
+  std::vector<AnimationChapterData> chapters_;
 };
 
-// conv::ParseUnquoted on the DOM. The general reader prints any other kind and removes its double-quotes; of
-// those only a fraction can print as digits (5.0 prints as 5), so a fraction is left to it and the rest
-// fails here directly (a string needing escapes keeps a backslash, the others keep letters or brackets).
-bool ParseUnquoted(Reading& r, const element& v, std::optional<int32_t>& out) {
-  out.reset();
-  switch (v.type()) {
-    case element_type::INT64: {
-      const int64_t n = int64_t(v);
-      if (n >= kMin && n <= kMax) out = static_cast<int32_t>(n);
-      return true;
-    }
-    case element_type::STRING: {
-      const std::string_view raw(v);
-      for (char c : raw)
-        if (c == '\\' || c == '"' || static_cast<unsigned char>(c) < 0x20) return true;
-      out = conv::ParseIntText(raw);
-      return true;
-    }
-    case element_type::DOUBLE: return r.General();
-    default: return true;
-  }
-}
-
-// IsNumberOne of the general reader; a fraction is compared after its own number reading, so it is left to it.
-bool HaveChapter(Reading& r, const element& v, bool& out) {
-  switch (v.type()) {
-    case element_type::INT64: out = int64_t(v) == 1; return true;
-    case element_type::UINT64: out = uint64_t(v) == 1; return true;
-    case element_type::DOUBLE: return r.General();
-    default: out = false; return true;
-  }
-}
-
-// The value's JSON text as the general reader's writer prints it, for the kinds that print the same in any
-// writer; the rest (fractions, strings, arrays, objects) is left to the general reader.
-bool NumberText(Reading& r, const element& v, std::optional<std::string_view>& out) {
-  char buf[24];
-  switch (v.type()) {
-    case element_type::INT64: {
-      const auto end = std::to_chars(buf, buf + sizeof buf, int64_t(v)).ptr;
-      out = r.store().Keep(std::string_view(buf, end - buf));
-      return true;
-    }
-    case element_type::UINT64: {
-      const auto end = std::to_chars(buf, buf + sizeof buf, uint64_t(v)).ptr;
-      out = r.store().Keep(std::string_view(buf, end - buf));
-      return true;
-    }
-    case element_type::BOOL: out = bool(v) ? "true" : "false"; return true;
-    case element_type::NULL_VALUE: out = "null"; return true;
-    default: return r.General();
-  }
-}
-
-constexpr std::array<std::string_view, 5> kChapterKeys = {"id", "title", "img", "url", "number"};
-
-bool ReadChapter(Reading& r, const element& v, AnimationChapterData& c) {
-  object o;
-  if (!r.AsObject(v, "chapter", o)) return false;
-  c.keep = r.keeper();
-  const Members m(kChapterKeys, o);
-  if (!r.Int(m.Get(0), "id", "chapter", c.id) || !r.Text(m.Get(1), "title", "chapter", c.title) ||
-      !r.Text(m.Get(2), "img", "chapter", c.icon) || !r.Text(m.Get(3), "url", "chapter", c.url))
+bool Reading::Document(GameDataDocument& doc) {
+  std::array<bool, kTopKeys.size()> seen{};
+  size_t categories = 0;  // where the last "categories" value starts, as bytes before the text's end
+  size_t next = 0;
+  if (s_.Peek() != '{') return s_.Stop();
+  if (!s_.Object([&](std::string_view key) {
+        const int k = KeyIndex(kTopKeys, key, next);
+        if (k < 0) return s_.Skip();
+        seen[k] = true;
+        switch (k) {
+          case 0: {
+            std::optional<std::string_view> campain;
+            if (s_.Peek() != '"' || !Text(campain)) return s_.Stop();
+            doc.campain = std::string(*campain);
+            return true;
+          }
+          case 1: return Int(doc.selected_category);
+          case 2:
+            doc.animations.clear();
+            doc.animations.reserve(s_.Remaining() / kShortestItem + 1);
+            return s_.Array([&] { return Item(doc.animations.emplace_back()); });
+          default:
+            // Read only when no category is selected, which a later key may still say: checked now, read
+            // after the document.
+            categories = s_.Remaining();
+            return s_.Skip();
+        }
+      }))
     return false;
-  const element* number = r.Key(m.Get(4), "number", "chapter");
-  if (!number) return false;
-  return NumberText(r, *number, c.number);
-}
-
-constexpr std::array<std::string_view, 9> kItemKeys = {"id",         "img",          "url",
-                                                       "title",      "orders",       "cats",
-                                                       "categories", "have_chapter", "AnimationChapter"};
-constexpr std::array<std::string_view, 1> kIdKey = {"id"};
-
-bool ReadItem(Reading& r, const element& v, AnimationData& item) {
-  object o;
-  if (!r.AsObject(v, "item", o)) return false;
-  const Members m(kItemKeys, o);
-  if (!r.Int(m.Get(0), "id", "item", item.id)) return false;
-  item.animation_id = item.id;
-  item.keep = r.keeper();
-  if (!r.Text(m.Get(1), "img", "item", item.icon) || !r.Text(m.Get(2), "url", "item", item.url) ||
-      !r.Text(m.Get(3), "title", "item", item.title) || !r.Ints(m.Get(4), "orders", "item", item.orders_id) ||
-      !r.Ints(m.Get(5), "cats", "item", item.categories_id))
-    return false;
-  array categories;
-  if (!r.Array(m.Get(6), "categories", "item", categories)) return false;
-  const size_t count = categories.size();
-  int32_t* ids = r.store().Ints(count);
-  size_t i = 0;
-  for (const element e : categories) {
-    object c;
-    if (!r.AsObject(e, "item category", c)) return false;
-    const Members id(kIdKey, c);
-    if (!r.Key(id.Get(0), "id", "item category")) return false;
-    std::optional<int32_t> n;
-    if (!ParseUnquoted(r, *id.Get(0), n)) return false;
-    if (!n) return r.Fail("item category", "id", "is not an integer");
-    ids[i++] = *n;
-  }
-  item.category = IntList(ids, count);
-  const element* haveChapter = r.Key(m.Get(7), "have_chapter", "item");
-  if (!haveChapter || !HaveChapter(r, *haveChapter, item.HaveChapter)) return false;
-  if (!item.HaveChapter) return true;
-  array chapters;
-  if (!r.Array(m.Get(8), "AnimationChapter", "item", chapters)) return false;
-  item.AnimatioChapternData.resize(chapters.size());
-  i = 0;
-  for (const element e : chapters)
-    if (!ReadChapter(r, e, item.AnimatioChapternData[i++])) return false;
-  return true;
-}
-
-constexpr std::array<std::string_view, 3> kCategoryKeys = {"id", "title", "img"};
-
-// ValuesPasser::GetCategory on the DOM: required "id" (an integer), "title" and "img"; the first of them that
-// fails is named in its warning, and the category is then refused.
-std::optional<CategoryData> ReadCategory(Reading& r, const element& v) {
-  std::optional<Members<3>> m;
-  if (v.type() == element_type::OBJECT) m.emplace(kCategoryKeys, object(v));
-  bool ok = true;
-  auto fail = [&](std::string_view key, std::string_view why) {
-    if (ok) r.Warn("ValuesPasser.GetCategory: key \"" + std::string(key) + "\" " + std::string(why));
-    ok = false;
-  };
-  auto get = [&](size_t k) -> const element* {
-    const element* e = m ? m->Get(k) : nullptr;
-    if (!e) fail(kCategoryKeys[k], "is missing");
-    return e;
-  };
-  CategoryData category;
-  category.keep = r.keeper();
-  if (const element* id = get(0)) {
-    const std::optional<int32_t> n = ParseInt(*id);
-    if (!n) fail("id", "cannot be read");
-    category.id = n.value_or(0);
-  }
-  if (const element* title = get(1)) category.title = Text(r.store(), *title);
-  if (const element* icon = get(2)) category.icon = Text(r.store(), *icon);
-  if (!ok) return std::nullopt;
-  return category;
-}
-
-constexpr std::array<std::string_view, 4> kTopKeys = {"campain", "selected_category", "animations", "categories"};
-
-std::optional<GameDataDocument> ReadDocument(Reading& r, const element& document) {
-  object top;
-  if (!r.AsObject(document, "document", top)) return std::nullopt;
-  const Members m(kTopKeys, top);
-  GameDataDocument doc;
-  const element* c = r.Key(m.Get(0), "campain", "document");
-  if (!c) return std::nullopt;
-  if (c->type() != element_type::STRING) {
-    r.Fail("document", "campain", "is not a string");
-    return std::nullopt;
-  }
-  doc.campain = std::string(c->get_string().value_unsafe());
-  if (!r.Int(m.Get(1), "selected_category", "document", doc.selected_category)) return std::nullopt;
-  array items;
-  if (!r.Array(m.Get(2), "animations", "document", items)) return std::nullopt;
-  doc.animations.resize(items.size());
-  size_t i = 0;
-  for (const element e : items)
-    if (!ReadItem(r, e, doc.animations[i++])) return std::nullopt;
-  if (doc.selected_category == 0) {
-    array categories;
-    if (!r.Array(m.Get(3), "categories", "document", categories)) return std::nullopt;
-    doc.categories.reserve(categories.size());
-    for (const element e : categories) {
-      std::optional<CategoryData> category = ReadCategory(r, e);
-      if (!category) {
-        r.Fail("document", "categories", "holds a category that cannot be read");
-        return std::nullopt;
-      }
-      doc.categories.push_back(std::move(*category));
-    }
-  }
-  return doc;
+  if (!seen[0] || !seen[1] || !seen[2] || !s_.AtEnd()) return s_.Stop();
+  if (doc.selected_category != 0) return true;
+  if (!seen[3]) return s_.Stop();
+  // The document is whole: the scanner goes back to the list.
+  s_ = Scanner(text_.substr(text_.size() - categories));
+  return s_.Array([&] { return Category(doc.categories.emplace_back()); });
 }
 
 }  // namespace
 
-GameDataTextReader::GameDataTextReader() : parser_(std::make_unique<Parser>()) {}
-GameDataTextReader::~GameDataTextReader() = default;
-
-std::optional<GameDataDocument> GameDataTextReader::Read(const std::string& text) {
-  return Read(text.data(), text.size(), text.capacity() - text.size() >= kGameDataTextPadding);
+std::optional<GameDataDocument> GameDataTextReader::Read(const SharedText& text) {
+  return Read(text.view(), text.holder());
 }
 
-std::optional<GameDataDocument> GameDataTextReader::Read(std::string_view text) {
-  return Read(text.data(), text.size(), false);
-}
+std::optional<GameDataDocument> GameDataTextReader::Read(std::string_view text) { return Read(text, nullptr); }
 
-std::optional<GameDataDocument> GameDataTextReader::Read(const char* data, size_t size, bool padded) {
-  static_assert(kGameDataTextPadding >= simdjson::SIMDJSON_PADDING);
+std::optional<GameDataDocument> GameDataTextReader::Read(std::string_view text,
+                                                         std::shared_ptr<const std::string> holder) {
+  GameDataDocument doc;
+  Reading reading(text, std::move(holder), scratch_, ints_);
+  if (reading.Document(doc)) {
+    lastPath_ = Path::Dedicated;
+    return doc;
+  }
   lastPath_ = Path::General;
-  simdjson::dom::parser& dom = parser_->dom;
-  // Once: later parses keep the depth and grow the capacity only when a text needs it.
-  if (dom.max_depth() != kMaxDepth &&
-      dom.allocate(std::max<size_t>(size, simdjson::dom::MINIMAL_DOCUMENT_CAPACITY), kMaxDepth) != simdjson::SUCCESS)
-    return ReadGameDataText(std::string_view(data, size));
-  element document;
-  if (dom.parse(data, size, !padded).get(document) != simdjson::SUCCESS)
-    return ReadGameDataText(std::string_view(data, size));
-  Reading r(size);
-  std::optional<GameDataDocument> doc = ReadDocument(r, document);
-  if (r.needsGeneral()) return ReadGameDataText(std::string_view(data, size));
-  lastPath_ = Path::Dedicated;
-  for (const std::string& line : r.lines()) engine::Debug::LogWarning(line);
-  return doc;
+  return ReadGameDataText(text);
 }
 
 }  // namespace velmora

@@ -1,16 +1,17 @@
 #pragma once
-// The game-data document read straight from its JSON text, for the start-up path: simdjson's DOM instead of
-// a general JSON tree, records built from it in one walk. It gives exactly what ReadGameDataText gives, the
-// records and the log lines of a failure alike. A document it cannot vouch for (one simdjson refuses, or a
-// fraction where the general reader's own number reading decides a record) is handed to ReadGameDataText
-// whole, so the two can never differ.
-#include <cstddef>
+// The game-data document read straight from its JSON text, for the start-up and download paths: one forward
+// pass over the text into the records, with no tree and no index of the document, the records' strings
+// viewing the text itself. It gives exactly what ReadGameDataText gives, the records and the log lines of a
+// failure alike: a document it cannot vouch for (any failure, a fraction where a record needs a number, text
+// the forward reader does not take) is handed to ReadGameDataText whole, so the two can never differ.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "appstate/GameDataFile.h"
+#include "appstate/SharedText.h"
 #include "hub/GameDataReader.h"
 
 namespace velmora {
@@ -19,23 +20,20 @@ class GameDataTextReader {
  public:
   enum class Path { Dedicated, General };
 
-  GameDataTextReader();
-  ~GameDataTextReader();
-  GameDataTextReader(const GameDataTextReader&) = delete;
-  GameDataTextReader& operator=(const GameDataTextReader&) = delete;
-
-  // The text is read in place when its capacity holds kGameDataTextPadding bytes past its end.
-  std::optional<GameDataDocument> Read(const std::string& text);
-  std::optional<GameDataDocument> Read(std::string_view text);  // for tests and benchmarks on unpadded text
+  // The records view `text`, which their store then holds as long as any of them lives.
+  std::optional<GameDataDocument> Read(const SharedText& text);
+  // The records copy their strings into their store, so `text` need not outlive them.
+  std::optional<GameDataDocument> Read(std::string_view text);
 
   // Which reader the last Read used.
   Path lastPath() const { return lastPath_; }
 
  private:
-  std::optional<GameDataDocument> Read(const char* data, size_t size, bool padded);
+  std::optional<GameDataDocument> Read(std::string_view text, std::shared_ptr<const std::string> holder);
 
-  struct Parser;
-  std::unique_ptr<Parser> parser_;
+  // Kept across readings, so a reader reused for many documents allocates them once.
+  std::string scratch_;
+  std::vector<int32_t> ints_;
   Path lastPath_ = Path::Dedicated;
 };
 

@@ -35,7 +35,7 @@ bool StoredVersionIs(int32_t wanted) { return engine::Prefs::GetInt(prefs_keys::
 
 // The cache as a worker leaves it: its text, and the document read from it when it was going to be used.
 struct CachedGameData {
-  std::string text;
+  SharedText text;
   bool read = false;
   std::optional<GameDataDocument> document;
 };

@@ -21,6 +21,7 @@
 #include "engine/routine/Routine.h"
 #include "appstate/ServerResponse.h"
 #include "appstate/JsonData.h"
+#include "appstate/SharedText.h"
 #include "hub/ListEntry.h"
 #include "hub/MenuAd.h"
 
@@ -103,7 +104,7 @@ class MainMenuController : public engine::Component {
   // The hub host: scheme and host, no trailing slash.
   std::string HostUrl;
   velmora::JsonData JsonData;
-  std::string jsondatastr;
+  SharedText jsondatastr;
   // "GradeUI", "CategoriesScrollView" or "GamesScrollView".
   std::string CurrentUi;
   int32_t starRate = 0;

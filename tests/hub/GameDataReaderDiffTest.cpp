@@ -77,40 +77,40 @@ TEST_F(GameDataReaderDiff, TrickyDocumentsReadTheSameByBothReaders) {
       {"the last of repeated keys counts", R"({"campain":"a","campain":"b","selected_category":1,"selected_category":0,)"
                                            R"("animations":[],"categories":[]})",
        Path::Dedicated},
-      {"missing campain", R"({"selected_category":0,"animations":[],"categories":[]})", Path::Dedicated},
+      {"missing campain", R"({"selected_category":0,"animations":[],"categories":[]})", Path::General},
       {"campain not a string", R"({"campain":5,"selected_category":0,"animations":[],"categories":[]})",
-       Path::Dedicated},
-      {"top level not an object", "[1,2]", Path::Dedicated},
-      {"selected category a fraction", Doc("", "0.0"), Path::Dedicated},
-      {"selected category a quoted number", Doc("", "\"0\""), Path::Dedicated},
-      {"selected category beyond int32", Doc("", "2147483648"), Path::Dedicated},
-      {"selected category beyond int64", Doc("", "9223372036854775808"), Path::Dedicated},
-      {"selected category minus zero", Doc("", "-0"), Path::Dedicated},
-      {"item not an object", Doc("5"), Path::Dedicated},
+       Path::General},
+      {"top level not an object", "[1,2]", Path::General},
+      {"selected category a fraction", Doc("", "0.0"), Path::General},
+      {"selected category a quoted number", Doc("", "\"0\""), Path::General},
+      {"selected category beyond int32", Doc("", "2147483648"), Path::General},
+      {"selected category beyond int64", Doc("", "9223372036854775808"), Path::General},
+      {"selected category minus zero", Doc("", "-0"), Path::General},
+      {"item not an object", Doc("5"), Path::General},
       {"item title of another kind gives no title", Doc(R"({"id":4,"img":"i","url":null,"title":[1],"orders":[],)"
                                                         R"("cats":[],"categories":[],"have_chapter":0})"),
        Path::Dedicated},
       {"orders with a fraction", Doc(R"({"id":4,"img":"i","url":"u","title":"T","orders":[1.0],"cats":[],)"
                                      R"("categories":[],"have_chapter":0})"),
-       Path::Dedicated},
+       Path::General},
       {"orders not an array", Doc(R"({"id":4,"img":"i","url":"u","title":"T","orders":"1","cats":[],)"
                                   R"("categories":[],"have_chapter":0})"),
-       Path::Dedicated},
+       Path::General},
       {"category ids as numbers and texts", Doc(R"({"id":4,"img":"i","url":"u","title":"T","orders":[],"cats":[],)"
                                                 R"("categories":[{"id":" 5 "},{"id":"+6"},{"id":7}],"have_chapter":0})"),
        Path::Dedicated},
       {"category id text with an escape", Doc(R"({"id":4,"img":"i","url":"u","title":"T","orders":[],"cats":[],)"
                                               R"("categories":[{"id":"\"5\""}],"have_chapter":0})"),
-       Path::Dedicated},
+       Path::General},
       {"category id a fraction that prints as digits", Doc(R"({"id":4,"img":"i","url":"u","title":"T","orders":[],)"
                                                            R"("cats":[],"categories":[{"id":5.0}],"have_chapter":0})"),
        Path::General},
       {"category id an array", Doc(R"({"id":4,"img":"i","url":"u","title":"T","orders":[],"cats":[],)"
                                    R"("categories":[{"id":[5]}],"have_chapter":0})"),
-       Path::Dedicated},
+       Path::General},
       {"have_chapter 1 without chapters", Doc(R"({"id":4,"img":"i","url":"u","title":"T","orders":[],"cats":[],)"
                                               R"("categories":[],"have_chapter":1})"),
-       Path::Dedicated},
+       Path::General},
       {"have_chapter a fraction", Doc(R"({"id":4,"img":"i","url":"u","title":"T","orders":[],"cats":[],)"
                                       R"("categories":[],"have_chapter":1.0})"),
        Path::General},
@@ -118,41 +118,46 @@ TEST_F(GameDataReaderDiff, TrickyDocumentsReadTheSameByBothReaders) {
                                 R"("categories":[],"have_chapter":true})"),
        Path::Dedicated},
       {"chapter number an integer", Doc(Chapter("3")), Path::Dedicated},
-      {"chapter number a large unsigned", Doc(Chapter("18446744073709551615")), Path::Dedicated},
+      {"chapter number a large unsigned", Doc(Chapter("18446744073709551615")), Path::General},
       {"chapter number null", Doc(Chapter("null")), Path::Dedicated},
       {"chapter number a fraction", Doc(Chapter("2.5")), Path::General},
-      {"chapter number a string", Doc(Chapter("\"3\"")), Path::General},
-      {"category without img", Doc("", "0", R"([{"id":3,"title":"Art"}])"), Path::Dedicated},
-      {"category id a fraction", Doc("", "0", R"([{"id":3.5,"title":"Art","img":"a"}])"), Path::Dedicated},
-      {"category not an object", Doc("", "0", "[7]"), Path::Dedicated},
+      {"chapter number a string", Doc(Chapter("\"3\"")), Path::Dedicated},
+      {"category without img", Doc("", "0", R"([{"id":3,"title":"Art"}])"), Path::General},
+      {"category id a fraction", Doc("", "0", R"([{"id":3.5,"title":"Art","img":"a"}])"), Path::General},
+      {"category not an object", Doc("", "0", "[7]"), Path::General},
       {"escaped and Persian strings", Doc("", "0", R"([{"id":3,"title":"\u06a9\u062a \"q\" \\u0041 \ud83d\ude00",)"
                                                    "\"img\":\"\xda\xa9\xd8\xaa\"}]"),
        Path::Dedicated},
       {"a NUL escape in a title", Doc("", "0", R"([{"id":3,"title":"a\u0000b","img":"a"}])"), Path::Dedicated},
       {"a lone surrogate escape", Doc("", "0", R"([{"id":3,"title":"\ud800","img":"a"}])"), Path::General},
       {"invalid UTF-8, which the general reader keeps", Doc("", "0", "[{\"id\":3,\"title\":\"\xff\",\"img\":\"a\"}]"),
-       Path::General},
+       Path::Dedicated},
       {"a byte-order mark", "\xEF\xBB\xBF" + Doc(""), Path::General},
-      {"a number beyond every integer", Doc("", "0", "[]").insert(1, "\"x\":1e400,"), Path::General},
-      {"a zero with an exponent past int32 in an unused field", R"({"junk":0e4211474836483})", Path::Dedicated},
+      {"a number beyond every integer", Doc("", "0", "[]").insert(1, "\"x\":1e400,"), Path::Dedicated},
+      {"a zero with an exponent past int32 in an unused field", R"({"junk":0e4211474836483})", Path::General},
       {"a minus zero with an exponent past int32 in an unused field", Doc("", "0", "[]").insert(1, "\"ted\":-0e90214748364,"),
        Path::Dedicated},
       {"a zero past a double's range in an unused field", Doc("", "0", "[]").insert(1, "\"x\":0e400,"), Path::Dedicated},
       {"an exponent past int32 in an unused field", Doc("", "0", "[]").insert(1, "\"x\":-1e4211474836483,"),
-       Path::General},
+       Path::Dedicated},
       {"selected category a zero with a long exponent", Doc("", "0e4211474836483"), std::nullopt},
       {"item id an exponent past int32", Doc(R"({"id":1e4211474836483,"img":"i","url":"u","title":"T","orders":[],)"
                                              R"("cats":[],"categories":[],"have_chapter":0})"),
        std::nullopt},
       {"chapter number an exponent past int32", Doc(Chapter("-1e-4211474836483")), std::nullopt},
-      {"an integer beyond uint64", Doc("", "0", "[]").insert(1, "\"x\":18446744073709551616,"), Path::General},
+      {"an integer beyond uint64", Doc("", "0", "[]").insert(1, "\"x\":18446744073709551616,"), Path::Dedicated},
       {"30 levels deep", Doc("", "0", "[]").insert(1, "\"x\":" + Nested(29) + ","), Path::Dedicated},
       {"31 levels deep", Doc("", "0", "[]").insert(1, "\"x\":" + Nested(30) + ","), std::nullopt},
       {"32 levels deep, the general reader's limit", Doc("", "0", "[]").insert(1, "\"x\":" + Nested(31) + ","),
        std::nullopt},
-      {"33 levels deep", Doc("", "0", "[]").insert(1, "\"x\":" + Nested(32) + ","), Path::General},
-      {"33 levels of objects", Doc("", "0", "[]").insert(1, "\"x\":" + NestedObjects(32) + ","), Path::General},
+      {"33 levels deep", Doc("", "0", "[]").insert(1, "\"x\":" + Nested(32) + ","), Path::Dedicated},
+      {"33 levels of objects", Doc("", "0", "[]").insert(1, "\"x\":" + NestedObjects(32) + ","), Path::Dedicated},
       {"32 levels of objects", Doc("", "0", "[]").insert(1, "\"x\":" + NestedObjects(31) + ","), std::nullopt},
+      {"200 levels deep, as deep as the forward reader goes", Doc("", "0", "[]").insert(1, "\"x\":" + Nested(199) + ","),
+       Path::Dedicated},
+      {"201 levels deep", Doc("", "0", "[]").insert(1, "\"x\":" + Nested(200) + ","), Path::General},
+      {"257 levels deep, past the general reader's limit", Doc("", "0", "[]").insert(1, "\"x\":" + Nested(256) + ","),
+       Path::General},
       {"trailing comma", Doc("").insert(1, "\"x\":[1,],"), Path::General},
       {"trailing text", Doc("") + "x", Path::General},
       {"white space around", " \n\t" + Doc("") + "\r\n ", Path::Dedicated},
@@ -189,20 +194,22 @@ TEST_F(GameDataReaderDiff, TheFuzzCorpusReadsTheSameByBothReaders) {
 
 TEST_F(GameDataReaderDiff, DrawnAndMutatedDocumentsReadTheSameByBothReaders) {
   testing_support::GameDataDocuments draw(20270102);
-  int dedicatedRead = 0, dedicatedRefused = 0, generalUsed = 0;
+  int dedicatedRead = 0, dedicatedRefused = 0, generalRead = 0, generalRefused = 0;
   for (int i = 0; i < 3000; ++i) {
     std::string text = draw.Document();
     if (i % 2 == 1) text = draw.Mutate(std::move(text));
     const std::string why = testing_support::GameDataReadersDiffer(reader, text);
     ASSERT_EQ(why, "") << "document " << i << ": " << text;
-    if (reader.lastPath() == Path::General) ++generalUsed;
-    else if (testing_support::ReadWithDedicatedReader(reader, text).document) ++dedicatedRead;
-    else ++dedicatedRefused;
+    const bool read = testing_support::ReadWithDedicatedReader(reader, text).document.has_value();
+    if (reader.lastPath() == Path::General) ++(read ? generalRead : generalRefused);
+    else ++(read ? dedicatedRead : dedicatedRefused);
   }
-  // The comparison means something only if the dedicated reader itself reads and refuses many of them.
+  // The comparison means something only if many documents read and many fail. Every failure is the general
+  // reader's own, so its log lines are too.
   EXPECT_GT(dedicatedRead, 50);
-  EXPECT_GT(dedicatedRefused, 300);
-  EXPECT_GT(generalUsed, 100);
+  EXPECT_EQ(dedicatedRefused, 0);
+  EXPECT_GT(generalRefused, 300);
+  EXPECT_GT(generalRead, 10);
 }
 
 // The download's worker step reads the records beside the print: its results, the cache file and the log

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "appstate/SharedText.h"
 #include "engine/core/Log.h"
 #include "hub/GameDataReader.h"
 #include "hub/GameDataTextReader.h"
@@ -26,14 +27,14 @@ inline GameDataOutcome ReadWithGeneralReader(std::string_view text) {
   return out;
 }
 
-// The text is copied with the padding the start-up path gives it, so it is parsed in place as there.
-inline GameDataOutcome ReadWithDedicatedReader(velmora::GameDataTextReader& reader, std::string_view text) {
-  std::string padded;
-  padded.reserve(text.size() + velmora::kGameDataTextPadding);
-  padded.assign(text);
+// As the start-up reads the cache: the records view a text they share. `copies` reads as the download does
+// instead, the records copying their strings.
+inline GameDataOutcome ReadWithDedicatedReader(velmora::GameDataTextReader& reader, std::string_view text,
+                                               bool copies = false) {
+  const velmora::SharedText shared{std::string(text)};
   engine::LogCapture capture;
   GameDataOutcome out;
-  out.document = reader.Read(padded);
+  out.document = copies ? reader.Read(text) : reader.Read(shared);
   for (const engine::LogEntry& e : capture.entries()) out.log.push_back(e.text);
   return out;
 }
@@ -43,6 +44,9 @@ inline std::string GameDataReadersDiffer(velmora::GameDataTextReader& reader, st
   const GameDataOutcome general = ReadWithGeneralReader(text);
   const GameDataOutcome dedicated = ReadWithDedicatedReader(reader, text);
   std::ostringstream why;
+  const GameDataOutcome copied = ReadWithDedicatedReader(reader, text, true);
+  if (copied.document != dedicated.document || copied.log != dedicated.log)
+    why << "the dedicated reader's records differ between viewing the text and copying its strings; ";
   if (general.document.has_value() != dedicated.document.has_value()) {
     why << "general reader " << (general.document ? "read" : "refused") << " the document, dedicated reader "
         << (dedicated.document ? "read" : "refused") << " it; ";
