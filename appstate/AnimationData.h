@@ -1,6 +1,6 @@
 #pragma once
 // A catalogue item (a cartoon or other web content) and its chapters. Their strings and lists view `keep`'s
-// store: set them only to what RecordStore::Keep gave (or to literals), never to a std::string.
+// store: set them only to what RecordStore::Keep gave, views into the text the store holds, or literals.
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -14,11 +14,11 @@ struct AnimationChapterData {
   int32_t id = 0;
   // The parent item; the game-data reader leaves it 0.
   int32_t animation_id = 0;
-  std::optional<std::string_view> title;
-  std::optional<std::string_view> icon;
-  std::optional<std::string_view> url;
+  RecordText title;
+  RecordText icon;
+  RecordText url;
   // Shown after the title.
-  std::optional<std::string_view> number;
+  RecordText number;
   RecordKeeper keep;
 
   friend bool operator==(const AnimationChapterData&, const AnimationChapterData&) = default;
@@ -28,12 +28,12 @@ struct AnimationData {
   int32_t id = 0;
   // Names the item's list entry.
   int32_t animation_id = 0;
-  std::optional<std::string_view> title;
-  std::optional<std::string_view> icon;
+  RecordText title;
+  RecordText icon;
   // Opened when the item has no chapters.
-  std::optional<std::string_view> url;
+  RecordText url;
   bool HaveChapter = false;
-  std::optional<std::string_view> number;
+  RecordText number;
   // Position in each category, parallel to categories_id.
   IntList orders_id;
   IntList categories_id;

@@ -1,6 +1,6 @@
 #pragma once
-// A catalogue category. Its strings view `keep`'s store: set them only to what RecordStore::Keep gave (or to
-// literals), never to a std::string.
+// A catalogue category. Its strings view `keep`'s store: set them only to what RecordStore::Keep gave, views
+// into the text the store holds, or literals.
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -12,9 +12,9 @@ namespace velmora {
 struct CategoryData {
   int32_t id = 0;
   // Shown as it is.
-  std::optional<std::string_view> title;
+  RecordText title;
   // File name on the backend's image store.
-  std::optional<std::string_view> icon;
+  RecordText icon;
   RecordKeeper keep;
 
   friend bool operator==(const CategoryData&, const CategoryData&) = default;

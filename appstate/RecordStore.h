@@ -10,6 +10,8 @@
 #include <memory>
 #include <memory_resource>
 #include <optional>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,51 @@ class IntList {
  private:
   const int32_t* data_ = nullptr;
   size_t size_ = 0;
+};
+
+// A record's text: absent, or a view of bytes its record's store holds (the document's text or the store's
+// arena). 16 bytes where an optional view takes 24, and it takes no std::string, whose bytes it would
+// outlive: set it from RecordStore::Keep, a view into the held text, or a literal.
+class RecordText {
+ public:
+  RecordText() = default;
+  RecordText(std::nullopt_t) {}
+  RecordText(const char* literal) : RecordText(std::string_view(literal)) {}
+  RecordText(std::string_view s) : data_(s.data() ? s.data() : ""), size_(Size32(s.size())), has_(true) {}
+  RecordText(const std::optional<std::string_view>& s) : RecordText() {
+    if (s) *this = RecordText(*s);
+  }
+  RecordText(const std::string&) = delete;
+  RecordText(std::string&&) = delete;
+
+  bool has_value() const { return has_; }
+  explicit operator bool() const { return has_; }
+  std::string_view operator*() const { return std::string_view(data_, size_); }
+  std::string_view value_or(std::string_view otherwise) const { return has_ ? **this : otherwise; }
+  void reset() { *this = RecordText(); }
+
+  friend bool operator==(const RecordText& a, const RecordText& b) {
+    return a.has_ == b.has_ && (!a.has_ || *a == *b);
+  }
+  // Compared, never kept.
+  friend bool operator==(const RecordText& a, const std::optional<std::string>& b) {
+    return a.has_ == b.has_value() && (!a.has_ || *a == *b);
+  }
+  friend bool operator==(const RecordText& a, const char* b) { return a.has_ && *a == std::string_view(b); }
+  friend std::ostream& operator<<(std::ostream& out, const RecordText& t) {
+    return t.has_ ? out << '"' << *t << '"' : out << "(none)";
+  }
+
+ private:
+  static uint32_t Size32(size_t size) {
+    // Every text a record views comes from a bounded download or file, far below this.
+    if (size > UINT32_MAX) throw std::length_error("record text over 4 GiB");
+    return static_cast<uint32_t>(size);
+  }
+
+  const char* data_ = nullptr;
+  uint32_t size_ = 0;
+  bool has_ = false;
 };
 
 class RecordStore {

@@ -55,7 +55,7 @@ class Reading {
     return true;
   }
   bool Text(const boost::json::object& o, std::string_view key, std::string_view where,
-            std::optional<std::string_view>& out) {
+            RecordText& out) {
     const value* v = Key(o, key, where);
     if (!v) return false;
     out = store_->Keep(conv::Text(*v));

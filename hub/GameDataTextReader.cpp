@@ -25,9 +25,16 @@ constexpr size_t kShortestItem = 89;
 // found.
 template <size_t N>
 int KeyIndex(const std::array<std::string_view, N>& names, std::string_view key, size_t& next) {
+  // Keys are a few bytes: compared here rather than in a call.
+  auto same = [key](std::string_view name) {
+    if (name.size() != key.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i)
+      if (name[i] != key[i]) return false;
+    return true;
+  };
   for (size_t t = 0; t < N; ++t) {
     const size_t k = next + t < N ? next + t : next + t - N;
-    if (key == names[k]) {
+    if (same(names[k])) {
       next = k + 1 < N ? k + 1 : 0;
       return static_cast<int>(k);
     }
@@ -69,7 +76,7 @@ class Reading {
     return true;
   }
   // conv::Text: a string's contents, none for any other kind.
-  bool Text(std::optional<std::string_view>& out) {
+  bool Text(RecordText& out) {
     if (s_.Peek() != '"') {
       out.reset();
       return s_.Skip();
@@ -122,7 +129,7 @@ class Reading {
   }
   // The value's JSON text as the general reader prints it, where that is the text as written: an integer, a
   // literal, a printable ASCII string without escapes.
-  bool PrintedText(std::optional<std::string_view>& out) {
+  bool PrintedText(RecordText& out) {
     const char c = s_.Peek();
     const char* const start = s_.position();
     if (c == '"') {
@@ -274,7 +281,7 @@ bool Reading::Document(GameDataDocument& doc) {
         seen[k] = true;
         switch (k) {
           case 0: {
-            std::optional<std::string_view> campain;
+            RecordText campain;
             if (s_.Peek() != '"' || !Text(campain)) return s_.Stop();
             doc.campain = std::string(*campain);
             return true;

@@ -14,14 +14,14 @@
 #include <string_view>
 #include <vector>
 
+#include "appstate/JsonData.h"
+#include "appstate/ServerResponse.h"
+#include "appstate/SharedText.h"
 #include "engine/core/AppStatic.h"
 #include "engine/event/Event.h"
 #include "engine/object/Component.h"
 #include "engine/object/Ref.h"
 #include "engine/routine/Routine.h"
-#include "appstate/ServerResponse.h"
-#include "appstate/JsonData.h"
-#include "appstate/SharedText.h"
 #include "hub/ListEntry.h"
 #include "hub/MenuAd.h"
 

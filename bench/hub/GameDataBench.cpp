@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "appstate/GameDataFile.h"
+#include "appstate/SharedText.h"
 #include "appstate/Unescape.h"
 #include "appstate/Utf16Le.h"
 #include "bench/support/Catalogue.h"
@@ -67,12 +68,11 @@ const Catalogue& CatalogueOf(int items) {
   return items == 1000 ? small : items == 10000 ? medium : large;
 }
 
-// The kernels that run: simdjson's DOM (the dedicated reader's) is chosen at run time by the library; its
-// on-demand front end is compiled into the caller, so it gets the kernel these build flags allow.
+// The kernels that run: the floor's simdjson DOM is chosen at run time by the library; the dedicated reader
+// is a forward scanner (its string runs found 16 bytes at a time with SSE2).
 std::string KernelLabel() {
-  return std::string("simdjson dom: ") + simdjson::get_active_implementation()->name() +
-         ", on-demand at these flags: " + simdjson::builtin_implementation()->name() +
-         ", utf16: " + velmora::Utf16KernelName(velmora::BestUtf16Kernel());
+  return std::string("floor simdjson dom: ") + simdjson::get_active_implementation()->name() +
+         ", reader: forward scanner, utf16: " + velmora::Utf16KernelName(velmora::BestUtf16Kernel());
 }
 
 void BM_WarmCacheToRecords(benchmark::State& state) {
@@ -83,10 +83,10 @@ void BM_WarmCacheToRecords(benchmark::State& state) {
   for (auto _ : state) {
     std::optional<velmora::GameDataDocument> doc;
     dedicated.Time([&] {
-      // As the start-up's worker does it: a reader of its own, the decoded text parsed in place.
-      std::optional<std::string> text = velmora::ReadGameDataCache(c.file);
+      // As the start-up's worker does it: a reader of its own, the records viewing the decoded text.
+      const velmora::SharedText text(velmora::ReadGameDataCache(c.file).value_or(std::string()));
       velmora::GameDataTextReader reader;
-      doc = reader.Read(*text);
+      doc = reader.Read(text);
       if (!doc || reader.lastPath() != velmora::GameDataTextReader::Path::Dedicated) state.SkipWithError("not read");
     });
     state.PauseTiming();
@@ -324,7 +324,7 @@ long StatusKb(const char* field) {
 }
 
 // Resident growth of reading the cache into records and holding them, peak included, measured in a child
-// process so the heap the benchmark already used does not hide it. Returns {peak, held} growth in bytes.
+// process so the heap the benchmark already used does not hide it, after one read there that is dropped. Returns {peak, held} growth in bytes.
 template <class Read>
 std::pair<double, double> ResidentGrowth(Read read) {
   int fds[2];
@@ -332,6 +332,9 @@ std::pair<double, double> ResidentGrowth(Read read) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(fds[0]);
+    // The code the read runs is paged into this child first (a child faults in every shared page it touches
+    // anew, about half a megabyte here), so only the data counts.
+    benchmark::DoNotOptimize(read());
     ::malloc_trim(0);  // what the benchmark freed before goes back, so reusing it shows as growth
     std::ofstream("/proc/self/clear_refs") << "5";  // resets the peak to the current size
     const long before = StatusKb("VmRSS");
@@ -358,11 +361,12 @@ void BM_CatalogueResidentMemory(benchmark::State& state) {
   std::pair<double, double> growth;
   for (auto _ : state) {
     growth = ResidentGrowth([&] {
-      // Held: the records and the decoded text, which the menu keeps beside them.
-      std::optional<std::string> text = velmora::ReadGameDataCache(c.file);
+      // Held: the records and the decoded text, which the menu keeps beside them (and the dedicated
+      // reader's records view).
+      const velmora::SharedText text(velmora::ReadGameDataCache(c.file).value_or(std::string()));
       std::optional<velmora::GameDataDocument> doc =
-          dedicated ? velmora::GameDataTextReader().Read(*text) : velmora::ReadGameDataText(*text);
-      return std::make_pair(std::move(text), std::move(doc));
+          dedicated ? velmora::GameDataTextReader().Read(text) : velmora::ReadGameDataText(text.view());
+      return std::make_pair(text, std::move(doc));
     });
   }
   const double document = static_cast<double>(c.text.size());
@@ -388,17 +392,19 @@ void BM_CatalogueReadStagesMemory(benchmark::State& state) {
     growth = ResidentGrowth([&] {
       std::optional<std::string> text = velmora::ReadGameDataCache(c.file);
       size_t seen = text ? text->size() : 0;
+      if (stage == 0) return std::make_pair(std::move(text), seen);
       if (stage == 1 && text) {
         simdjson::dom::parser parser;
         simdjson::dom::element root;
         if (parser.parse(*text).get(root) == simdjson::SUCCESS) seen += root.is_object() ? 1 : 0;
       }
-      return seen;
+      return std::make_pair(std::optional<std::string>(), seen);
     });
   }
   const double document = static_cast<double>(c.text.size());
   state.counters["peak_growth_MB"] = growth.first / 1e6;
   state.counters["peak_ratio_to_document"] = growth.first / document;
+  state.counters["held_growth_MB"] = growth.second / 1e6;
 }
 BENCHMARK(BM_CatalogueReadStagesMemory)
     ->ArgsProduct({{10000}, {0, 1}})
@@ -414,9 +420,7 @@ namespace {
 // the parse and the records, for profiling the part the floor lacks.
 void BM_DedicatedReaderOnText(benchmark::State& state) {
   const Catalogue& c = CatalogueOf(static_cast<int>(state.range(0)));
-  std::string text;
-  text.reserve(c.text.size() + velmora::kGameDataTextPadding);
-  text = c.text;
+  const velmora::SharedText text(c.text);
   for (auto _ : state) {
     velmora::GameDataTextReader reader;
     std::optional<velmora::GameDataDocument> doc = reader.Read(text);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "appstate/GameDataFile.h"
+#include "appstate/SharedText.h"
 #include "hub/CacheFiles.h"
 #include "hub/GameDataTextReader.h"
 
@@ -41,10 +42,11 @@ int main(int argc, char** argv) {
   const auto start = std::chrono::steady_clock::now();
   size_t seen = 0;
   if (mode == "reader") {
-    std::optional<std::string> text = velmora::ReadGameDataCache(file);
-    if (!text) return 1;
+    std::optional<std::string> read = velmora::ReadGameDataCache(file);
+    if (!read) return 1;
+    const velmora::SharedText text(std::move(*read));
     velmora::GameDataTextReader reader;
-    std::optional<velmora::GameDataDocument> doc = reader.Read(*text);
+    std::optional<velmora::GameDataDocument> doc = reader.Read(text);
     if (!doc || reader.lastPath() != velmora::GameDataTextReader::Path::Dedicated) return 1;
     seen = doc->animations.size();
   } else if (mode == "floor") {

@@ -2,32 +2,11 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace engine::json {
-namespace {
 
-// The first byte at or after `p` that ends a run of plain string bytes: a quote, a backslash or a control
-// byte (which JSON forbids inside strings).
-const char* PlainRunEnd(const char* p, const char* end) {
-#if defined(__SSE2__)
-  const __m128i quote = _mm_set1_epi8('"');
-  const __m128i backslash = _mm_set1_epi8('\\');
-  const __m128i control = _mm_set1_epi8(0x1f);
-  while (end - p >= 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    // max(v, 0x1f) == 0x1f exactly where v <= 0x1f, unsigned.
-    const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
-                                       _mm_cmpeq_epi8(_mm_max_epu8(v, control), control));
-    if (const int mask = _mm_movemask_epi8(stops)) return p + __builtin_ctz(static_cast<unsigned>(mask));
-    p += 16;
-  }
-#endif
-  while (p < end && static_cast<unsigned char>(*p) >= 0x20 && *p != '"' && *p != '\\') ++p;
-  return p;
-}
+namespace {
+using scanner_detail::PlainRunEnd;
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -132,10 +111,6 @@ bool Scanner::ScanString(std::string_view* out, std::string* scratch, bool& esca
   }
 }
 
-bool Scanner::String(std::string_view& out, std::string& scratch, bool& escaped) {
-  return ScanString(&out, &scratch, escaped);
-}
-
 bool Scanner::IsPlainAsciiString(std::string_view written) {
   if (written.size() < 2 || written.front() != '"' || written.back() != '"') return false;
   for (size_t i = 1; i + 1 < written.size(); ++i) {
@@ -145,7 +120,7 @@ bool Scanner::IsPlainAsciiString(std::string_view written) {
   return true;
 }
 
-bool Scanner::Number(NumberToken& out) {
+bool Scanner::ScanNumber(NumberToken& out) {
   if (!ok_) return false;
   SkipSpace();
   const char* const start = p_;

@@ -9,7 +9,33 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::json {
+
+namespace scanner_detail {
+// The first byte at or after `p` that ends a run of plain string bytes: a quote, a backslash or a control
+// byte (which JSON forbids inside strings).
+inline const char* PlainRunEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i control = _mm_set1_epi8(0x1f);
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // max(v, 0x1f) == 0x1f exactly where v <= 0x1f, unsigned.
+    const __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                                       _mm_cmpeq_epi8(_mm_max_epu8(v, control), control));
+    if (const int mask = _mm_movemask_epi8(stops)) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    p += 16;
+  }
+#endif
+  while (p < end && static_cast<unsigned char>(*p) >= 0x20 && *p != '"' && *p != '\\') ++p;
+  return p;
+}
+}  // namespace scanner_detail
 
 // Well inside Parse's kMaxDepth, so that nothing the scanner takes is refused for its depth.
 inline constexpr int kScannerMaxDepth = 200;
@@ -82,6 +108,7 @@ class Scanner {
   // Validates the string at p_; its contents go to `out` (a view or, with escapes, `scratch`) when asked for.
   bool ScanString(std::string_view* out, std::string* scratch, bool& escaped);
   bool Escape(std::string* scratch);
+  bool ScanNumber(NumberToken& out);
 
   const char* p_;
   const char* end_;
@@ -89,6 +116,40 @@ class Scanner {
   bool ok_ = true;
   std::string keyScratch_;
 };
+
+// The common cases (a string without escapes, a small integer) are read here, inline; the rest out of line.
+inline bool Scanner::String(std::string_view& out, std::string& scratch, bool& escaped) {
+  SkipSpace();
+  if (ok_ && p_ < end_ && *p_ == '"') {
+    const char* const start = p_ + 1;
+    const char* const stop = scanner_detail::PlainRunEnd(start, end_);
+    if (stop < end_ && *stop == '"') {
+      out = std::string_view(start, static_cast<size_t>(stop - start));
+      escaped = false;
+      p_ = stop + 1;
+      return true;
+    }
+  }
+  return ScanString(&out, &scratch, escaped);
+}
+
+inline bool Scanner::Number(NumberToken& out) {
+  SkipSpace();
+  const char* q = p_;
+  if (ok_ && q < end_ && *q >= '0' && *q <= '9') {
+    int64_t value = *q++ - '0';
+    if (value != 0)
+      while (q < end_ && *q >= '0' && *q <= '9' && q - p_ < 18) value = value * 10 + (*q++ - '0');
+    if (q == end_ || (*q != '.' && *q != 'e' && *q != 'E' && (*q < '0' || *q > '9'))) {
+      out.text = std::string_view(p_, static_cast<size_t>(q - p_));
+      out.integer = true;
+      out.value = value;
+      p_ = q;
+      return true;
+    }
+  }
+  return ScanNumber(out);
+}
 
 template <class Member>
 bool Scanner::Object(Member&& member) {

@@ -24,7 +24,7 @@ using velmora::ValuesPasser;
 using Fields = std::map<std::string, std::string>;  // JSON key -> the field it fills, printed
 
 std::string Print(const std::optional<std::string>& text) { return text ? "'" + *text + "'" : "<none>"; }
-std::string Print(const std::optional<std::string_view>& text) {
+std::string Print(const velmora::RecordText& text) {
   return text ? "'" + std::string(*text) + "'" : "<none>";
 }
 std::string Print(int32_t n) { return std::to_string(n); }
