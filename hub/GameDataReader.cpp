@@ -70,7 +70,7 @@ class Reading {
       if (!n) return Fail(where, key, "holds a value that is not an integer");
       ints[i] = *n;
     }
-    out = IntList(ints, a->size());
+    out = IntList(ints);
     return true;
   }
 
@@ -128,7 +128,7 @@ bool ReadItem(Reading& r, const value& v, AnimationData& item) {
     if (!n) return r.Fail("item category", "id", "is not an integer");
     ids[i++] = *n;
   }
-  item.category = IntList(ids, categories->size());
+  item.category = IntList(ids);
   const value* haveChapter = r.Key(*o, "have_chapter", "item");
   if (!haveChapter) return false;
   item.HaveChapter = IsNumberOne(*haveChapter);

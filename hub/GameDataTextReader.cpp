@@ -84,7 +84,7 @@ class Reading {
     std::string_view v;
     bool escaped = false;
     if (!s_.String(v, scratch_, escaped)) return false;
-    out = escaped || !views_ ? store_->Keep(v) : v;
+    out = escaped || !views_ ? store_->Keep(v) : store_->View(v);
     return true;
   }
   bool Ints(IntList& out) {
@@ -138,7 +138,7 @@ class Reading {
       if (!s_.String(v, scratch_, escaped)) return false;
       const std::string_view written(start, static_cast<size_t>(s_.position() - start));
       if (escaped || !Scanner::IsPlainAsciiString(written)) return s_.Stop();
-      out = views_ ? written : store_->Keep(written);
+      out = views_ ? store_->View(written) : store_->Keep(written);
       return true;
     }
     if (c == 't' || c == 'f' || c == 'n') {
@@ -149,7 +149,7 @@ class Reading {
     }
     Scanner::NumberToken n;
     if (!s_.Number(n) || !n.integer) return s_.Stop();
-    out = views_ ? n.text : store_->Keep(n.text);
+    out = views_ ? store_->View(n.text) : store_->Keep(n.text);
     return true;
   }
 

@@ -128,6 +128,8 @@ TEST_F(GameDataReaderDiff, TrickyDocumentsReadTheSameByBothReaders) {
       {"escaped and Persian strings", Doc("", "0", R"([{"id":3,"title":"\u06a9\u062a \"q\" \\u0041 \ud83d\ude00",)"
                                                    "\"img\":\"\xda\xa9\xd8\xaa\"}]"),
        Path::Dedicated},
+      {"a title of 70,000 bytes, past what a record text holds inline",
+       Doc("", "0", "[{\"id\":3,\"title\":\"" + std::string(70000, 'k') + "\",\"img\":\"a\"}]"), Path::Dedicated},
       {"a NUL escape in a title", Doc("", "0", R"([{"id":3,"title":"a\u0000b","img":"a"}])"), Path::Dedicated},
       {"a lone surrogate escape", Doc("", "0", R"([{"id":3,"title":"\ud800","img":"a"}])"), Path::General},
       {"invalid UTF-8, which the general reader keeps", Doc("", "0", "[{\"id\":3,\"title\":\"\xff\",\"img\":\"a\"}]"),

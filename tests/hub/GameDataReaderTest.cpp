@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "appstate/SharedText.h"
 #include "hub/GameDataReader.h"
 #include "hub/GameDataTextReader.h"
 #include "tests/support/JsonText.h"
@@ -189,6 +190,9 @@ TEST(GameDataReader, CopiedRecordsOutliveTheirDocumentReaderAndText) {
   const std::vector<Reader> readers = {
       {"general", [](const std::string& t) { return velmora::ReadGameDataText(t); }},
       {"dedicated", [dedicated](const std::string& t) { return dedicated->Read(std::string(t)); }},
+      // The records view a text whose last other holder is gone once the reading returns.
+      {"dedicated, viewing the text",
+       [dedicated](const std::string& t) { return dedicated->Read(velmora::SharedText(t)); }},
   };
   for (const Reader& reader : readers) {
     // The document of one reading, its text overwritten once the copy is taken.
