@@ -432,6 +432,24 @@ void BM_DedicatedReaderOnText(benchmark::State& state) {
 }
 BENCHMARK(BM_DedicatedReaderOnText)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The same on the served body once unescaped (indented), the records copying their strings (as the download
+// reads it: 1) or viewing the text (0).
+void BM_DedicatedReaderOnBody(benchmark::State& state) {
+  const Catalogue& c = CatalogueOf(10000);
+  const std::string body = velmora::UnescapeDownloadedBody(bench_support::ServedBodyText(c.text));
+  const velmora::SharedText shared(body);
+  const bool copies = state.range(0) == 1;
+  for (auto _ : state) {
+    velmora::GameDataTextReader reader;
+    std::optional<velmora::GameDataDocument> doc = copies ? reader.Read(std::string_view(body)) : reader.Read(shared);
+    if (!doc || reader.lastPath() != velmora::GameDataTextReader::Path::Dedicated) state.SkipWithError("not read");
+    state.PauseTiming();
+    doc.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DedicatedReaderOnBody)->ArgName("copies")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 namespace {

@@ -8,50 +8,59 @@ namespace engine::json {
 namespace {
 using scanner_detail::PlainRunEnd;
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+// -1 for a byte that is not a hexadecimal digit.
+constexpr auto kHex = [] {
+  struct Table {
+    signed char v[256];
+  } t{};
+  for (int c = 0; c < 256; ++c) t.v[c] = -1;
+  for (int c = 0; c < 10; ++c) t.v['0' + c] = static_cast<signed char>(c);
+  for (int c = 0; c < 6; ++c) {
+    t.v['a' + c] = static_cast<signed char>(10 + c);
+    t.v['A' + c] = static_cast<signed char>(10 + c);
+  }
+  return t;
+}();
 
 bool Hex4(const char* p, const char* end, uint32_t& out) {
   if (end - p < 4) return false;
   out = 0;
   for (int i = 0; i < 4; ++i) {
-    const int d = HexDigit(p[i]);
+    const int d = kHex.v[static_cast<unsigned char>(p[i])];
     if (d < 0) return false;
     out = out << 4 | static_cast<uint32_t>(d);
   }
   return true;
 }
 
-void AppendUtf8(uint32_t cp, std::string& out) {
+// Writes through a raw pointer: the output is sized once, to the escaped text, which it never outgrows.
+inline char* PutUtf8(char* o, uint32_t cp) {
   if (cp < 0x80) {
-    out += static_cast<char>(cp);
+    *o++ = static_cast<char>(cp);
   } else if (cp < 0x800) {
-    out += static_cast<char>(0xc0 | cp >> 6);
-    out += static_cast<char>(0x80 | (cp & 0x3f));
+    *o++ = static_cast<char>(0xc0 | cp >> 6);
+    *o++ = static_cast<char>(0x80 | (cp & 0x3f));
   } else if (cp < 0x10000) {
-    out += static_cast<char>(0xe0 | cp >> 12);
-    out += static_cast<char>(0x80 | (cp >> 6 & 0x3f));
-    out += static_cast<char>(0x80 | (cp & 0x3f));
+    *o++ = static_cast<char>(0xe0 | cp >> 12);
+    *o++ = static_cast<char>(0x80 | (cp >> 6 & 0x3f));
+    *o++ = static_cast<char>(0x80 | (cp & 0x3f));
   } else {
-    out += static_cast<char>(0xf0 | cp >> 18);
-    out += static_cast<char>(0x80 | (cp >> 12 & 0x3f));
-    out += static_cast<char>(0x80 | (cp >> 6 & 0x3f));
-    out += static_cast<char>(0x80 | (cp & 0x3f));
+    *o++ = static_cast<char>(0xf0 | cp >> 18);
+    *o++ = static_cast<char>(0x80 | (cp >> 12 & 0x3f));
+    *o++ = static_cast<char>(0x80 | (cp >> 6 & 0x3f));
+    *o++ = static_cast<char>(0x80 | (cp & 0x3f));
   }
+  return o;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-// p_ is just past a backslash.
-bool Scanner::Escape(std::string* scratch) {
-  if (p_ >= end_) return false;
-  char c = *p_++;
+// `r` is just past a backslash of a string that ends before `end`; the escape's bytes go to `o` (when
+// given). Returns past the escape, or null when it is none the scanner takes.
+const char* Scanner::Escape(const char* r, const char* end, char*& o) {
+  char c = *r++;
   switch (c) {
     case '"': case '\\': case '/': break;
     case 'b': c = '\b'; break;
@@ -61,25 +70,24 @@ bool Scanner::Escape(std::string* scratch) {
     case 't': c = '\t'; break;
     case 'u': {
       uint32_t cp = 0;
-      if (!Hex4(p_, end_, cp)) return false;
-      p_ += 4;
+      if (!Hex4(r, end, cp)) return nullptr;
+      r += 4;
       // A surrogate counts only as the first half of a pair; a lone one is left to the general parser.
-      if (cp >= 0xdc00 && cp <= 0xdfff) return false;
+      if (cp >= 0xdc00 && cp <= 0xdfff) return nullptr;
       if (cp >= 0xd800 && cp <= 0xdbff) {
         uint32_t low = 0;
-        if (end_ - p_ < 6 || p_[0] != '\\' || p_[1] != 'u' || !Hex4(p_ + 2, end_, low) || low < 0xdc00 ||
-            low > 0xdfff)
-          return false;
-        p_ += 6;
+        if (end - r < 6 || r[0] != '\\' || r[1] != 'u' || !Hex4(r + 2, end, low) || low < 0xdc00 || low > 0xdfff)
+          return nullptr;
+        r += 6;
         cp = 0x10000 + ((cp - 0xd800) << 10) + (low - 0xdc00);
       }
-      if (scratch) AppendUtf8(cp, *scratch);
-      return true;
+      if (o) o = PutUtf8(o, cp);
+      return r;
     }
-    default: return false;
+    default: return nullptr;
   }
-  if (scratch) *scratch += c;
-  return true;
+  if (o) *o++ = c;
+  return r;
 }
 
 bool Scanner::ScanString(std::string_view* out, std::string* scratch, bool& escaped) {
@@ -87,28 +95,59 @@ bool Scanner::ScanString(std::string_view* out, std::string* scratch, bool& esca
   if (!ok_) return false;
   SkipSpace();
   if (p_ >= end_ || *p_ != '"') return Stop();
-  const char* const start = ++p_;
-  p_ = PlainRunEnd(p_, end_);
-  if (p_ < end_ && *p_ == '"') {
-    if (out) *out = std::string_view(start, static_cast<size_t>(p_ - start));
-    ++p_;
+  const char* const start = p_ + 1;
+  // The closing quote first: every backslash takes the byte after it along, and nothing else but the quote
+  // may stop a run.
+  const char* q = start;
+  for (;;) {
+    q = PlainRunEnd(q, end_);
+    if (q >= end_) return Stop();
+    if (*q == '"') break;
+    if (*q != '\\' || end_ - q < 2) return Stop();  // a control byte, or a backslash at the end
+    escaped = true;
+    q += 2;
+  }
+  p_ = q + 1;
+  if (!escaped) {
+    if (out) *out = std::string_view(start, static_cast<size_t>(q - start));
     return true;
   }
-  escaped = true;
-  if (scratch) scratch->assign(start, static_cast<size_t>(p_ - start));
-  for (;;) {
-    if (p_ >= end_ || *p_ != '\\') return Stop();  // the end, or a control byte
-    ++p_;
-    if (!Escape(scratch)) return Stop();
-    const char* const run = p_;
-    p_ = PlainRunEnd(p_, end_);
-    if (scratch) scratch->append(run, static_cast<size_t>(p_ - run));
-    if (p_ < end_ && *p_ == '"') {
-      ++p_;
-      if (out) *out = scratch ? std::string_view(*scratch) : std::string_view();
-      return true;
-    }
+  char* o = nullptr;
+  if (scratch) {
+    scratch->resize(static_cast<size_t>(q - start));
+    o = scratch->data();
   }
+  for (const char* r = start; r < q;) {
+    if (*r != '\\') {
+      const char* b = static_cast<const char*>(std::memchr(r, '\\', static_cast<size_t>(q - r)));
+      if (!b) b = q;
+      if (o) {
+        std::memcpy(o, r, static_cast<size_t>(b - r));
+        o += b - r;
+      }
+      if (b == q) break;
+      r = b;
+    }
+    // Escapes come in runs (a text in another script is all of them): the common one, a character of the
+    // basic plane, is read here.
+    if (q - r >= 6 && r[1] == 'u') {
+      const int a = kHex.v[static_cast<unsigned char>(r[2])], b = kHex.v[static_cast<unsigned char>(r[3])],
+                c = kHex.v[static_cast<unsigned char>(r[4])], d = kHex.v[static_cast<unsigned char>(r[5])];
+      const auto cp = static_cast<uint32_t>((a << 12) | (b << 8) | (c << 4) | d);
+      if ((a | b | c | d) >= 0 && (cp < 0xd800 || cp > 0xdfff)) {
+        if (o) o = PutUtf8(o, cp);
+        r += 6;
+        continue;
+      }
+    }
+    r = Escape(r + 1, q, o);
+    if (!r) return Stop();
+  }
+  if (scratch) {
+    scratch->resize(static_cast<size_t>(o - scratch->data()));
+    if (out) *out = *scratch;
+  }
+  return true;
 }
 
 bool Scanner::IsPlainAsciiString(std::string_view written) {

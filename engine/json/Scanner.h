@@ -107,7 +107,7 @@ class Scanner {
   bool Enter() { return ++depth_ <= kScannerMaxDepth || Stop(); }
   // Validates the string at p_; its contents go to `out` (a view or, with escapes, `scratch`) when asked for.
   bool ScanString(std::string_view* out, std::string* scratch, bool& escaped);
-  bool Escape(std::string* scratch);
+  static const char* Escape(const char* r, const char* end, char*& o);
   bool ScanNumber(NumberToken& out);
 
   const char* p_;

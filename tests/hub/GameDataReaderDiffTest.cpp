@@ -180,6 +180,11 @@ TEST_F(GameDataReaderDiff, AGeneratedCatalogueIsReadByTheDedicatedReader) {
   const auto read = reader.Read(text);
   ASSERT_TRUE(read);
   EXPECT_EQ(read->animations.size(), 300u);
+  // As the content server serves it: indented, every non-ASCII character escaped.
+  const std::string body = bench_support::ServedBodyText(text);
+  ASSERT_NE(body.find("\\u06"), std::string::npos);
+  EXPECT_EQ(testing_support::GameDataReadersDiffer(reader, body), "");
+  EXPECT_EQ(reader.lastPath(), Path::Dedicated);
 }
 
 TEST_F(GameDataReaderDiff, TheFuzzCorpusReadsTheSameByBothReaders) {

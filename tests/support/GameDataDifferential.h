@@ -41,10 +41,11 @@ inline GameDataOutcome ReadWithDedicatedReader(velmora::GameDataTextReader& read
 
 // Empty when both readers give the same records and the same log lines.
 inline std::string GameDataReadersDiffer(velmora::GameDataTextReader& reader, std::string_view text) {
-  const GameDataOutcome general = ReadWithGeneralReader(text);
-  const GameDataOutcome dedicated = ReadWithDedicatedReader(reader, text);
   std::ostringstream why;
   const GameDataOutcome copied = ReadWithDedicatedReader(reader, text, true);
+  // Last, so that the reader's lastPath() is that of the start-up's reading.
+  const GameDataOutcome general = ReadWithGeneralReader(text);
+  const GameDataOutcome dedicated = ReadWithDedicatedReader(reader, text);
   if (copied.document != dedicated.document || copied.log != dedicated.log)
     why << "the dedicated reader's records differ between viewing the text and copying its strings; ";
   if (general.document.has_value() != dedicated.document.has_value()) {
