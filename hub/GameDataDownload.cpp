@@ -243,6 +243,15 @@ class Compactor {
   char* o_ = nullptr;
 };
 
+// Whether the text, less its outer whitespace, begins with "{" and ends with "}": every game-data document
+// does, and a cut-off or foreign body (a web page, nothing at all) does not.
+bool BracedObject(std::string_view text) {
+  size_t first = 0, last = text.size();
+  while (first < last && IsSpace(static_cast<unsigned char>(text[first]))) ++first;
+  while (last > first && IsSpace(static_cast<unsigned char>(text[last - 1]))) --last;
+  return last - first >= 2 && text[first] == '{' && text[last - 1] == '}';
+}
+
 }  // namespace
 
 std::string UnescapeDownloadedBody(std::string_view body) {
@@ -264,7 +273,15 @@ std::optional<std::string> PrintedGameDataText(std::string_view text) {
 DownloadedRecords ReadDownloadedBody(std::string_view body) {
   DownloadedRecords out;
   out.text = UnescapeDownloadedBody(body);
+  // The JSON reader decides what is JSON, as it does for every other answer; it runs only when the reader
+  // of the records cannot tell, or cannot be asked without a log line of its own.
+  auto isJson = [&] { return engine::json::Parse(out.text).has_value(); };
+  if (!BracedObject(out.text) && !isJson()) {
+    out.json = false;
+    return out;
+  }
   out.document = GameDataTextReader().Read(out.text);
+  if (!out.document) out.json = isJson();
   return out;
 }
 

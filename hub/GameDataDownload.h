@@ -27,9 +27,13 @@ std::optional<std::string> CompactWhenPrinterForm(std::string_view text);
 std::optional<std::string> PrintedGameDataText(std::string_view text);
 
 // The body's records, read on the calling thread; `text` keeps the unescaped text for the cache's write.
+// `json` is false when the body is not one JSON value (as the backend client's parse would find): no
+// document then, and a body that shows it at a glance (not braces around the rest) is refused without
+// the reader, so it logs nothing.
 struct DownloadedRecords {
   std::string text;
   std::optional<GameDataDocument> document;
+  bool json = true;
 };
 DownloadedRecords ReadDownloadedBody(std::string_view body);
 
