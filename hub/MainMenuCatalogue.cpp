@@ -47,14 +47,22 @@ void FreeInBackground(std::vector<AnimationData> records) {
   engine::RunInBackgroundUnowned([held] { std::vector<AnimationData>().swap(*held); }, [] {});
 }
 
+// The same for a body that is not cached.
+void FreeInBackground(std::shared_ptr<const std::string> body) {
+  if (!body) return;
+  engine::RunInBackgroundUnowned([body = std::move(body)]() mutable { body.reset(); }, [] {});
+}
+
 // Makes the cache text of the downloaded (unescaped) text and writes it on a job bound to no screen: it may
 // end after the menu is gone, and then stores the version alone. The version is stored only once the file is
 // written and flushed.
-void CacheInBackground(std::string text, engine::Ref<MainMenuController> menu, int32_t version) {
+void CacheInBackground(std::string text, std::shared_ptr<const std::string> body, engine::Ref<MainMenuController> menu,
+                       int32_t version) {
   engine::RunInBackgroundUnowned(
-      [text = std::move(text), file = GameDataCacheFile()]() mutable {
+      [text = std::move(text), body = std::move(body), file = GameDataCacheFile()]() mutable {
+        body.reset();  // the body and the text are freed here, not in a frame
         CacheWriteResult write = CacheDownloadedText(text, file);
-        std::string().swap(text);  // freed here, not in a frame
+        std::string().swap(text);
         return write;
       },
       [menu, version](CacheWriteResult write) {
@@ -69,6 +77,7 @@ void CacheInBackground(std::string text, engine::Ref<MainMenuController> menu, i
 // be read) the last good copy's text and records.
 struct BodyRead {
   DownloadedRecords download;
+  std::shared_ptr<const std::string> body;  // as received
   bool fresh = false;  // the records are the download's, and its text goes to the cache
   std::string printed;
 };
@@ -141,7 +150,7 @@ void MainMenuController::OnGameDataDownloaded(const ServerResponse& response) {
       [body = response.DataText, file = GameDataCacheFile()]() mutable {
         BodyRead read;
         read.download = ReadDownloadedBody(*body);
-        body.reset();  // when this is its last holder, it is freed here, not in a frame
+        read.body = std::move(body);  // freed by the cache job, off the way to the records
         read.fresh = read.download.document.has_value();
         if (!read.fresh) {
           std::string().swap(read.download.text);
@@ -159,7 +168,11 @@ void MainMenuController::OnGameDataDownloaded(const ServerResponse& response) {
           fail("the answer is not JSON");
           return;
         }
-        if (read.fresh) CacheInBackground(std::move(read.download.text), engine::Ref<MainMenuController>(this), version);
+        if (read.fresh)
+          CacheInBackground(std::move(read.download.text), std::move(read.body), engine::Ref<MainMenuController>(this),
+                            version);
+        else
+          FreeInBackground(std::move(read.body));
         OnGameDataCached(std::move(read.printed), std::move(read.download.document));
       });
 }
