@@ -240,7 +240,7 @@ void BM_DownloadBodyToCacheAndRecords(benchmark::State& state) {
 
   double mainCpu = 0, processCpu = 0, frameMs[2] = {0, 0};
   int frames = 0;
-  Timer shown, flushed, unescape, reader, workerUnescape, workerReader, floor;
+  Timer shown, flushed, unescape, reader, workerUnescape, workerReader, floor, freshFloor;
   for (auto _ : state) {
     engine::Prefs::SetInt(velmora::prefs_keys::kGameDataJsonVersion, 4);
     std::filesystem::remove(velmora::GameDataCacheFile());
@@ -293,6 +293,15 @@ void BM_DownloadBodyToCacheAndRecords(benchmark::State& state) {
         std::optional<velmora::GameDataDocument> freshDoc;
         workerReader.Time([&] { freshDoc = velmora::GameDataTextReader().Read(fresh); });
       }).join();
+      // The floor too, for reference: the figure's worker meets fresh memory, the floor below memory it has
+      // used before.
+      std::thread([&] {
+        std::optional<boost::json::value> tree;
+        freshFloor.Time([&] {
+          boost::system::error_code ec;
+          tree = boost::json::parse(body, ec);
+        });
+      }).join();
       std::optional<boost::json::value> parsed;
       floor.Time([&] {
         boost::system::error_code ec;
@@ -313,6 +322,7 @@ void BM_DownloadBodyToCacheAndRecords(benchmark::State& state) {
   state.counters["fresh_thread_unescape_ms"] = workerUnescape.Ms(state);
   state.counters["fresh_thread_reader_ms"] = workerReader.Ms(state);
   state.counters["floor_boost_parse_ms"] = floor.Ms(state);
+  state.counters["fresh_thread_boost_parse_ms"] = freshFloor.Ms(state);
   state.counters["cpu_ratio_to_floor"] = mainCpu / n * 1e3 / floor.Ms(state);
   state.counters["shown_ratio_to_floor"] = shown.Ms(state) / floor.Ms(state);
   state.counters["body_MB"] = static_cast<double>(body.size()) / 1e6;
