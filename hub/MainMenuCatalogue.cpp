@@ -47,12 +47,6 @@ void FreeInBackground(std::vector<AnimationData> records) {
   engine::RunInBackgroundUnowned([held] { std::vector<AnimationData>().swap(*held); }, [] {});
 }
 
-// The same for a body that is not cached.
-void FreeInBackground(std::shared_ptr<const std::string> body) {
-  if (!body) return;
-  engine::RunInBackgroundUnowned([body = std::move(body)]() mutable { body.reset(); }, [] {});
-}
-
 // Makes the cache text of the downloaded (unescaped) text and writes it on a job bound to no screen: it may
 // end after the menu is gone, and then stores the version alone. The version is stored only once the file is
 // written and flushed.
@@ -153,6 +147,7 @@ void MainMenuController::OnGameDataDownloaded(const ServerResponse& response) {
         read.body = std::move(body);  // freed by the cache job, off the way to the records
         read.fresh = read.download.document.has_value();
         if (!read.fresh) {
+          read.body.reset();
           std::string().swap(read.download.text);
           if (!read.download.json) return read;
           // The last good copy (and its stored version) stays; its catalogue is shown meanwhile.
@@ -171,8 +166,6 @@ void MainMenuController::OnGameDataDownloaded(const ServerResponse& response) {
         if (read.fresh)
           CacheInBackground(std::move(read.download.text), std::move(read.body), engine::Ref<MainMenuController>(this),
                             version);
-        else
-          FreeInBackground(std::move(read.body));
         OnGameDataCached(std::move(read.printed), std::move(read.download.document));
       });
 }
