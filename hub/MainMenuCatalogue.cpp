@@ -5,6 +5,7 @@
 #include "appstate/GameDataFile.h"
 #include "appstate/PrefsKeys.h"
 #include "appstate/ValuesPasser.h"
+#include "backend/PendingReply.h"
 #include "backend/ServerConnectionController.h"
 #include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
@@ -163,9 +164,14 @@ void MainMenuController::OnGameDataDownloaded(const ServerResponse& response) {
           fail("the answer is not JSON");
           return;
         }
-        if (read.fresh)
-          CacheInBackground(std::move(read.download.text), std::move(read.body), engine::Ref<MainMenuController>(this),
-                            version);
+        if (read.fresh) {
+          // Begun in the next frame, once this one has shown the records: on a busy core the cache job would
+          // otherwise take its time from the showing frame.
+          RunInLaterFrame([text = std::move(read.download.text), body = std::move(read.body),
+                           menu = engine::Ref<MainMenuController>(this), version]() mutable {
+            CacheInBackground(std::move(text), std::move(body), menu, version);
+          });
+        }
         OnGameDataCached(std::move(read.printed), std::move(read.download.document));
       });
 }
