@@ -14,6 +14,10 @@ RequestPlan HubRead(std::string url, bool noDataSuccess) {
   return WithNoDataSuccess(Get(std::move(url), kHttp, 30, CompletionRule::WholeDocument, FailureRule::NoDataAnswer),
                            noDataSuccess);
 }
+
+std::string GameDataUrl(const std::string& appid) {
+  return ServerConnectionController::HubHost() + "/storage/json_v2/json_data/" + appid + ".txt";
+}
 }  // namespace
 
 void ServerConnectionController::GetJsonDataVersion(std::string appid, ResponseCallback responseCallback) {
@@ -22,8 +26,18 @@ void ServerConnectionController::GetJsonDataVersion(std::string appid, ResponseC
 }
 
 void ServerConnectionController::GetJsonData(std::string appid, ResponseCallback responseCallback) {
-  Begin("GetJsonData", [](const std::string& url) { return HubRead(url, false); },
-        HubHost() + "/storage/json_v2/json_data/" + appid + ".txt", std::move(responseCallback));
+  Begin("GetJsonData", [](const std::string& url) { return HubRead(url, false); }, GameDataUrl(appid),
+        std::move(responseCallback));
+}
+
+void ServerConnectionController::GetJsonDataText(std::string appid, ResponseCallback responseCallback) {
+  Begin("GetJsonData",
+      [](const std::string& url) {
+        RequestPlan p = HubRead(url, false);
+        p.handBody = true;
+        return p;
+      },
+      GameDataUrl(appid), std::move(responseCallback));
 }
 
 void ServerConnectionController::GetAppCategory(std::string appid, ResponseCallback responseCallback) {

@@ -34,6 +34,8 @@ struct RequestPlan {
   OutcomeCheck check = OutcomeCheck::Http;
   CompletionRule completion = CompletionRule::WholeDocument;
   FailureRule failure = FailureRule::Plain;
+  // Whole document only: the body goes to DataText as received, and no tree is built from it.
+  bool handBody = false;
   std::string_view completionLog;  // written before the unescaped body; empty: no completion line
   std::string logSecret;           // an input (a password) that a logged body must not show, even echoed back
   bool logFailure = true;

@@ -149,7 +149,7 @@ engine::Routine ServerConnectionController::Run(RequestPlan plan, PlanBuilder bu
     if (plan.logFailure && shouldShowLog) logLine = result.error + " " + std::to_string(result.status);
     ApplyFailure(plan, build, route, result.status, result.error, reply, response);
   } else {
-    logLine = ApplyCompletion(plan, result.body, response);
+    logLine = ApplyCompletion(plan, std::move(result.body), response);
   }
   // The line is written once the callback has run, so that a secret the callback stores from this very
   // answer (a newly issued token under any key, a password) is masked in it too. Nothing after the
@@ -208,13 +208,22 @@ void ServerConnectionController::ApplyFailure(const RequestPlan& plan, const Pla
   }
 }
 
-std::string ServerConnectionController::ApplyCompletion(const RequestPlan& plan, const std::string& body,
+std::string ServerConnectionController::ApplyCompletion(const RequestPlan& plan, std::string body,
                                                         ServerResponse& response) const {
   if (plan.completion == CompletionRule::NoReading) return {};
   if (plan.completion == CompletionRule::RawText) {
     response.Success = true;
-    response.Message = body;
+    response.Message = std::move(body);
     return {};
+  }
+  if (plan.completion == CompletionRule::WholeDocument && plan.handBody) {
+    // The caller unescapes and reads the text itself; the line it would log is the same as below.
+    std::string logLine;
+    if (shouldShowLog && !plan.completionLog.empty())
+      logLine = std::string(plan.completionLog) + velmora::DecodeEncodedNonAsciiCharacters(body);
+    response.Success = true;
+    response.DataText = std::make_shared<const std::string>(std::move(body));
+    return logLine;
   }
 
   // The plain unescaped text is only needed for the success word and the log; the reader gets the JSON-safe form.

@@ -89,6 +89,10 @@ class ServerConnectionController : public engine::Component {
   // --- Catalogue ---
   void GetJsonDataVersion(std::string appid, ResponseCallback responseCallback);
   void GetJsonData(std::string appid, ResponseCallback responseCallback);
+  // GetJsonData's request with every rule of it (URL, time-out, failure rules, no-data answer, log lines,
+  // warnings under its name), except that a completed answer carries its body in DataText instead of a
+  // parsed DataJson: for the menu's download, which unescapes and reads the text on a worker.
+  void GetJsonDataText(std::string appid, ResponseCallback responseCallback);
   void GetJsonPrefData(TextCallback responseCallback);
   void GetAppCategory(std::string appid, ResponseCallback responseCallback);
   // The seven below have no caller in this app; for a browser that asks the backend per category or id.
@@ -149,7 +153,7 @@ class ServerConnectionController : public engine::Component {
   void ApplyFailure(const RequestPlan& plan, const PlanBuilder& build, const std::string& route, int status,
                     const std::string& error, const Reply& reply, ServerResponse& response);
   // Fills the envelope; returns the completion log line (before redaction) when one is due, else empty.
-  std::string ApplyCompletion(const RequestPlan& plan, const std::string& body, ServerResponse& response) const;
+  std::string ApplyCompletion(const RequestPlan& plan, std::string body, ServerResponse& response) const;
   bool RouteIsOnFixedBackendHost(std::string_view route) const;
 };
 

@@ -264,7 +264,11 @@ std::optional<std::string> PrintedGameDataText(std::string_view text) {
 DownloadedRecords ReadDownloadedBody(std::string_view body) {
   DownloadedRecords out;
   out.text = UnescapeDownloadedBody(body);
-  out.document = GameDataTextReader().Read(out.text);
+  // What the records reader vouches for needs no other look. Otherwise the JSON reader decides what is JSON,
+  // as it does for every other answer, and only a JSON body reaches the general reader with its log lines.
+  if ((out.document = GameDataTextReader().ReadVouched(out.text))) return out;
+  out.json = engine::json::Parse(out.text).has_value();
+  if (out.json) out.document = ReadGameDataText(out.text);
   return out;
 }
 

@@ -27,9 +27,12 @@ std::optional<std::string> CompactWhenPrinterForm(std::string_view text);
 std::optional<std::string> PrintedGameDataText(std::string_view text);
 
 // The body's records, read on the calling thread; `text` keeps the unescaped text for the cache's write.
+// `json` is false when the body is not one JSON value (as the backend client's parse would find): no
+// document then, and no log line of the records' readers.
 struct DownloadedRecords {
   std::string text;
   std::optional<GameDataDocument> document;
+  bool json = true;
 };
 DownloadedRecords ReadDownloadedBody(std::string_view body);
 

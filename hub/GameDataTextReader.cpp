@@ -317,14 +317,21 @@ std::optional<GameDataDocument> GameDataTextReader::Read(std::string_view text) 
 
 std::optional<GameDataDocument> GameDataTextReader::Read(std::string_view text,
                                                          std::shared_ptr<const std::string> holder) {
+  if (std::optional<GameDataDocument> doc = Vouched(text, std::move(holder))) return doc;
+  return ReadGameDataText(text);
+}
+
+std::optional<GameDataDocument> GameDataTextReader::ReadVouched(std::string_view text) {
+  return Vouched(text, nullptr);
+}
+
+std::optional<GameDataDocument> GameDataTextReader::Vouched(std::string_view text,
+                                                            std::shared_ptr<const std::string> holder) {
   GameDataDocument doc;
   Reading reading(text, std::move(holder), scratch_, ints_);
-  if (reading.Document(doc)) {
-    lastPath_ = Path::Dedicated;
-    return doc;
-  }
-  lastPath_ = Path::General;
-  return ReadGameDataText(text);
+  lastPath_ = reading.Document(doc) ? Path::Dedicated : Path::General;
+  if (lastPath_ == Path::General) return std::nullopt;
+  return doc;
 }
 
 }  // namespace velmora

@@ -24,12 +24,16 @@ class GameDataTextReader {
   std::optional<GameDataDocument> Read(const SharedText& text);
   // The records copy their strings into their store, so `text` need not outlive them.
   std::optional<GameDataDocument> Read(std::string_view text);
+  // The same, but only what this reader vouches for: nothing, and no log line, where Read would hand the text
+  // to ReadGameDataText.
+  std::optional<GameDataDocument> ReadVouched(std::string_view text);
 
   // Which reader the last Read used.
   Path lastPath() const { return lastPath_; }
 
  private:
   std::optional<GameDataDocument> Read(std::string_view text, std::shared_ptr<const std::string> holder);
+  std::optional<GameDataDocument> Vouched(std::string_view text, std::shared_ptr<const std::string> holder);
 
   // Kept across readings, so a reader reused for many documents allocates them once.
   std::string scratch_;

@@ -5,6 +5,7 @@
 #include "appstate/GameDataFile.h"
 #include "appstate/PrefsKeys.h"
 #include "appstate/ValuesPasser.h"
+#include "backend/PendingReply.h"
 #include "backend/ServerConnectionController.h"
 #include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
@@ -47,14 +48,16 @@ void FreeInBackground(std::vector<AnimationData> records) {
   engine::RunInBackgroundUnowned([held] { std::vector<AnimationData>().swap(*held); }, [] {});
 }
 
-// Prints the downloaded tree and writes it to the cache on a job bound to no screen: it may end after the menu
-// is gone, and then stores the version alone. The version is stored only once the file is written and flushed.
-void CacheInBackground(std::shared_ptr<const boost::json::value> json, engine::Ref<MainMenuController> menu,
+// Makes the cache text of the downloaded (unescaped) text and writes it on a job bound to no screen: it may
+// end after the menu is gone, and then stores the version alone. The version is stored only once the file is
+// written and flushed.
+void CacheInBackground(std::string text, std::shared_ptr<const std::string> body, engine::Ref<MainMenuController> menu,
                        int32_t version) {
   engine::RunInBackgroundUnowned(
-      [json = std::move(json), file = GameDataCacheFile()]() mutable {
-        CacheWriteResult write = CacheDownloadedTree(*json, file);
-        json.reset();  // freed here, not in a frame
+      [text = std::move(text), body = std::move(body), file = GameDataCacheFile()]() mutable {
+        body.reset();  // the body and the text are freed here, not in a frame
+        CacheWriteResult write = CacheDownloadedText(text, file);
+        std::string().swap(text);
         return write;
       },
       [menu, version](CacheWriteResult write) {
@@ -64,6 +67,15 @@ void CacheInBackground(std::shared_ptr<const boost::json::value> json, engine::R
         if (MainMenuController* m = menu.get()) m->jsondatastr = std::move(write.printed);
       });
 }
+
+// What the worker makes of the downloaded body: its records and unescaped text, or (when the records cannot
+// be read) the last good copy's text and records.
+struct BodyRead {
+  DownloadedRecords download;
+  std::shared_ptr<const std::string> body;  // as received
+  bool fresh = false;  // the records are the download's, and its text goes to the cache
+  std::string printed;
+};
 
 }  // namespace
 
@@ -107,42 +119,60 @@ engine::Routine MainMenuController::TakeGameData() {
     co_return;
   }
   const engine::Ref<MainMenuController> self(this);
-  server->GetJsonData(AppId(values()), [self](const ServerResponse& response) {
+  // The body itself, not a tree: it is unescaped and read on a worker.
+  server->GetJsonDataText(AppId(values()), [self](const ServerResponse& response) {
     if (MainMenuController* menu = self.get()) menu->OnGameDataDownloaded(response);
   });
 }
 
 void MainMenuController::OnGameDataDownloaded(const ServerResponse& response) {
-  if (!response.Success || !response.DataJson) {
-    engine::Debug::LogWarning("Menu: the game-data download failed: " +
-                              (response.Success ? std::string("the answer is not JSON") : response.Message));
+  auto fail = [this](const std::string& why) {
+    engine::Debug::LogWarning("Menu: the game-data download failed: " + why);
     SendMenuEvent("GetJsonData_fail");
     FailedToConnect();
+  };
+  if (!response.Success || !response.DataText) {
+    fail(response.Success ? std::string("the answer is not JSON") : response.Message);
     return;
   }
-  // The records are read on a worker and shown as soon as they are; the print and the cache write follow on a
-  // job of their own, and only once the file is flushed is the new version stored, so a crash before that
-  // leaves the old version with the old cache. The answer's tree is only read on workers.
+  // The body is unescaped and its records read on a worker, and shown as soon as they are; the cache text
+  // (the compact copy when it is the printer's, else printed), its encoding and the write follow on a job of
+  // their own, and only once the file is flushed is the new version stored, so a crash before that leaves the
+  // old version with the old cache.
   const int32_t version = WantedVersion(values());
   engine::RunInBackground(
       *this,
-      [json = response.DataJson, file = GameDataCacheFile()]() mutable {
-        DownloadedGameData download;
-        download.document = ReadGameDataDocument(*json);
-        if (!download.document) {
-          json.reset();  // the tree is plain data: when this is its last holder, it is freed here, not in a frame
+      [body = response.DataText, file = GameDataCacheFile()]() mutable {
+        BodyRead read;
+        read.download = ReadDownloadedBody(*body);
+        read.body = std::move(body);  // freed by the cache job, off the way to the records
+        read.fresh = read.download.document.has_value();
+        if (!read.fresh) {
+          read.body.reset();
+          std::string().swap(read.download.text);
+          if (!read.download.json) return read;
           // The last good copy (and its stored version) stays; its catalogue is shown meanwhile.
           engine::Debug::LogWarning("Menu: the downloaded game data cannot be read; the cached catalogue stays");
           std::optional<std::string> old = ReadGameDataCache(file);
-          download.printed = old.value_or(std::string());
-          if (old && !old->empty()) download.document = GameDataTextReader().Read(*old);
+          read.printed = old.value_or(std::string());
+          if (old && !old->empty()) read.download.document = GameDataTextReader().Read(*old);
         }
-        return std::make_pair(std::move(download), std::move(json));
+        return read;
       },
-      [this, version](std::pair<DownloadedGameData, std::shared_ptr<const boost::json::value>> read) {
-        auto& [download, json] = read;
-        if (json) CacheInBackground(std::move(json), engine::Ref<MainMenuController>(this), version);
-        OnGameDataCached(std::move(download.printed), std::move(download.document));
+      [this, version, fail](BodyRead read) {
+        if (!read.download.json) {
+          fail("the answer is not JSON");
+          return;
+        }
+        if (read.fresh) {
+          // Begun in the next frame, once this one has shown the records: on a busy core the cache job would
+          // otherwise take its time from the showing frame.
+          RunInLaterFrame([text = std::move(read.download.text), body = std::move(read.body),
+                           menu = engine::Ref<MainMenuController>(this), version]() mutable {
+            CacheInBackground(std::move(text), std::move(body), menu, version);
+          });
+        }
+        OnGameDataCached(std::move(read.printed), std::move(read.download.document));
       });
 }
 

@@ -22,16 +22,27 @@
 #include <thread>
 
 #include "appstate/GameDataFile.h"
+#include "appstate/PrefsKeys.h"
 #include "appstate/SharedText.h"
 #include "appstate/Unescape.h"
 #include "appstate/Utf16Le.h"
 #include "bench/support/Catalogue.h"
 #include "bench/support/Floor.h"
+#include "bench/support/BenchEngine.h"
+#include "engine/Engine.h"
+#include "engine/http/Http.h"
+#include "engine/http/ScriptedTransport.h"
 #include "engine/json/Json.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/scene/SceneManager.h"
 #include "hub/CacheFiles.h"
 #include "hub/GameDataDownload.h"
 #include "hub/GameDataReader.h"
 #include "hub/GameDataTextReader.h"
+#include "hub/MainMenuController.h"
+#include "platform/Services.h"
+#include "platform/browser/ScriptedBrowser.h"
+#include "tests/support/MenuScene.h"
 
 namespace {
 
@@ -194,70 +205,133 @@ void BM_WarmCacheFreshProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_WarmCacheFreshProcess)->Arg(10000)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The download as the app runs it: the backend client's unescape and tree, then on the worker the printed
-// document, the cache file and the records. served:1 is the body as the content server sends it (indented,
-// non-ASCII as escapes); served:0 the compact UTF-8 document (the row's figure before the body was honest).
+// The download as the menu runs it, in the menu scene on the virtual clock (lockstep: a frame's delivery point
+// waits for the jobs of the frame before, so a frame that waits costs no CPU of its own): from the frame in
+// which the answer arrives, the backend client hands the body over as received, a worker unescapes it and
+// reads its records, the next frame shows them (the category page built); a job then makes the cache text,
+// encodes it and writes and flushes the file, and the version is stored. Timed: the main thread's CPU and the
+// wall time from the answer's frame to the records shown (the benchmark's time), and to the version stored;
+// the process's CPU in the same frames (the worker's share beside the main thread's). Out of the figures, in
+// the same iteration: the worker's two steps alone, on this thread (memory it has used before) and on a
+// fresh thread (as fresh as the worker's), and Boost.JSON parsing the same body, the floor. served:1 is the body as the content server sends it (indented, non-ASCII as escapes);
+// served:0 the compact UTF-8 document.
 void BM_DownloadBodyToCacheAndRecords(benchmark::State& state) {
-  const Catalogue& c = CatalogueOf(static_cast<int>(state.range(0)));
+  const int count = static_cast<int>(state.range(0));
+  const Catalogue& c = CatalogueOf(count);
   const std::string body = state.range(1) == 1 ? bench_support::ServedBodyText(c.text) : c.text;
-  const std::filesystem::path file = c.file.string() + ".download";
-  double pathCpu = 0;
-  Timer path, floor, parse, print, write, records, encode;
+  engine::EngineOptions o = bench_support::BenchEngineOptions("storybook-bench-hub-body");
+  testing_support::MenuSceneOptions options;
+  o.buildList = {{"Home", [] {}}, {"VelmoraScene", [&options] { testing_support::BuildMenuScene(options); }}};
+  engine::Engine engine(std::move(o));
+  platform::Services::SetBrowser(std::make_shared<platform::ScriptedBrowser>());
+  auto scripted = std::make_unique<engine::ScriptedTransport>();
+  engine::ScriptedTransport& net = *scripted;
+  engine::Http::Install(std::move(scripted));
+  const std::string hub = "http://hub.bench";
+  const std::string dataUrl = hub + "/storage/json_v2/json_data/app7.txt";
+  net.Answer(options.toonsHost + "/velmoralink.txt", engine::ScriptedAnswer::Ok(hub + "#" + hub + "#100"));
+  net.Answer(options.messagesHost + "/velmoralink.txt", engine::ScriptedAnswer::Ok(hub + "#" + hub + "#100"));
+  net.Answer(hub + "/storage/json_v2/json_ver/app7.txt", engine::ScriptedAnswer::Ok(R"({"version":5})"));
+  net.Answer(dataUrl, engine::ScriptedAnswer::Ok(body));
+  auto requested = [&] {
+    return std::count_if(net.requests().begin(), net.requests().end(),
+                         [&](const engine::RecordedRequest& r) { return r.request.url == dataUrl; });
+  };
+
+  double mainCpu = 0, processCpu = 0, frameMs[2] = {0, 0};
+  int frames = 0;
+  Timer shown, flushed, unescape, reader, workerUnescape, workerReader, floor, freshFloor;
   for (auto _ : state) {
-    std::shared_ptr<const boost::json::value> tree;
-    velmora::DownloadedGameData download;
-    // The path as the menu's worker runs it (records read beside the print and the write).
+    engine::Prefs::SetInt(velmora::prefs_keys::kGameDataJsonVersion, 4);
+    std::filesystem::remove(velmora::GameDataCacheFile());
+    const auto before = requested();
+    engine::SceneManager::LoadScene("VelmoraScene");
+    for (int i = 0; i < 600 && requested() == before; ++i) engine.Step();
+    // The answer arrives in the next frame.
+    velmora::MainMenuController* menu = nullptr;
+    auto recordsShown = [&] {
+      menu = velmora::MainMenuController::Instance.get().get();
+      return menu && menu->JsonData.Animations.size() == static_cast<size_t>(count) &&
+             menu->categoryObjectParent->childCount() > 0;
+    };
+    frames = 0;
+    const auto start = Clock::now();
     const double cpuStart = bench_support::FigureAndFloor::ThreadSeconds();
-    path.Time([&] {
-      parse.Time([&] { tree = velmora::ParseResponseText(body); });
-      download = velmora::CacheAndReadDownloadedGameData(*tree, file);
-    });
-    pathCpu += bench_support::FigureAndFloor::ThreadSeconds() - cpuStart;
-    state.PauseTiming();
-    if (!download.cached || !download.document) state.SkipWithError("not written or not read");
-    {
-      // Its steps one after another, out of the path's figure.
-      std::string printed;
-      print.Time([&] { printed = engine::json::Serialize(*tree); });
-      write.Time([&] {
-        if (!velmora::WriteGameDataCache(file, printed)) state.SkipWithError("not written");
-      });
-      std::string utf16;
-      encode.Time([&] { utf16 = velmora::EncodeUtf16Le(printed); });
-      benchmark::DoNotOptimize(utf16);
-      std::optional<velmora::GameDataDocument> doc;
-      records.Time([&] { doc = velmora::ReadGameDataDocument(*tree); });
-      if (printed != download.printed || doc != download.document) state.SkipWithError("results differ");
+    timespec p0{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &p0);
+    while (!recordsShown() && frames < 600) {
+      const auto f0 = Clock::now();
+      engine.Step();
+      frameMs[std::min(frames, 1)] += std::chrono::duration<double, std::milli>(Clock::now() - f0).count();
+      ++frames;
     }
-    tree.reset();
-    download = {};
-    std::optional<boost::json::value> parsed;
-    floor.Time([&] {
-      boost::system::error_code ec;
-      parsed = boost::json::parse(body, ec);
-    });
-    parsed.reset();  // the floor leaves out freeing its tree, as the path's figure does
-    state.ResumeTiming();
+    timespec p1{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &p1);
+    processCpu += (p1.tv_sec - p0.tv_sec) * 1e3 + (p1.tv_nsec - p0.tv_nsec) / 1e6;
+    const auto shownAt = Clock::now();
+    mainCpu += bench_support::FigureAndFloor::ThreadSeconds() - cpuStart;
+    shown.total += shownAt - start;
+    state.SetIterationTime(std::chrono::duration<double>(shownAt - start).count());
+    for (int i = 0; i < 600 && engine::Prefs::GetInt(velmora::prefs_keys::kGameDataJsonVersion, 0) != 5; ++i)
+      engine.Step();
+    flushed.total += Clock::now() - start;
+    if (frames >= 600 || engine::Prefs::GetInt(velmora::prefs_keys::kGameDataJsonVersion, 0) != 5)
+      state.SkipWithError("the records never showed or the version was never stored");
+    engine::SceneManager::LoadScene("Home");
+    engine.Step();
+    {
+      // The worker's steps alone, and the floor; their memory freed outside the timers.
+      std::string text;
+      unescape.Time([&] { text = velmora::UnescapeDownloadedBody(body); });
+      std::optional<velmora::GameDataDocument> doc;
+      reader.Time([&] { doc = velmora::GameDataTextReader().Read(text); });
+      if (!doc || doc->animations.size() != static_cast<size_t>(count)) state.SkipWithError("not read");
+      // The same on a thread of its own, whose memory is as fresh as the menu's worker's.
+      std::thread([&] {
+        std::string fresh;
+        workerUnescape.Time([&] { fresh = velmora::UnescapeDownloadedBody(body); });
+        std::optional<velmora::GameDataDocument> freshDoc;
+        workerReader.Time([&] { freshDoc = velmora::GameDataTextReader().Read(fresh); });
+      }).join();
+      // The floor too, for reference: the figure's worker meets fresh memory, the floor below memory it has
+      // used before.
+      std::thread([&] {
+        std::optional<boost::json::value> tree;
+        freshFloor.Time([&] {
+          boost::system::error_code ec;
+          tree = boost::json::parse(body, ec);
+        });
+      }).join();
+      std::optional<boost::json::value> parsed;
+      floor.Time([&] {
+        boost::system::error_code ec;
+        parsed = boost::json::parse(body, ec);
+      });
+    }
   }
-  std::filesystem::remove(file);
-  state.counters["path_ms"] = path.Ms(state);
-  state.counters["unescape_and_tree_ms"] = parse.Ms(state);
-  state.counters["print_ms"] = print.Ms(state);
-  state.counters["utf16_and_write_ms"] = write.Ms(state);
-  state.counters["of_which_utf16_ms"] = encode.Ms(state);
-  state.counters["records_ms"] = records.Ms(state);
-  state.counters["steps_in_turn_ms"] = parse.Ms(state) + print.Ms(state) + write.Ms(state) + records.Ms(state);
-  state.counters["floor_boost_parse_ms"] = floor.Ms(state);
-  state.counters["ratio_to_floor"] = path.Ms(state) / floor.Ms(state);
   const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-  // CPU of the thread that runs the path (the records' thread beside it not counted).
-  state.counters["path_thread_cpu_ms"] = pathCpu / n * 1e3;
-  state.counters["cpu_ratio_to_floor"] = pathCpu / n * 1e3 / floor.Ms(state);
+  state.counters["records_shown_ms"] = shown.Ms(state);
+  state.counters["main_thread_cpu_ms"] = mainCpu / n * 1e3;
+  state.counters["frames_to_shown"] = frames;
+  state.counters["process_cpu_ms"] = processCpu / n;
+  state.counters["answer_frame_ms"] = frameMs[0] / n;
+  state.counters["showing_frames_ms"] = frameMs[1] / n;
+  state.counters["version_stored_ms"] = flushed.Ms(state);
+  state.counters["alone_unescape_ms"] = unescape.Ms(state);
+  state.counters["alone_reader_ms"] = reader.Ms(state);
+  state.counters["fresh_thread_unescape_ms"] = workerUnescape.Ms(state);
+  state.counters["fresh_thread_reader_ms"] = workerReader.Ms(state);
+  state.counters["floor_boost_parse_ms"] = floor.Ms(state);
+  state.counters["fresh_thread_boost_parse_ms"] = freshFloor.Ms(state);
+  state.counters["cpu_ratio_to_floor"] = mainCpu / n * 1e3 / floor.Ms(state);
+  state.counters["shown_ratio_to_floor"] = shown.Ms(state) / floor.Ms(state);
   state.counters["body_MB"] = static_cast<double>(body.size()) / 1e6;
+  state.SetLabel(KernelLabel());
 }
 BENCHMARK(BM_DownloadBodyToCacheAndRecords)
     ->ArgsProduct({{10000}, {1, 0}})
     ->ArgNames({"items", "served"})
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 // The download pipeline on the body as served: the calling thread (the main thread in the menu's place)

@@ -47,6 +47,8 @@ std::vector<Operation> Operations() {
       {"GetUserDetails", [](auto& c, auto cb) { c.GetUserDetails("0912", cb); }, kCannotConnect},
       {"GetJsonDataVersion", [](auto& c, auto cb) { c.GetJsonDataVersion("app7", cb); }, kCannotConnect},
       {"GetJsonData", [](auto& c, auto cb) { c.GetJsonData("app7", cb); }, kCannotConnect},
+      // The text form warns under the operation's own name.
+      {"GetJsonData", [](auto& c, auto cb) { c.GetJsonDataText("app7", cb); }, kCannotConnect},
       {"GetAppCategory", [](auto& c, auto cb) { c.GetAppCategory("app7", cb); }, kCannotConnect},
       {"GetAppCategoryAnimation", [](auto& c, auto cb) { c.GetAppCategoryAnimation("app7", 2, cb); },
        kCannotConnect},

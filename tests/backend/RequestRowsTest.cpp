@@ -79,6 +79,8 @@ std::vector<Row> Rows() {
        S(kHub, "/storage/json_v2/json_ver/app7.txt"), {}, false, 30},
       {"GetJsonData", [](auto& c, auto cb) { c.GetJsonData("app7", cb); }, HttpMethod::Get,
        S(kHub, "/storage/json_v2/json_data/app7.txt"), {}, false, 30},
+      {"GetJsonDataText", [](auto& c, auto cb) { c.GetJsonDataText("app7", cb); }, HttpMethod::Get,
+       S(kHub, "/storage/json_v2/json_data/app7.txt"), {}, false, 30},
       {"GetAppCategory", [](auto& c, auto cb) { c.GetAppCategory("app7", cb); }, HttpMethod::Get,
        S(kHub, "/app/animation/category/app7"), {}, false, 30},
       {"GetAppCategoryAnimation", [](auto& c, auto cb) { c.GetAppCategoryAnimation("app7", 12, cb); },

@@ -91,6 +91,42 @@ TEST(GameDataDownload, ACompactCopyOfAnyMutatedDocumentIsThePrintersText) {
   EXPECT_GT(taken, 100) << "too few mutations kept the printer's form to test anything";
 }
 
+// What the menu makes of a body on its worker is what the backend client's tree of the same body gave: the
+// same verdict on JSON, the same records or none.
+TEST(GameDataDownload, AnyMutatedBodyReadsAsItsTreeWould) {
+  const std::string seed = "\n{\"campain\": \"c\\u06a9\", \"selected_category\": 0,\n \"animations\": [{\"id\": 1, "
+                           "\"img\": \"i\", \"url\": \"u\\/v\", \"title\": \"t\", \"orders\": [1], \"cats\": [3], "
+                           "\"categories\": [{\"id\": \"3\"}], \"have_chapter\": 0}],\n \"categories\": [{\"id\": 3, "
+                           "\"title\": \"Art\", \"img\": \"a\"}]}\n";
+  ASSERT_TRUE(velmora::ReadDownloadedBody(seed).document);
+  const char alphabet[] = "{}[]\":, \n\\/u0123456789-.eE\x7f\xc3\xa9";
+  std::mt19937 random(29);
+  int read = 0, refused = 0;
+  for (int round = 0; round < 4000; ++round) {
+    std::string body = seed;
+    const int edits = 1 + static_cast<int>(random() % 2);
+    for (int e = 0; e < edits; ++e) {
+      const size_t at = random() % (body.size() + 1);
+      const char c = alphabet[random() % (sizeof alphabet - 1)];
+      switch (random() % 3) {
+        case 0: if (at < body.size()) body[at] = c; break;
+        case 1: body.insert(at, 1, c); break;
+        default: if (at < body.size()) body.erase(at, 1);
+      }
+    }
+    const std::shared_ptr<const boost::json::value> tree = velmora::ParseResponseText(body);
+    const velmora::DownloadedRecords got = velmora::ReadDownloadedBody(body);
+    ASSERT_EQ(got.json, tree != nullptr) << body;
+    const std::optional<velmora::GameDataDocument> expected =
+        tree ? velmora::ReadGameDataDocument(*tree) : std::nullopt;
+    ASSERT_EQ(got.document, expected) << body;
+    read += expected.has_value();
+    refused += !tree;
+  }
+  EXPECT_GT(read, 100);
+  EXPECT_GT(refused, 100);
+}
+
 class GameDataDownloadFiles : public testing_support::EngineTest {};
 
 TEST_F(GameDataDownloadFiles, TheServedBodyGivesTheTreesRecordsAndCacheText) {

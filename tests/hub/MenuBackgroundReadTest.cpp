@@ -112,7 +112,10 @@ TEST_F(MenuTest, TakingTheGameDataAgainReplacesTheRecords) {
   AnswerHub(kDoc, 7);
   ASSERT_TRUE(StartMenu());
   // The download's own cache write goes on after its records show: let it end before putting another copy there.
-  ASSERT_TRUE(StepUntilRealTime([&] { return harness().engine().jobs().pendingCount() == 0; }));
+  ASSERT_TRUE(StepUntilRealTime([&] {
+    return engine::Prefs::GetInt(velmora::prefs_keys::kGameDataJsonVersion) == 7 &&
+           harness().engine().jobs().pendingCount() == 0;
+  }));
   ASSERT_TRUE(velmora::WriteGameDataCache(kCachedDoc));
   menu().LoadCategoriesNew();
   ASSERT_TRUE(RunUntil([&] { return analytics->Count("GetJsonData_success") == 2; }, 5.0));
