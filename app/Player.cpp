@@ -315,7 +315,10 @@ int RunPlayer(int argc, const char* const* argv) {
         break;
       }
       if (host) host->Present();  // after the script's screenshots of this frame
-      if (!o.fixedDt && !paceByVsync) {
+      // A run this frame ended stops now, not a frame's wait later.
+      const bool ending = engine.quitRequested() || (list.refused && !list.refused->empty()) ||
+                          (o.quitAfter && engine::Time::time() >= *o.quitAfter - 1e-9);
+      if (!ending && !o.fixedDt && !paceByVsync) {
         next += frame;
         const auto now = std::chrono::steady_clock::now();
         if (next < now) next = now;  // after a stall, no burst of catch-up frames

@@ -61,8 +61,9 @@ BuildListResult LoadBuildList(const fs::path& scenesFolder, std::shared_ptr<cons
   const auto names = ReadIndex(scenesFolder, options.limits, result.errors);
   if (!names) return result;
   std::vector<SceneDefinition> scenes;
+  ReadShared shared;  // the page parts most scenes place, read and checked once
   for (const auto& name : *names) {
-    SceneFileResult scene = ReadSceneFile(scenesFolder / (name + ".json"), scenesFolder, registry, options.limits);
+    SceneFileResult scene = ReadSceneFile(scenesFolder / (name + ".json"), scenesFolder, registry, options.limits, shared);
     // Every scene is read, so one run shows every fault.
     result.errors.insert(result.errors.end(), scene.errors.begin(), scene.errors.end());
     if (scene.ok()) scenes.push_back(MakeSceneDefinition(scene.plan, options));

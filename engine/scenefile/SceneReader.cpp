@@ -60,8 +60,9 @@ namespace {
 
 class Expander {
  public:
-  Expander(const fs::path& scenesFolder, ScenePlan& plan, std::vector<std::string>& errors)
-      : folder_(scenesFolder), plan_(plan), limits_(plan.limits), errors_(errors) {}
+  Expander(const fs::path& scenesFolder, ScenePlan& plan, std::vector<std::string>& errors, ReadShared* shared)
+      : folder_(scenesFolder), plan_(plan), limits_(plan.limits), errors_(errors),
+        files_(shared ? shared->files : ownFiles_) {}
 
   bool Scene(const fs::path& file) {
     const std::string shown = DisplayName(file, folder_);
@@ -254,23 +255,27 @@ class Expander {
   ScenePlan& plan_;
   const Limits& limits_;
   std::vector<std::string>& errors_;
-  std::map<std::string, boost::json::value> files_;
+  std::map<std::string, boost::json::value> ownFiles_;
+  std::map<std::string, boost::json::value>& files_;  // parsed once per reading (one scene, or a build list)
   std::vector<std::string> stack_;  // the scene and the pieces being expanded
   bool failed_ = false;
 };
 
 }  // namespace
 
-bool ExpandScene(const fs::path& file, const fs::path& scenesFolder, ScenePlan& plan, std::vector<std::string>& errors) {
-  return Expander(scenesFolder, plan, errors).Scene(file);
+bool ExpandScene(const fs::path& file, const fs::path& scenesFolder, ScenePlan& plan, std::vector<std::string>& errors,
+                 ReadShared* shared) {
+  return Expander(scenesFolder, plan, errors, shared).Scene(file);
 }
 
-bool ExpandPiece(const std::string& name, ScenePlan& plan, std::vector<std::string>& errors) {
-  return Expander(plan.folder, plan, errors).Standalone(name);
+bool ExpandPiece(const std::string& name, ScenePlan& plan, std::vector<std::string>& errors, ReadShared* shared) {
+  return Expander(plan.folder, plan, errors, shared).Standalone(name);
 }
 
-SceneFileResult ReadSceneFile(const fs::path& file, const fs::path& scenesFolder, std::shared_ptr<const Registry> registry,
-                              const Limits& limits) {
+namespace {
+
+SceneFileResult Read(const fs::path& file, const fs::path& scenesFolder, std::shared_ptr<const Registry> registry,
+                     const Limits& limits, ReadShared* shared) {
   SceneFileResult result;
   auto plan = std::make_shared<ScenePlan>();
   plan->name = file.stem().string();
@@ -282,10 +287,22 @@ SceneFileResult ReadSceneFile(const fs::path& file, const fs::path& scenesFolder
     result.errors.push_back(plan->file + ": no component registry");
     return result;
   }
-  if (!ExpandScene(file, scenesFolder, *plan, result.errors)) return result;
-  if (!CheckScene(*plan, result.errors)) return result;
+  if (!ExpandScene(file, scenesFolder, *plan, result.errors, shared)) return result;
+  if (!CheckScene(*plan, result.errors, shared)) return result;
   result.plan = std::move(plan);
   return result;
+}
+
+}  // namespace
+
+SceneFileResult ReadSceneFile(const fs::path& file, const fs::path& scenesFolder, std::shared_ptr<const Registry> registry,
+                              const Limits& limits) {
+  return Read(file, scenesFolder, std::move(registry), limits, nullptr);
+}
+
+SceneFileResult ReadSceneFile(const fs::path& file, const fs::path& scenesFolder, std::shared_ptr<const Registry> registry,
+                              const Limits& limits, ReadShared& shared) {
+  return Read(file, scenesFolder, std::move(registry), limits, &shared);
 }
 
 }  // namespace engine::scenefile
