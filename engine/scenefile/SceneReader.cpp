@@ -1,6 +1,7 @@
 // Reading scene files and expanding the pieces they place into one object tree.
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <map>
 #include <system_error>
 
@@ -57,6 +58,21 @@ std::string ResolvePath(const std::string& path, const std::string& base) {
 }
 
 namespace {
+
+// The object's members but "children" (those become nodes of their own), in the order erasing that key from
+// a copy leaves them (the last member takes its place), without copying the children on the way.
+boost::json::object WithoutChildren(const boost::json::object& obj) {
+  const auto children = obj.find("children");
+  if (children == obj.end()) return obj;
+  boost::json::object desc;
+  desc.reserve(obj.size() - 1);
+  const auto last = std::prev(obj.end());
+  for (auto it = obj.begin(); it != last; ++it) {
+    const auto& member = it == children ? *last : *it;
+    desc.emplace(member.key(), member.value());
+  }
+  return desc;
+}
 
 class Expander {
  public:
@@ -164,8 +180,7 @@ class Expander {
     node.path = path;
     node.base = pieceRoot ? path : base;
     node.file = file;
-    node.desc = obj;
-    node.desc.erase("children");
+    node.desc = WithoutChildren(obj);
     if (const auto* children = obj.if_contains("children")) {
       if (!children->is_array()) return Fail(file, path, "\"children\" must be a list");
       List(children->get_array(), path, node.base, file, depth + 1, node.children);
