@@ -1,6 +1,7 @@
 #include "app/IdlePrefetch.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/scene/SceneManager.h"
 #include "engine/scenefile/SceneFile.h"
@@ -20,10 +21,12 @@ IdlePrefetch::~IdlePrefetch() { engine::scenefile::AssetsAhead::Aim(nullptr); }
 
 void IdlePrefetch::Use(std::chrono::steady_clock::time_point deadline) {
   using Clock = std::chrono::steady_clock;
-  const int active = engine::SceneManager::GetActiveScene().buildIndex;
-  if (active != aimedAfter_) {
-    aimedAfter_ = active;
-    const size_t after = static_cast<size_t>(std::max(active + 1, 0));
+  if (!aimed_) {
+    // From the frame the start scene is active; the next scene's build then drops whatever is left.
+    const int active = engine::SceneManager::GetActiveScene().buildIndex;
+    if (active < 0) return;
+    aimed_ = true;
+    const size_t after = static_cast<size_t>(active) + 1;
     engine::scenefile::AssetsAhead::Aim(after < plans_.size() ? plans_[after] : nullptr);
   }
   while (true) {

@@ -1,8 +1,9 @@
 #pragma once
-// The assets of the scene after the active one (in build order) decoded ahead, in the time before the next
-// frame that the player would otherwise sleep: one asset at a time, and only while the longest decoding
-// so far still fits, so no frame starts late for it. A page turn or the start menu then builds without
-// decoding its pictures and sounds in its own frame.
+// The start's next scene decoded ahead: the assets of the scene after the start scene (in build order;
+// for the app, the start menu after the splash), in the time before the next frame that the player would
+// otherwise sleep, one asset at a time and only while the longest decoding so far still fits, so no frame
+// starts late for it. That scene then builds without decoding its pictures and sounds in its own frame.
+// Once a scene after the start is built, nothing more is decoded ahead (an idle menu stays idle).
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -27,7 +28,7 @@ class IdlePrefetch {
 
  private:
   Plans plans_;
-  int aimedAfter_ = -2;  // the active scene's build index the aim was taken from
+  bool aimed_ = false;
   std::optional<std::chrono::steady_clock::duration> longest_;
 };
 
