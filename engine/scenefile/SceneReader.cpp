@@ -161,8 +161,10 @@ class Expander {
     }
   }
 
+  // `children`, when given, stands for the object's own "children" (a placed piece's, left in its file).
   void Object(const boost::json::object& obj, const std::string& parentPath, const std::string& base,
-              const std::string& file, size_t depth, bool pieceRoot, std::vector<PlanNode>& out) {
+              const std::string& file, size_t depth, bool pieceRoot, std::vector<PlanNode>& out,
+              const boost::json::value* children = nullptr) {
     const auto* name = obj.if_contains("name");
     if (!name || !name->is_string()) return Fail(file, parentPath, "an object without a \"name\" text");
     const std::string n(name->get_string());
@@ -181,7 +183,8 @@ class Expander {
     node.base = pieceRoot ? path : base;
     node.file = file;
     node.desc = WithoutChildren(obj);
-    if (const auto* children = obj.if_contains("children")) {
+    if (!children) children = obj.if_contains("children");
+    if (children) {
       if (!children->is_array()) return Fail(file, path, "\"children\" must be a list");
       List(children->get_array(), path, node.base, file, depth + 1, node.children);
     }
@@ -203,7 +206,14 @@ class Expander {
     if (!objects) return;
     if (objects->size() != 1 || !(*objects)[0].is_object())
       return Fail(shown, "", "a prefab holds exactly one object (use \"include\" for several)");
-    boost::json::object root = (*objects)[0].get_object();
+    // The piece's root with its overrides; its children stay in the parsed file (a null stands in their
+    // place, so the members keep the order they have when "children" is taken out).
+    const boost::json::object& piece = (*objects)[0].get_object();
+    const boost::json::value* pieceChildren = piece.if_contains("children");
+    boost::json::object root;
+    root.reserve(piece.size());
+    for (const auto& member : piece)
+      root.emplace(member.key(), member.key() == "children" ? boost::json::value() : member.value());
     for (const char* key : {"name", "tag", "active", "position", "rotation", "scale"})
       if (const auto* v = placement.if_contains(key)) root[key] = *v;
     if (const auto* set = placement.if_contains("set")) {
@@ -224,7 +234,7 @@ class Expander {
       }
     }
     stack_.push_back(shown);
-    Object(root, parentPath, "", shown, depth, true, out);
+    Object(root, parentPath, "", shown, depth, true, out, pieceChildren);
     stack_.pop_back();
     // Children added by the placement are written in the placing file and read as such.
     if (const auto* more = placement.if_contains("children"); more && !failed_) {
