@@ -10,12 +10,18 @@
 #include "app/Result.h"
 #include "engine/scene/Scene.h"
 
+namespace engine::scenefile {
+class ScenePlan;
+}
+
 namespace storybook {
 
 struct BuildList {
   std::vector<engine::SceneDefinition> scenes;
   // Set while running when a scene that was accepted cannot be built after all; the player then exits.
   std::shared_ptr<std::string> refused;
+  // The scene files' plans in build order (none for scenes built in code): their assets can be decoded ahead.
+  std::vector<std::shared_ptr<const engine::scenefile::ScenePlan>> plans;
 };
 
 // A source that fails cannot make the list (a refused scene file, ...); the player exits.

@@ -15,6 +15,7 @@
 #include "app/BuildListSource.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessSystem.h"
+#include "app/IdlePrefetch.h"
 #include "engine/input/KeyboardFocus.h"
 #include "story/ParentsCorner.h"
 #include "platform/gate/ParentalGate.h"
@@ -289,6 +290,9 @@ int RunPlayer(int argc, const char* const* argv) {
     const bool paceByVsync = rate <= 0 && host && host->vsync();
     const auto frame = std::chrono::nanoseconds(static_cast<int64_t>(1e9 / (rate > 0 ? std::min(rate, 1000.0) : 60.0)));
     auto next = std::chrono::steady_clock::now();
+    // Only a paced run has time to spare before its frames.
+    std::optional<IdlePrefetch> ahead;
+    if (!o.fixedDt && !paceByVsync && !list.plans.empty()) ahead.emplace(std::move(list.plans));
     while (true) {
       if (const int signal = StopSignalReceived()) {
         engine::Debug::Log(std::string("Stopping on ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
@@ -315,10 +319,14 @@ int RunPlayer(int argc, const char* const* argv) {
         break;
       }
       if (host) host->Present();  // after the script's screenshots of this frame
-      if (!o.fixedDt && !paceByVsync) {
+      // A run this frame ended stops now, not a frame's wait later.
+      const bool ending = engine.quitRequested() || (list.refused && !list.refused->empty()) ||
+                          (o.quitAfter && engine::Time::time() >= *o.quitAfter - 1e-9);
+      if (!ending && !o.fixedDt && !paceByVsync) {
         next += frame;
         const auto now = std::chrono::steady_clock::now();
         if (next < now) next = now;  // after a stall, no burst of catch-up frames
+        if (ahead) ahead->Use(next);
         std::this_thread::sleep_until(next);
       }
     }

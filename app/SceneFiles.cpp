@@ -27,6 +27,7 @@ Result<BuildList> SceneFileScenes(const std::filesystem::path& assetsDir) {
     return Result<BuildList>::Failure(error);
   }
   result.scenes = std::move(list.scenes);
+  result.plans = std::move(list.plans);
   return result;
 }
 

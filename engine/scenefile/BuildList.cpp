@@ -61,13 +61,21 @@ BuildListResult LoadBuildList(const fs::path& scenesFolder, std::shared_ptr<cons
   const auto names = ReadIndex(scenesFolder, options.limits, result.errors);
   if (!names) return result;
   std::vector<SceneDefinition> scenes;
+  std::vector<std::shared_ptr<const ScenePlan>> plans;
+  ReadShared shared;  // the page parts most scenes place, read and checked once
   for (const auto& name : *names) {
-    SceneFileResult scene = ReadSceneFile(scenesFolder / (name + ".json"), scenesFolder, registry, options.limits);
+    SceneFileResult scene = ReadSceneFile(scenesFolder / (name + ".json"), scenesFolder, registry, options.limits, shared);
     // Every scene is read, so one run shows every fault.
     result.errors.insert(result.errors.end(), scene.errors.begin(), scene.errors.end());
-    if (scene.ok()) scenes.push_back(MakeSceneDefinition(scene.plan, options));
+    if (scene.ok()) {
+      scenes.push_back(MakeSceneDefinition(scene.plan, options));
+      plans.push_back(std::move(scene.plan));
+    }
   }
-  if (result.errors.empty()) result.scenes = std::move(scenes);
+  if (result.errors.empty()) {
+    result.scenes = std::move(scenes);
+    result.plans = std::move(plans);
+  }
   return result;
 }
 

@@ -4,7 +4,10 @@
 // Pieces that fields instantiate at run time are loaded with the scene and built the same way, under a
 // hold of their own.
 #include <map>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -25,14 +28,59 @@ struct Loaded {
   std::map<std::string, std::shared_ptr<const Loaded>> pieces;
 };
 
+// What AssetsAhead decoded, by plan (a scene's or a piece's) and path; only the one scene aimed at.
+struct Ahead {
+  std::shared_ptr<const ScenePlan> scene;
+  std::vector<std::tuple<const ScenePlan*, AssetKind, std::string>> todo;  // the scene's, then its pieces'
+  size_t next = 0;
+  std::map<std::pair<const ScenePlan*, std::string>, std::shared_ptr<Sprite>> sprites;
+  std::map<std::pair<const ScenePlan*, std::string>, std::shared_ptr<Texture>> textures;
+  std::map<std::pair<const ScenePlan*, std::string>, std::shared_ptr<AudioClip>> clips;
+};
+
+Ahead& AheadState() {
+  static Ahead ahead;
+  return ahead;
+}
+
+void Collect(const ScenePlan& plan, std::vector<std::tuple<const ScenePlan*, AssetKind, std::string>>& todo) {
+  for (const auto& [kind, path] : plan.assets) todo.emplace_back(&plan, kind, path);
+  for (const auto& [name, piece] : plan.pieces) Collect(*piece, todo);
+}
+
+// The decoded asset, taken out of what was decoded ahead, or null.
+template <class A>
+std::shared_ptr<A> TakeAhead(std::map<std::pair<const ScenePlan*, std::string>, std::shared_ptr<A>>& decoded,
+                             const ScenePlan* plan, const std::string& path) {
+  auto it = decoded.find({plan, path});
+  if (it == decoded.end()) return nullptr;
+  std::shared_ptr<A> asset = std::move(it->second);
+  decoded.erase(it);
+  return asset;
+}
+
 std::shared_ptr<const Loaded> Load(std::shared_ptr<const ScenePlan> plan, const std::string& scene, std::string& error) {
   auto loaded = std::make_shared<Loaded>();
+  Ahead& ahead = AheadState();
+  const ScenePlan* key = plan.get();
   for (const auto& [kind, path] : plan->assets) {
     bool ok = false;
     switch (kind) {
-      case AssetKind::Sprite: ok = (loaded->sprites[path] = Resources::LoadSprite(path)) != nullptr; break;
-      case AssetKind::Texture: ok = (loaded->textures[path] = Resources::LoadTexture(path)) != nullptr; break;
-      case AssetKind::AudioClip: ok = (loaded->clips[path] = Resources::LoadAudioClip(path)) != nullptr; break;
+      case AssetKind::Sprite: {
+        auto sprite = TakeAhead(ahead.sprites, key, path);
+        ok = (loaded->sprites[path] = sprite ? std::move(sprite) : Resources::LoadSprite(path)) != nullptr;
+        break;
+      }
+      case AssetKind::Texture: {
+        auto texture = TakeAhead(ahead.textures, key, path);
+        ok = (loaded->textures[path] = texture ? std::move(texture) : Resources::LoadTexture(path)) != nullptr;
+        break;
+      }
+      case AssetKind::AudioClip: {
+        auto clip = TakeAhead(ahead.clips, key, path);
+        ok = (loaded->clips[path] = clip ? std::move(clip) : Resources::LoadAudioClip(path)) != nullptr;
+        break;
+      }
     }
     if (!ok) {
       error = plan->file + ": scene '" + scene + "' refused: asset '" + path + "' cannot be loaded";
@@ -231,6 +279,7 @@ SceneDefinition MakeSceneDefinition(std::shared_ptr<const ScenePlan> plan, LoadO
     }
     std::string error;
     const std::shared_ptr<const Loaded> loaded = Load(plan, plan->name, error);
+    AssetsAhead::Aim(nullptr);  // decoded for this build only
     if (!loaded) {
       Debug::LogError(error);
       if (refused) refused(error);
@@ -241,6 +290,34 @@ SceneDefinition MakeSceneDefinition(std::shared_ptr<const ScenePlan> plan, LoadO
     builder.Apply();
   };
   return def;
+}
+
+void AssetsAhead::Aim(std::shared_ptr<const ScenePlan> plan) {
+  Ahead& ahead = AheadState();
+  if (plan && plan == ahead.scene) return;
+  ahead = {};
+  if (!plan) return;
+  Collect(*plan, ahead.todo);
+  ahead.scene = std::move(plan);
+}
+
+bool AssetsAhead::Step() {
+  Ahead& ahead = AheadState();
+  if (ahead.next >= ahead.todo.size()) return false;
+  const auto& [plan, kind, path] = ahead.todo[ahead.next++];
+  // A failure is not kept: the build tries again and refuses the scene with its own message.
+  switch (kind) {
+    case AssetKind::Sprite:
+      if (auto sprite = Resources::LoadSprite(path)) ahead.sprites[{plan, path}] = std::move(sprite);
+      break;
+    case AssetKind::Texture:
+      if (auto texture = Resources::LoadTexture(path)) ahead.textures[{plan, path}] = std::move(texture);
+      break;
+    case AssetKind::AudioClip:
+      if (auto clip = Resources::LoadAudioClip(path)) ahead.clips[{plan, path}] = std::move(clip);
+      break;
+  }
+  return ahead.next < ahead.todo.size();
 }
 
 }  // namespace engine::scenefile

@@ -13,8 +13,8 @@ constexpr size_t kMaxReported = 20;
 
 class Checker final : public CheckContext {
  public:
-  Checker(ScenePlan& plan, std::vector<std::string>& errors)
-      : plan_(plan), registry_(*plan.registry), errors_(errors) {}
+  Checker(ScenePlan& plan, std::vector<std::string>& errors, ReadShared* shared)
+      : plan_(plan), registry_(*plan.registry), errors_(errors), shared_(shared) {}
 
   bool Run() {
     for (const auto& root : plan_.roots) Index(root);
@@ -44,7 +44,7 @@ class Checker final : public CheckContext {
   }
 
   void RequireAsset(AssetKind kind, const std::string& path) override {
-    const bool found = kind == AssetKind::AudioClip ? Resources::HasAudioClip(path) : Resources::HasTexture(path);
+    const bool found = Present(kind == AssetKind::AudioClip, path);
     if (!found) {
       const char* what = kind == AssetKind::AudioClip ? "audio clip" : "picture";
       return Fail("no " + std::string(what) + " '" + path + "' under " + Resources::root().string());
@@ -61,6 +61,16 @@ class Checker final : public CheckContext {
     if (chain.size() >= plan_.limits.maxPrefabNesting)
       return Fail("pieces instantiated by pieces deeper than " + std::to_string(plan_.limits.maxPrefabNesting) +
                   " levels");
+    // The same piece under the same chain checks the same way in every scene of the list.
+    std::string key;
+    for (const std::string& outer : chain) key += outer + "/";
+    key += name;
+    if (shared_) {
+      if (auto known = shared_->pieces.find(key); known != shared_->pieces.end()) {
+        plan_.pieces.emplace(name, known->second);
+        return;
+      }
+    }
     auto piece = std::make_shared<ScenePlan>();
     piece->name = name;
     piece->folder = plan_.folder;
@@ -70,7 +80,10 @@ class Checker final : public CheckContext {
     piece->pieceChain = chain;
     piece->pieceChain.push_back(name);
     std::vector<std::string> errors;
-    if (ExpandPiece(name, *piece, errors) && CheckScene(*piece, errors)) plan_.pieces.emplace(name, std::move(piece));
+    if (ExpandPiece(name, *piece, errors, shared_) && CheckScene(*piece, errors, shared_)) {
+      if (shared_) shared_->pieces.emplace(key, piece);
+      plan_.pieces.emplace(name, std::move(piece));
+    }
     for (const std::string& e : errors) Fail("piece '" + name + "': " + e);
   }
 
@@ -82,6 +95,13 @@ class Checker final : public CheckContext {
   }
 
  private:
+  bool Present(bool clip, const std::string& path) {
+    if (!shared_) return clip ? Resources::HasAudioClip(path) : Resources::HasTexture(path);
+    auto [known, fresh] = shared_->assets.try_emplace({clip, path}, false);
+    if (fresh) known->second = clip ? Resources::HasAudioClip(path) : Resources::HasTexture(path);
+    return known->second;
+  }
+
   void Index(const PlanNode& node) {
     index_.emplace(node.path, &node);  // the first of two same-named siblings is the one paths reach
     for (const auto& child : node.children) Index(child);
@@ -227,6 +247,7 @@ class Checker final : public CheckContext {
   ScenePlan& plan_;
   const Registry& registry_;
   std::vector<std::string>& errors_;
+  ReadShared* shared_;
   const size_t before_ = errors_.size();
   std::unordered_map<std::string, const PlanNode*> index_;
   const PlanNode* node_ = nullptr;
@@ -235,6 +256,8 @@ class Checker final : public CheckContext {
 
 }  // namespace
 
-bool CheckScene(ScenePlan& plan, std::vector<std::string>& errors) { return Checker(plan, errors).Run(); }
+bool CheckScene(ScenePlan& plan, std::vector<std::string>& errors, ReadShared* shared) {
+  return Checker(plan, errors, shared).Run();
+}
 
 }  // namespace engine::scenefile

@@ -70,8 +70,21 @@ SceneDefinition MakeSceneDefinition(std::shared_ptr<const ScenePlan> plan, LoadO
 
 struct BuildListResult {
   std::vector<SceneDefinition> scenes;
+  std::vector<std::shared_ptr<const ScenePlan>> plans;  // the scenes' plans, in the same order
   std::vector<std::string> errors;
   bool ok() const { return errors.empty(); }
+};
+
+// A scene's assets decoded ahead of its load, one at a time, in time the caller would otherwise spend
+// waiting (the player's idle time before its next frame). When that scene is built, it takes them instead
+// of decoding them again; any scene build drops what is left, so an asset is never shared by two builds.
+// A failed decoding is left to the build, which refuses the scene as before. Main thread only.
+class AssetsAhead {
+ public:
+  // The scene to decode for; what was decoded for another is dropped. Null stops.
+  static void Aim(std::shared_ptr<const ScenePlan> plan);
+  // Decodes one more asset; false when none is left.
+  static bool Step();
 };
 
 // Reads the folder's "index.json" ({"scenes": ["Splash", "00", ...]}, in build order; each name is a file

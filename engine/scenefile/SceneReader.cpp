@@ -1,6 +1,7 @@
 // Reading scene files and expanding the pieces they place into one object tree.
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <map>
 #include <system_error>
 
@@ -58,10 +59,26 @@ std::string ResolvePath(const std::string& path, const std::string& base) {
 
 namespace {
 
+// The object's members but "children" (those become nodes of their own), in the order erasing that key from
+// a copy leaves them (the last member takes its place), without copying the children on the way.
+boost::json::object WithoutChildren(const boost::json::object& obj) {
+  const auto children = obj.find("children");
+  if (children == obj.end()) return obj;
+  boost::json::object desc;
+  desc.reserve(obj.size() - 1);
+  const auto last = std::prev(obj.end());
+  for (auto it = obj.begin(); it != last; ++it) {
+    const auto& member = it == children ? *last : *it;
+    desc.emplace(member.key(), member.value());
+  }
+  return desc;
+}
+
 class Expander {
  public:
-  Expander(const fs::path& scenesFolder, ScenePlan& plan, std::vector<std::string>& errors)
-      : folder_(scenesFolder), plan_(plan), limits_(plan.limits), errors_(errors) {}
+  Expander(const fs::path& scenesFolder, ScenePlan& plan, std::vector<std::string>& errors, ReadShared* shared)
+      : folder_(scenesFolder), plan_(plan), limits_(plan.limits), errors_(errors),
+        files_(shared ? shared->files : ownFiles_) {}
 
   bool Scene(const fs::path& file) {
     const std::string shown = DisplayName(file, folder_);
@@ -144,8 +161,10 @@ class Expander {
     }
   }
 
+  // `children`, when given, stands for the object's own "children" (a placed piece's, left in its file).
   void Object(const boost::json::object& obj, const std::string& parentPath, const std::string& base,
-              const std::string& file, size_t depth, bool pieceRoot, std::vector<PlanNode>& out) {
+              const std::string& file, size_t depth, bool pieceRoot, std::vector<PlanNode>& out,
+              const boost::json::value* children = nullptr) {
     const auto* name = obj.if_contains("name");
     if (!name || !name->is_string()) return Fail(file, parentPath, "an object without a \"name\" text");
     const std::string n(name->get_string());
@@ -163,9 +182,9 @@ class Expander {
     node.path = path;
     node.base = pieceRoot ? path : base;
     node.file = file;
-    node.desc = obj;
-    node.desc.erase("children");
-    if (const auto* children = obj.if_contains("children")) {
+    node.desc = WithoutChildren(obj);
+    if (!children) children = obj.if_contains("children");
+    if (children) {
       if (!children->is_array()) return Fail(file, path, "\"children\" must be a list");
       List(children->get_array(), path, node.base, file, depth + 1, node.children);
     }
@@ -187,7 +206,14 @@ class Expander {
     if (!objects) return;
     if (objects->size() != 1 || !(*objects)[0].is_object())
       return Fail(shown, "", "a prefab holds exactly one object (use \"include\" for several)");
-    boost::json::object root = (*objects)[0].get_object();
+    // The piece's root with its overrides; its children stay in the parsed file (a null stands in their
+    // place, so the members keep the order they have when "children" is taken out).
+    const boost::json::object& piece = (*objects)[0].get_object();
+    const boost::json::value* pieceChildren = piece.if_contains("children");
+    boost::json::object root;
+    root.reserve(piece.size());
+    for (const auto& member : piece)
+      root.emplace(member.key(), member.key() == "children" ? boost::json::value() : member.value());
     for (const char* key : {"name", "tag", "active", "position", "rotation", "scale"})
       if (const auto* v = placement.if_contains(key)) root[key] = *v;
     if (const auto* set = placement.if_contains("set")) {
@@ -208,7 +234,7 @@ class Expander {
       }
     }
     stack_.push_back(shown);
-    Object(root, parentPath, "", shown, depth, true, out);
+    Object(root, parentPath, "", shown, depth, true, out, pieceChildren);
     stack_.pop_back();
     // Children added by the placement are written in the placing file and read as such.
     if (const auto* more = placement.if_contains("children"); more && !failed_) {
@@ -254,23 +280,27 @@ class Expander {
   ScenePlan& plan_;
   const Limits& limits_;
   std::vector<std::string>& errors_;
-  std::map<std::string, boost::json::value> files_;
+  std::map<std::string, boost::json::value> ownFiles_;
+  std::map<std::string, boost::json::value>& files_;  // parsed once per reading (one scene, or a build list)
   std::vector<std::string> stack_;  // the scene and the pieces being expanded
   bool failed_ = false;
 };
 
 }  // namespace
 
-bool ExpandScene(const fs::path& file, const fs::path& scenesFolder, ScenePlan& plan, std::vector<std::string>& errors) {
-  return Expander(scenesFolder, plan, errors).Scene(file);
+bool ExpandScene(const fs::path& file, const fs::path& scenesFolder, ScenePlan& plan, std::vector<std::string>& errors,
+                 ReadShared* shared) {
+  return Expander(scenesFolder, plan, errors, shared).Scene(file);
 }
 
-bool ExpandPiece(const std::string& name, ScenePlan& plan, std::vector<std::string>& errors) {
-  return Expander(plan.folder, plan, errors).Standalone(name);
+bool ExpandPiece(const std::string& name, ScenePlan& plan, std::vector<std::string>& errors, ReadShared* shared) {
+  return Expander(plan.folder, plan, errors, shared).Standalone(name);
 }
 
-SceneFileResult ReadSceneFile(const fs::path& file, const fs::path& scenesFolder, std::shared_ptr<const Registry> registry,
-                              const Limits& limits) {
+namespace {
+
+SceneFileResult Read(const fs::path& file, const fs::path& scenesFolder, std::shared_ptr<const Registry> registry,
+                     const Limits& limits, ReadShared* shared) {
   SceneFileResult result;
   auto plan = std::make_shared<ScenePlan>();
   plan->name = file.stem().string();
@@ -282,10 +312,22 @@ SceneFileResult ReadSceneFile(const fs::path& file, const fs::path& scenesFolder
     result.errors.push_back(plan->file + ": no component registry");
     return result;
   }
-  if (!ExpandScene(file, scenesFolder, *plan, result.errors)) return result;
-  if (!CheckScene(*plan, result.errors)) return result;
+  if (!ExpandScene(file, scenesFolder, *plan, result.errors, shared)) return result;
+  if (!CheckScene(*plan, result.errors, shared)) return result;
   result.plan = std::move(plan);
   return result;
+}
+
+}  // namespace
+
+SceneFileResult ReadSceneFile(const fs::path& file, const fs::path& scenesFolder, std::shared_ptr<const Registry> registry,
+                              const Limits& limits) {
+  return Read(file, scenesFolder, std::move(registry), limits, nullptr);
+}
+
+SceneFileResult ReadSceneFile(const fs::path& file, const fs::path& scenesFolder, std::shared_ptr<const Registry> registry,
+                              const Limits& limits, ReadShared& shared) {
+  return Read(file, scenesFolder, std::move(registry), limits, &shared);
 }
 
 }  // namespace engine::scenefile
