@@ -12,6 +12,7 @@
 #include "app/BuildListSource.h"
 #include "app/Settings.h"
 #include "app/SettingsBindings.h"
+#include "app/SubsystemLinks.h"
 #include "bench/support/BenchEngine.h"
 #include "bench/support/TextFiles.h"
 #include "engine/Engine.h"
@@ -60,6 +61,7 @@ struct App {
     if (!list) throw std::runtime_error(list.error());
     o.buildList = bindings.Wrap(std::move(list->scenes), settings);
     engine = std::make_unique<engine::Engine>(std::move(o));
+    LinkSubsystems();  // as the player does: the backend reads the menu's host through it
   }
 };
 

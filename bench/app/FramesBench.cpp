@@ -31,12 +31,12 @@
 #include "app/BuildListSource.h"
 #include "app/Settings.h"
 #include "app/SettingsBindings.h"
+#include "app/SubsystemLinks.h"
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/BenchEngine.h"
 #include "bench/support/Catalogue.h"
 #include "bench/support/Floor.h"
 #include "bench/support/TextFiles.h"
-#include "tests/support/XServer.h"
 #include "engine/Engine.h"
 #include "engine/core/BackgroundJobs.h"
 #include "engine/http/CurlTransport.h"
@@ -54,6 +54,7 @@
 #include "platform/Services.h"
 #include "platform/browser/ScriptedBrowser.h"
 #include "tests/engine/http/LoopbackServer.h"
+#include "tests/support/XServer.h"
 
 extern char** environ;
 
@@ -112,6 +113,7 @@ void BM_HubFrameWith200DeferredItemsAndCrossPromotion(benchmark::State& state) {
     fs::remove_all(o.dataFolder);
     o.buildList = bindings.Wrap(std::move(list->scenes), settings);
     engine::Engine engine(std::move(o));
+    LinkSubsystems();  // as the player does: the backend reads the menu's host through it
     platform::Services::SetBrowser(std::make_shared<platform::ScriptedBrowser>());
     auto scripted = std::make_unique<engine::ScriptedTransport>();
     engine::ScriptedTransport& net = *scripted;

@@ -16,12 +16,13 @@
 #include "app/BuildListSource.h"
 #include "app/Settings.h"
 #include "app/SettingsBindings.h"
+#include "app/SubsystemLinks.h"
 #include "bench/support/BenchEngine.h"
 #include "bench/support/Floor.h"
 #include "bench/support/TextFiles.h"
+#include "engine/Engine.h"
 #include "engine/http/Http.h"
 #include "engine/http/ScriptedTransport.h"
-#include "engine/Engine.h"
 #include "engine/input/InputSystem.h"
 #include "engine/media/Resources.h"
 #include "engine/media/Sprite.h"
@@ -33,9 +34,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "window/SdlRenderer.h"
 #include "platform/Services.h"
 #include "platform/browser/ScriptedBrowser.h"
+#include "window/SdlRenderer.h"
 #include "window/WindowHost.h"
 
 namespace {
@@ -71,6 +72,7 @@ struct PlayerRun {
     std::filesystem::remove_all(o.dataFolder);  // every run a first start (no rating prompt of its own)
     o.buildList = bindings.Wrap(storybook::SceneFilesOrBuiltIn(STORYBOOK_ASSETS_DIR)->scenes, settings);
     engine = std::make_unique<Engine>(std::move(o));
+    LinkSubsystems();  // as the player does: the backend reads the menu's host through it
     host = OffscreenHost();
     host->Attach(*engine);
   }
