@@ -1,14 +1,15 @@
 #pragma once
 // The storage the catalogue records' strings view: the document's text itself where a string stands in it as
 // it reads, and one arena per reading for the rest (unescaped strings, integer lists), so a document's strings
-// cost at most one block instead of one allocation each. Every record holds the store it views, so a view can never outlive
-// its bytes, however far the record is copied (an entry of the list, another scene).
+// cost at most one block instead of one allocation each. Every record holds the store it views, so a view can
+// never outlive its bytes, however far the record is copied (an entry of the list, another scene).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <memory_resource>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -132,8 +133,8 @@ class RecordStore {
   // `s` as it stands: bytes the store holds already (its arena, or the text it was made with).
   RecordText View(std::string_view s) {
     if (s.size() < RecordText::kLong) return RecordText(s);
-    auto* long_ = static_cast<std::string_view*>(arena_.allocate(sizeof(std::string_view), alignof(std::string_view)));
-    *long_ = s;
+    void* room = arena_.allocate(sizeof(std::string_view), alignof(std::string_view));
+    const auto* long_ = ::new (room) std::string_view(s);
     RecordText t;
     t.Set(long_, RecordText::kLong);
     return t;
