@@ -4,26 +4,16 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/json/EscapeDecoding.h"
 #include "engine/json/Json.h"
 
 namespace velmora {
 namespace {
 
-constexpr uint32_t kReplacement = 0xFFFD;
+using engine::json::kHex;
+using engine::json::PutUtf8;
 
-// -1 for a character that is not a hexadecimal digit.
-constexpr auto kHex = [] {
-  struct Table {
-    signed char v[256];
-  } t{};
-  for (int c = 0; c < 256; ++c) t.v[c] = -1;
-  for (int c = 0; c < 10; ++c) t.v['0' + c] = static_cast<signed char>(c);
-  for (int c = 0; c < 6; ++c) {
-    t.v['a' + c] = static_cast<signed char>(10 + c);
-    t.v['A' + c] = static_cast<signed char>(10 + c);
-  }
-  return t;
-}();
+constexpr uint32_t kReplacement = 0xFFFD;
 
 // s[at] is a backslash: true, with the code, when "u" and four hexadecimal digits follow it.
 inline bool ReadEscape(std::string_view s, size_t at, uint32_t& code) {
@@ -33,26 +23,6 @@ inline bool ReadEscape(std::string_view s, size_t at, uint32_t& code) {
   if ((a | b | c | d) < 0) return false;
   code = static_cast<uint32_t>((a << 12) | (b << 8) | (c << 4) | d);
   return true;
-}
-
-// Writes through a raw pointer: the output never outgrows the input, so it is sized once.
-inline char* PutUtf8(char* o, uint32_t cp) {
-  if (cp < 0x80) {
-    *o++ = static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    *o++ = static_cast<char>(0xC0 | (cp >> 6));
-    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    *o++ = static_cast<char>(0xE0 | (cp >> 12));
-    *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    *o++ = static_cast<char>(0xF0 | (cp >> 18));
-    *o++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    *o++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    *o++ = static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return o;
 }
 
 // The letters after a backslash that JSON reads as an escape (besides the quotation mark and backslash).

@@ -2,25 +2,12 @@
 
 #include <cstring>
 
+#include "engine/json/EscapeDecoding.h"
 
 namespace engine::json {
 
 namespace {
 using scanner_detail::PlainRunEnd;
-
-// -1 for a byte that is not a hexadecimal digit.
-constexpr auto kHex = [] {
-  struct Table {
-    signed char v[256];
-  } t{};
-  for (int c = 0; c < 256; ++c) t.v[c] = -1;
-  for (int c = 0; c < 10; ++c) t.v['0' + c] = static_cast<signed char>(c);
-  for (int c = 0; c < 6; ++c) {
-    t.v['a' + c] = static_cast<signed char>(10 + c);
-    t.v['A' + c] = static_cast<signed char>(10 + c);
-  }
-  return t;
-}();
 
 bool Hex4(const char* p, const char* end, uint32_t& out) {
   if (end - p < 4) return false;
@@ -31,26 +18,6 @@ bool Hex4(const char* p, const char* end, uint32_t& out) {
     out = out << 4 | static_cast<uint32_t>(d);
   }
   return true;
-}
-
-// Writes through a raw pointer: the output is sized once, to the escaped text, which it never outgrows.
-inline char* PutUtf8(char* o, uint32_t cp) {
-  if (cp < 0x80) {
-    *o++ = static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    *o++ = static_cast<char>(0xc0 | cp >> 6);
-    *o++ = static_cast<char>(0x80 | (cp & 0x3f));
-  } else if (cp < 0x10000) {
-    *o++ = static_cast<char>(0xe0 | cp >> 12);
-    *o++ = static_cast<char>(0x80 | (cp >> 6 & 0x3f));
-    *o++ = static_cast<char>(0x80 | (cp & 0x3f));
-  } else {
-    *o++ = static_cast<char>(0xf0 | cp >> 18);
-    *o++ = static_cast<char>(0x80 | (cp >> 12 & 0x3f));
-    *o++ = static_cast<char>(0x80 | (cp >> 6 & 0x3f));
-    *o++ = static_cast<char>(0x80 | (cp & 0x3f));
-  }
-  return o;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
